@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// File access for the game: resource lookup through search paths, whole-file
+// reads, the writable directory and atomic writes. Main thread only.
+//
+// Resolution of a relative name: for each search path in order, for each
+// resource root in order, the first existing "root + searchPath + name" wins.
+// A search path that is absolute is used as it is, without a root. The list of
+// search paths starts as {""}, i.e. the roots themselves.
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    // Resource roots: directories that relative search paths are joined to.
+    void setResourceRoots(std::vector<std::string> roots);
+    const std::vector<std::string>& getResourceRoots() const;
+
+    void addSearchPath(const std::string& path, bool front = false);
+    void setSearchPaths(std::vector<std::string> paths);
+    const std::vector<std::string>& getSearchPaths() const;
+
+    // Full path of an existing file or directory, or "" when none is found.
+    // An absolute name is returned as it is when it exists.
+    std::string fullPathForFilename(const std::string& name) const;
+
+    // A content name is a relative name with no ".." step and no empty,
+    // absolute or drive-letter form; use this for names that come from data.
+    static bool isSafeContentName(std::string_view name);
+    // Like fullPathForFilename, but refuses (with a log line) any name that
+    // is not a safe content name, returning "".
+    std::string fullPathForContent(const std::string& name) const;
+
+    // Whole-file reads of a name (resolved) or full path; empty when missing.
+    std::string getStringFromFile(const std::string& name) const;
+    std::vector<uint8_t> getDataFromFile(const std::string& name) const;
+
+    bool isFileExist(const std::string& name) const;
+    bool isDirectoryExist(const std::string& path) const;
+    bool createDirectories(const std::string& path) const;
+    bool removeFile(const std::string& path) const;
+
+    // The writable directory, always ending with '/'. Default: the value of
+    // the QUILLMERE_DATA_DIR environment variable, else $XDG_DATA_HOME (or
+    // ~/.local/share) + "/quillmere/". Created on first use.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& directory);
+
+    // Writes content to a temporary file beside fullPath, flushes it to disk
+    // and renames it over fullPath: readers see the old or the new content.
+    bool writeStringToFile(std::string_view content, const std::string& fullPath) const;
+
+    // Back to the state of a new process (tests).
+    void reset();
+
+private:
+    FileUtils();
+
+    std::vector<std::string> roots_;
+    std::vector<std::string> searchPaths_;
+    mutable std::string writablePath_;
+};
+
+} // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct HttpResponse {
+    // A complete transfer with a status of 200 to 299.
+    bool succeeded = false;
+    long statusCode = 0;
+    std::vector<char> body;
+    std::string errorText;
+};
+
+struct HttpRequest {
+    std::string url;  // https://, http:// or file://
+    std::function<void(const HttpResponse&)> callback;
+};
+
+struct HttpSettings {
+    long connectTimeoutSeconds = 10;
+    long totalTimeoutSeconds = 30;
+    long maxRedirects = 5;
+    size_t maxBodyBytes = 64u * 1024u * 1024u;
+    // Extra CA bundle to trust (tests); empty means the system's.
+    std::string caFile;
+};
+
+// GET requests transferred one after another on one worker thread; each
+// response is handed to its callback on the main thread (MainThreadQueue).
+// HTTPS certificates are verified; a redirect never goes from https to http.
+// Destroying or shutting down the client joins the worker; no callback of a
+// client runs after it is gone.
+class HttpClient {
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The client the game uses.
+    static HttpClient& getInstance();
+
+    void setSettings(const HttpSettings& settings);
+    HttpSettings getSettings() const;
+
+    void send(HttpRequest request);
+    void shutdown();
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+} // namespace engine
