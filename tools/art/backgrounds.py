@@ -269,9 +269,48 @@ def beach():
     return frame("".join(b), defs)
 
 
+def diner():
+    defs = k.linear("wall", [(0, "#f6e6cc"), (1, "#efd8b6")])
+    b = [f'<rect width="{W}" height="{H}" fill="url(#wall)"/>']
+    # menu tags hanging on the wall
+    menu = ["しょうが焼き", "からあげ", "さば みそ煮", "カレー", "親子丼", "豚汁"]
+    b.append('<rect x="30" y="140" width="580" height="16" rx="6" fill="#9a6b45"/>')
+    for i, dish in enumerate(menu):
+        x = 52 + i * 94
+        b.append(f'<rect x="{x}" y="156" width="74" height="250" rx="6" fill="#fffaf0" stroke="#c9a27c" stroke-width="3"/>')
+        b.append(f'<text x="{x + 37}" y="186" font-family="{k.FONT_SOFT}" font-size="30" fill="#5a4652" '
+                 f'writing-mode="tb" glyph-orientation-vertical="0" text-anchor="start">{k.esc(dish)}</text>')
+    # the doorway with a noren curtain and the street light behind it
+    b.append('<rect x="380" y="460" width="220" height="340" rx="10" fill="#d8eef8"/>')
+    b.append(tree(500, 760, 0.6, "#a9dcb2"))
+    b.append('<rect x="380" y="460" width="220" height="340" rx="10" fill="none" stroke="#9a6b45" stroke-width="14"/>')
+    for i in range(3):
+        x = 388 + i * 70
+        b.append(f'<rect x="{x}" y="470" width="64" height="130" rx="6" fill="#3b5aa8"/>')
+    b.append(k.text(490, 560, "めし", 44, fill="#ffffff", font=k.FONT_SOFT, weight=400))
+    # lanterns
+    for x in (90, 290):
+        b.append(f'<line x1="{x}" y1="420" x2="{x}" y2="470" stroke="#7a5a44" stroke-width="4"/>'
+                 f'<ellipse cx="{x}" cy="520" rx="40" ry="54" fill="#f28b6b"/>'
+                 f'<rect x="{x - 26}" y="462" width="52" height="12" rx="4" fill="#3a2a30"/>'
+                 f'<rect x="{x - 26}" y="568" width="52" height="12" rx="4" fill="#3a2a30"/>'
+                 f'<ellipse cx="{x}" cy="520" rx="90" ry="90" fill="#fff1c4" opacity="0.25"/>')
+    # counter with a bowl and a teapot
+    b.append('<rect y="800" width="640" height="336" fill="#b9835a"/>'
+             '<rect y="780" width="640" height="44" rx="8" fill="#deb07e"/>')
+    for x in range(0, 640, 128):
+        b.append(f'<rect x="{x + 8}" y="850" width="112" height="260" rx="10" fill="#a87550" opacity="0.55"/>')
+    b.append('<path d="M120,740 Q170,800 220,740 Z" fill="#ffffff"/><rect x="116" y="732" width="108" height="10" rx="5" fill="#f2e6d8"/>'
+             '<path d="M150,720 q6,-16 0,-28 M180,720 q6,-16 0,-28" stroke="#ffffff" stroke-width="4" fill="none" opacity="0.7"/>')
+    b.append('<ellipse cx="300" cy="752" rx="36" ry="30" fill="#6f8f6b"/><rect x="286" y="712" width="28" height="12" rx="5" fill="#5a7656"/>'
+             '<path d="M334,742 q26,-6 30,-24" stroke="#6f8f6b" stroke-width="8" fill="none"/>')
+    return frame("".join(b), defs)
+
+
 PLACES = {
     "cafe": cafe, "park": park, "station": station, "aquarium": aquarium, "office": office,
     "classroom": classroom, "night_street": night_street, "chat": chat, "room": room, "beach": beach,
+    "diner": diner,
 }
 
 

@@ -62,6 +62,8 @@ def hair_back(c):
                            f"C{x0 - sx * 30},430 {x0 - sx * 8},400 {x0 - sx * 14},330 "
                            f"C{x0 - sx * 18},280 {x0 + sx * 6},240 {x0 + sx * 4},214 Z", col)
         return tails + shape("M136,236 C124,104 356,104 344,236 Z", col)
+    if style == "braid":
+        return shape("M134,240 C122,104 358,104 346,240 Z", col)
     if style == "bun":
         return (ellipse(240, 104, 46, 40, col) +
                 shape("M134,240 C122,104 358,104 346,240 Z", col))
@@ -90,6 +92,7 @@ def hair_front(c):
         "buzz": "L332,200 Q300,172 270,180 Q240,166 210,180 Q180,172 148,200 Z",
         "bun": "L336,230 Q322,184 282,184 Q258,176 240,190 Q222,176 198,184 Q158,184 144,230 Z",
         "neat": "L336,220 Q330,188 300,182 Q264,178 240,186 Q206,180 180,186 Q150,196 144,222 Z",
+        "braid": "L340,240 Q334,180 300,176 Q270,196 240,184 Q206,198 180,186 Q150,196 140,240 Z",
         "wavy": "L342,252 Q340,190 300,178 Q276,206 246,190 Q214,210 190,190 Q150,200 138,252 Z",
     }
     d = top + " " + fringes[style]
@@ -328,9 +331,32 @@ def accessories(c):
         out.append(stroke_path("M186,372 Q240,420 294,372", "#3d3d4a", 8))
         out.append(ellipse(182, 368, 16, 20, "#4a4a5a"))
         out.append(ellipse(298, 368, 16, 20, "#4a4a5a"))
+    if "hairband" in acc:
+        out.append(stroke_path("M146,222 C150,130 330,130 334,222", "#e8a0b4", 12))
+        out.append(stroke_path("M160,190 C180,146 300,146 320,190", "#ffffff", 3, ' opacity="0.5"'))
+    if "beanie" in acc:
+        out.append(shape("M128,208 C120,60 360,60 352,208 Z", "#e9a03b"))
+        out.append(shape("M124,190 Q240,168 356,190 L358,222 Q240,200 122,222 Z", "#d48a28"))
+        out.append(stroke_path("M170,150 Q240,128 310,150", "#f6c36a", 5, ' opacity="0.7"'))
+        out.append(ellipse(240, 74, 22, 20, "#f6c36a"))
     if "necklace" in acc:
         out.append(stroke_path("M210,388 Q240,420 270,388", "#e8c36a", 2.5))
         out.append(k.heart(240, 418, 16, fill="#e8c36a", shine=False))
+    return "".join(out)
+
+
+def braid(c):
+    """A plait from behind the right ear over the shoulder, drawn in front of the body."""
+    if c["hair"] != "braid":
+        return ""
+    col = c["hair_color"]
+    out = [shape("M334,226 Q366,256 362,300 L344,300 Q346,262 330,240 Z", col)]
+    for i in range(6):
+        x, y = 354 - i * 5, 306 + i * 32
+        out.append(ellipse(x, y, 19 - i, 18, col))
+        out.append(stroke_path(f"M{x - 12},{y - 6} Q{x},{y + 6} {x + 12},{y - 6}", line_of(col), 2))
+    out.append(ellipse(327, 490, 10, 8, "#e8a0b4"))
+    out.append(shape("M319,498 L335,498 L339,528 Q327,536 315,528 Z", col))
     return "".join(out)
 
 
@@ -353,6 +379,7 @@ def figure(c):
         hair_back(c) if c["hair"] not in ("long", "wavy", "twintails", "ponytail") else "",
         face(c),
         hair_front(c),
+        braid(c),
         accessories(c),
     ]
     return "".join(parts)
