@@ -124,10 +124,11 @@ def volume_button(index):
             'stroke="#ffffff" stroke-width="5"/>', "</g>",
             k.dots(w - 40, 90, 26, 3, "#ffffff", 0.25).replace("<g ", '<g transform="translate(22 18)" '),
             f'<rect x="24" y="14" width="{w - 48}" height="40" rx="20" fill="#ffffff" opacity="0.28"/>',
-            k.text(28, 58, title, 30, fill="#ffffff", anchor="start", stroke=dark, stroke_w=6),
+            k.text(28, 58, title, 30 if len(title) < 5 else 27, fill="#ffffff", anchor="start", stroke=dark,
+                   stroke_w=6),
             k.text(28, 112, vol, 48, fill="#ffffff", anchor="start", weight=900,
                    stroke=dark, stroke_w=7),
-            volume_icon(key, 228 if key.startswith("date") else 214, 60, main),
+            volume_icon(key, 228 if key.startswith("date") else 222, 60, main),
             # white pill where the screen writes the heart count
             f'<rect x="40" y="128" width="{w - 80}" height="44" rx="22" fill="#ffffff"/>',
             k.heart(72, 151, 32, fill=k.HEART)]
