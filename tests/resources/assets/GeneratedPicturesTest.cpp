@@ -18,7 +18,7 @@ struct PictureRule {
     bool needsAlpha;  // drawn over other art: buttons, characters, icons
 };
 
-// The size of every kind of picture the game draws. A new picture needs a rule here.
+// The size of every kind of picture the game draws, first match wins. A new picture needs a rule here.
 const PictureRule kRules[] = {
     {"Common/images/splash.png", 640, 1136, false},
     {"Common/images/bg/*.png", 640, 1136, false},
@@ -37,6 +37,12 @@ const PictureRule kRules[] = {
     {"Common/images/chara/*/chara.png", 480, 800, true},
     {"Common/images/chara/*/icon.png", 160, 160, true},
     {"Common/images/chara/*/phone.png", 120, 120, true},
+    {"*/images/stage_select/lock.png", 72, 84, true},
+    {"*/images/stage_select/heart_small_*.png", 40, 40, true},
+    {"*/images/stage_select/heart_*.png", 64, 64, true},
+    {"*/images/play/btn_music_*.png", 104, 104, true},
+    {"*/images/result/bg_*.png", 640, 1136, false},
+    {"*/images/result/*.png", 200, 200, true},
 };
 
 bool matches(const char* pattern, const char* text) {
@@ -71,7 +77,10 @@ TEST(GeneratedPictures, IncludeEveryPictureTheGameLoadsByName) {
     const std::vector<std::string> listed = manifest();
     for (const char* rel : {"Common/images/splash.png", "Common/images/top/btn_music_on.png",
                             "Common/images/top/btn_music_off.png", "Common/images/dialog/btn_ok.png",
-                            "Common/images/dialog/btn_close.png", "Common/images/dialog/btn_cancel.png"}) {
+                            "Common/images/dialog/btn_close.png", "Common/images/dialog/btn_cancel.png",
+                            "Friend3/images/stage_select/lock.png", "Date1/images/stage_select/heart_small_on_2.png",
+                            "Date2/images/stage_select/heart_off.png", "Friend1/images/play/btn_music_off.png",
+                            "Date3/images/result/bg_bad.png", "Friend2/images/result/good.png"}) {
         EXPECT_NE(std::find(listed.begin(), listed.end(), rel), listed.end()) << rel;
     }
 }
