@@ -1,6 +1,7 @@
 #include "game/util/Localize.h"
 
 #include "engine/platform/FileUtils.h"
+#include "game/util/UtilString.h"
 
 namespace {
 
@@ -64,29 +65,11 @@ std::string Localize::getImagePath(const std::string& path) {
 }
 
 std::vector<std::string> Localize::split(const std::string& text, const std::string& separators) {
-    std::vector<std::string> pieces;
-    std::string::size_type start = 0;
-    while (start < text.size()) {
-        const auto at = text.find_first_of(separators, start);
-        if (at == std::string::npos) {
-            pieces.push_back(trim(text.substr(start), kTrimCharacters));
-            break;
-        }
-        if (at > start) {
-            pieces.push_back(trim(text.substr(start, at - start), kTrimCharacters));
-        }
-        start = at + 1;
-    }
-    return pieces;
+    return UtilString::split(text, separators);
 }
 
 std::string Localize::trim(const std::string& text, const char* characters) {
-    const auto first = text.find_first_not_of(characters);
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(characters);
-    return text.substr(first, last - first + 1);
+    return UtilString::trim(text, characters);
 }
 
 std::map<std::string, std::string> Localize::parse(const std::string& text) {
