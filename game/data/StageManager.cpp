@@ -10,11 +10,15 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 constexpr const char* kLogTag = "StageManager";
 constexpr const char* kStageFileName = "data.json";
+// File times advance in coarse steps (a scheduler tick). A file modified
+// within this margin of our look may change again without its time moving.
+constexpr int64_t kTimestampMarginNs = 50'000'000;
 
 struct VolumeNames {
     const char* dataName;
@@ -120,14 +124,26 @@ StageManager::StageData parseStage(const rapidjson::Value& element) {
     return stage;
 }
 
+int64_t nanoseconds(const timespec& time) {
+    return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+int64_t wallClockNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 // Strict: the whole text must be one JSON value, with only blanks after it.
-bool parseStrict(const std::string& text, rapidjson::Document& document) {
-    rapidjson::StringStream stream(text.c_str());
-    document.ParseStream<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(stream);
+// Parses in place (strings point into text), so text must outlive document.
+bool parseStrict(std::string& text, rapidjson::Document& document) {
+    rapidjson::InsituStringStream stream(text.data());
+    document.ParseStream<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
+                         rapidjson::kParseInsituFlag>(stream);
     if (document.HasParseError()) {
         return false;
     }
@@ -157,24 +173,33 @@ std::string StageManager::stageFilePath() {
     return engine::FileUtils::getInstance().getWritablePath() + kStageFileName;
 }
 
+bool StageManager::canReuse(const FileStamp& stamp) const {
+    // A missing file is looked for afresh every time, so that it is seen once it appears.
+    if (!file_ || stamp.size < 0 || !(file_->stamp == stamp)) {
+        return false;
+    }
+    // Same stamp: trusted only when the file was already old when we read it,
+    // so that a rewrite since then must have moved its modification time.
+    return stamp.modified + kTimestampMarginNs < file_->checkedAt;
+}
+
 const StageManager::StageFile& StageManager::currentFile() {
+    const int64_t checkedAt = wallClockNow();
     const std::string path = stageFilePath();
     FileStamp stamp;
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
         stamp = FileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-                          static_cast<int64_t>(info.st_size),
-                          static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-                          static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
+                          static_cast<int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
     }
-    // A missing file is read afresh every time, so that it is seen once it appears.
-    if (file_ && stamp.size >= 0 && file_->stamp == stamp) {
+    if (canReuse(stamp)) {
         return *file_;
     }
 
     auto file = std::make_unique<StageFile>();
     file->stamp = stamp;
-    const std::string text = engine::FileUtils::getInstance().getStringFromFile(path);
+    file->checkedAt = checkedAt;
+    std::string text = engine::FileUtils::getInstance().getStringFromFile(path);
     rapidjson::Document document;
     file->parsed = parseStrict(text, document);
     if (file->parsed) {

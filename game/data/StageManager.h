@@ -128,6 +128,8 @@ private:
     // did not parse. Kept while the file on disk keeps the same stamp.
     struct StageFile {
         FileStamp stamp;
+        // Wall-clock time (ns) taken just before the file was looked at.
+        int64_t checkedAt = 0;
         bool parsed = false;
         // One slot per volume, and a last one for the empty data name.
         std::array<Volume, kGameTypeCount + 1> volumes;
@@ -137,6 +139,7 @@ private:
     static std::string stageFilePath();
     static size_t slotFor(kGameType type);
     const StageFile& currentFile();
+    bool canReuse(const FileStamp& stamp) const;
 
     std::unique_ptr<StageFile> file_;
     // The winner of every stageId among all records loaded so far.
