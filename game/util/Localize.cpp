@@ -1,6 +1,7 @@
 #include "game/util/Localize.h"
 
 #include "engine/platform/FileUtils.h"
+#include "game/native/NativeManager.h"
 #include "game/util/UtilString.h"
 
 namespace {
@@ -13,7 +14,7 @@ std::map<std::string, std::string>& table() {
 }
 
 std::string languageCode() {
-    return kJapanese;
+    return NativeManager::getLanguageCode();
 }
 
 std::string fileNameFor(const std::string& code) {
