@@ -13,7 +13,8 @@ namespace engine {
 // Resolution of a relative name: for each search path in order, for each
 // resource root in order, the first existing "root + searchPath + name" wins.
 // A search path that is absolute is used as it is, without a root. The list of
-// search paths starts as {""}, i.e. the roots themselves.
+// search paths starts as {""}, i.e. the roots themselves. With no resource
+// roots set, relative search paths are taken from the current directory.
 class FileUtils {
 public:
     static FileUtils& getInstance();
@@ -50,10 +51,14 @@ public:
     // the QUILLMERE_DATA_DIR environment variable, else $XDG_DATA_HOME (or
     // ~/.local/share) + "/quillmere/". Created on first use.
     std::string getWritablePath() const;
+    // Overrides the writable directory ("--data-dir"); "" goes back to the default.
     void setWritablePath(const std::string& directory);
+    // What setWritablePath set ("" for the default), without creating anything.
+    std::string getWritablePathSetting() const;
 
     // Writes content to a temporary file beside fullPath, flushes it to disk
     // and renames it over fullPath: readers see the old or the new content.
+    // On any failure the old file stays as it was and false is returned.
     bool writeStringToFile(std::string_view content, const std::string& fullPath) const;
 
     // Back to the state of a new process (tests).
@@ -64,6 +69,7 @@ private:
 
     std::vector<std::string> roots_;
     std::vector<std::string> searchPaths_;
+    std::string writablePathSetting_;
     mutable std::string writablePath_;
 };
 

@@ -1,0 +1,289 @@
+#include "engine/platform/FileUtils.h"
+
+#include "engine/platform/Log.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "FileUtils";
+
+std::string joinPath(const std::string& base, const std::string& name) {
+    if (base.empty()) return name;
+    if (base.back() == '/') return base + name;
+    return base + '/' + name;
+}
+
+std::string withTrailingSlash(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+bool pathExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string homeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return home;
+    const passwd* entry = ::getpwuid(::getuid());
+    if (entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/') return entry->pw_dir;
+    return ".";
+}
+
+std::string defaultWritablePath() {
+    const char* dataDir = std::getenv("QUILLMERE_DATA_DIR");
+    if (dataDir != nullptr && dataDir[0] != '\0') return withTrailingSlash(dataDir);
+    // XDG asks that a relative XDG_DATA_HOME be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string base = (xdg != nullptr && xdg[0] == '/') ? std::string(xdg) : homeDirectory() + "/.local/share";
+    return withTrailingSlash(base) + "quillmere/";
+}
+
+std::string errnoText() {
+    return std::strerror(errno);
+}
+
+// write() until everything is written or an error other than EINTR occurs.
+bool writeAll(int fd, std::string_view content) {
+    size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t result = ::write(fd, content.data() + written, content.size() - written);
+        if (result < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        written += static_cast<size_t>(result);
+    }
+    return true;
+}
+
+std::string parentDirectory(const std::string& fullPath) {
+    const auto slash = fullPath.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return fullPath.substr(0, slash);
+}
+
+// Makes a completed rename durable; a failure here does not undo the write.
+void syncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+template <typename Container>
+Container readWholeFile(const std::string& fullPath) {
+    Container content;
+    if (fullPath.empty() || isDirectory(fullPath)) return content;
+    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
+    if (file == nullptr) return content;
+    char buffer[64 * 1024];
+    size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        content.insert(content.end(), buffer, buffer + count);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        Log::error(kTag, "read error in " + fullPath);
+        return Container();
+    }
+    return content;
+}
+
+} // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+FileUtils::FileUtils() {
+    reset();
+}
+
+void FileUtils::setResourceRoots(std::vector<std::string> roots) {
+    roots_ = std::move(roots);
+}
+
+const std::vector<std::string>& FileUtils::getResourceRoots() const {
+    return roots_;
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    const auto existing = std::find(searchPaths_.begin(), searchPaths_.end(), path);
+    if (existing != searchPaths_.end()) {
+        if (!front) return;
+        searchPaths_.erase(existing);
+    }
+    if (front) {
+        searchPaths_.insert(searchPaths_.begin(), path);
+    } else {
+        searchPaths_.push_back(path);
+    }
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    searchPaths_ = std::move(paths);
+}
+
+const std::vector<std::string>& FileUtils::getSearchPaths() const {
+    return searchPaths_;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return "";
+    if (isAbsolute(name)) return pathExists(name) ? name : "";
+    static const std::vector<std::string> currentDirectoryOnly{""};
+    const auto& roots = roots_.empty() ? currentDirectoryOnly : roots_;
+    for (const auto& searchPath : searchPaths_) {
+        if (isAbsolute(searchPath)) {
+            const std::string candidate = joinPath(searchPath, name);
+            if (pathExists(candidate)) return candidate;
+            continue;
+        }
+        for (const auto& root : roots) {
+            const std::string candidate = joinPath(joinPath(root, searchPath), name);
+            if (pathExists(candidate)) return candidate;
+        }
+    }
+    return "";
+}
+
+bool FileUtils::isSafeContentName(std::string_view name) {
+    if (name.empty() || name.front() == '/') return false;
+    // Backslashes and NULs have no place in a content name; refusing them
+    // outright closes every separator and truncation trick at once.
+    if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) return false;
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        if (name.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string FileUtils::fullPathForContent(const std::string& name) const {
+    if (!isSafeContentName(name)) {
+        Log::warning(kTag, "refused unsafe content name \"" + name + "\"");
+        return "";
+    }
+    return fullPathForFilename(name);
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    return readWholeFile<std::string>(fullPathForFilename(name));
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+    return readWholeFile<std::vector<uint8_t>>(fullPathForFilename(name));
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    const std::string path = fullPathForFilename(name);
+    return !path.empty() && !isDirectory(path);
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    const std::string resolved = fullPathForFilename(path);
+    return !resolved.empty() && isDirectory(resolved);
+}
+
+bool FileUtils::createDirectories(const std::string& path) const {
+    if (path.empty()) return false;
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (isDirectory(path)) return true;
+    Log::error(kTag, "cannot create directory " + path + ": " + error.message());
+    return false;
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+    return !path.empty() && ::unlink(path.c_str()) == 0;
+}
+
+std::string FileUtils::getWritablePath() const {
+    if (writablePath_.empty()) {
+        writablePath_ = writablePathSetting_.empty() ? defaultWritablePath() : writablePathSetting_;
+    }
+    if (!isDirectory(writablePath_)) createDirectories(writablePath_);
+    return writablePath_;
+}
+
+void FileUtils::setWritablePath(const std::string& directory) {
+    writablePathSetting_ = directory.empty() ? "" : withTrailingSlash(directory);
+    writablePath_.clear();
+}
+
+std::string FileUtils::getWritablePathSetting() const {
+    return writablePathSetting_;
+}
+
+bool FileUtils::writeStringToFile(std::string_view content, const std::string& fullPath) const {
+    if (fullPath.empty() || fullPath.back() == '/') {
+        Log::error(kTag, "cannot write to \"" + fullPath + "\": not a file name");
+        return false;
+    }
+    std::string temporary = fullPath + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        Log::error(kTag, "cannot create a temporary file beside " + fullPath + ": " + errnoText());
+        return false;
+    }
+    const auto fail = [&](const std::string& what) {
+        Log::error(kTag, "cannot write " + fullPath + ": " + what + ": " + errnoText());
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return false;
+    };
+    if (::fchmod(fd, 0644) != 0) return fail("fchmod");
+    if (!writeAll(fd, content)) return fail("write");
+    if (::fsync(fd) != 0) return fail("fsync");
+    if (::close(fd) != 0) {
+        Log::error(kTag, "cannot write " + fullPath + ": close: " + errnoText());
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), fullPath.c_str()) != 0) {
+        Log::error(kTag, "cannot replace " + fullPath + ": " + errnoText());
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncDirectory(parentDirectory(fullPath));
+    return true;
+}
+
+void FileUtils::reset() {
+    roots_.clear();
+    searchPaths_ = {""};
+    writablePathSetting_.clear();
+    writablePath_.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,394 @@
+#include "engine/platform/KeyValueStore.h"
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <optional>
+#include <sys/stat.h>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "KeyValueStore";
+constexpr const char* kDefaultFileName = "settings.sqlite";
+
+// Stored in the "type" column; the numbers are part of the file format.
+enum class ValueType : int { Bool = 1, Integer = 2, Float = 3, Double = 4, String = 5 };
+
+struct Value {
+    ValueType type = ValueType::Integer;
+    int64_t integer = 0;
+    double real = 0.0;
+    std::string text;
+};
+
+const char* typeName(ValueType type) {
+    switch (type) {
+    case ValueType::Bool: return "bool";
+    case ValueType::Integer: return "integer";
+    case ValueType::Float: return "float";
+    case ValueType::Double: return "double";
+    case ValueType::String: return "string";
+    }
+    return "unknown";
+}
+
+bool fileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// Owns one prepared statement.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) statement_ = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool valid() const { return statement_ != nullptr; }
+    sqlite3_stmt* get() const { return statement_; }
+    std::string error() const { return sqlite3_errmsg(db_); }
+
+    bool bindText(int index, const std::string& text) {
+        return sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) ==
+               SQLITE_OK;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+bool execute(sqlite3* db, const char* sql) {
+    char* message = nullptr;
+    const int result = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (message != nullptr) sqlite3_free(message);
+    return result == SQLITE_OK;
+}
+
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+    return buffer;
+}
+
+// Moves a file that is not a usable store (and its journal) out of the way,
+// keeping it for inspection. Returns the new name, or "" when it failed.
+std::string moveAside(const std::string& path) {
+    const std::string base = path + ".corrupt-" + timestamp();
+    std::string target = base;
+    for (int suffix = 1; fileExists(target); ++suffix) target = base + "-" + std::to_string(suffix);
+    if (std::rename(path.c_str(), target.c_str()) != 0) return "";
+    // A journal left beside the old file must not be replayed into the new one.
+    for (const char* sidecar : {"-journal", "-wal", "-shm"}) {
+        const std::string from = path + sidecar;
+        if (fileExists(from)) std::rename(from.c_str(), (target + sidecar).c_str());
+    }
+    return target;
+}
+
+// Empty when the open database is a valid store (creating the table in an
+// empty one); otherwise why not.
+std::string checkStore(sqlite3* db) {
+    if (!execute(db, "PRAGMA busy_timeout=2000") || !execute(db, "PRAGMA journal_mode=DELETE") ||
+        !execute(db, "PRAGMA synchronous=FULL")) {
+        return sqlite3_errmsg(db);
+    }
+    {
+        Statement check(db, "PRAGMA quick_check");
+        if (!check.valid()) return check.error();
+        if (sqlite3_step(check.get()) != SQLITE_ROW) return check.error();
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (verdict == nullptr || std::string(verdict) != "ok") return "integrity check failed";
+    }
+    std::vector<std::string> tables;
+    {
+        Statement list(db, "SELECT name FROM sqlite_master WHERE type='table'");
+        if (!list.valid()) return list.error();
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(list.get())) == SQLITE_ROW) {
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0)));
+        }
+        if (step != SQLITE_DONE) return list.error();
+    }
+    if (tables.empty()) {
+        if (execute(db, "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)")) return "";
+        return sqlite3_errmsg(db);
+    }
+    if (tables != std::vector<std::string>{"entries"}) return "unexpected tables";
+    std::vector<std::string> columns;
+    Statement info(db, "PRAGMA table_info(entries)");
+    if (!info.valid()) return info.error();
+    while (sqlite3_step(info.get()) == SQLITE_ROW) {
+        columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
+    }
+    if (columns != std::vector<std::string>{"key", "type", "value"}) return "unexpected columns";
+    return "";
+}
+
+} // namespace
+
+struct KeyValueStore::Impl {
+    sqlite3* db = nullptr;
+    std::string path;
+    // Attempted since the last close(): a store that failed to open is not
+    // retried on every access.
+    bool openAttempted = false;
+    // Pending writes; nullopt marks a deletion.
+    std::map<std::string, std::optional<Value>> pending;
+
+    void ensureOpen(KeyValueStore& store) {
+        if (openAttempted) return;
+        store.open(FileUtils::getInstance().getWritablePath() + kDefaultFileName);
+    }
+
+    void closeDatabase() {
+        if (db != nullptr) sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    // Opens path and checks that it is a store; empty on success, else why not.
+    std::string tryOpen(const std::string& target) {
+        closeDatabase();
+        sqlite3* handle = nullptr;
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(target.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
+            std::string reason = handle != nullptr ? sqlite3_errmsg(handle) : "out of memory";
+            sqlite3_close_v2(handle);
+            return reason;
+        }
+        std::string reason = checkStore(handle);
+        if (!reason.empty()) {
+            sqlite3_close_v2(handle);
+            return reason;
+        }
+        db = handle;
+        return "";
+    }
+
+    std::optional<Value> readStored(const std::string& key) const {
+        if (db == nullptr) return std::nullopt;
+        Statement select(db, "SELECT type, value FROM entries WHERE key = ?1");
+        if (!select.valid() || !select.bindText(1, key)) {
+            Log::error(kTag, "cannot read \"" + key + "\": " + select.error());
+            return std::nullopt;
+        }
+        const int step = sqlite3_step(select.get());
+        if (step == SQLITE_DONE) return std::nullopt;
+        if (step != SQLITE_ROW) {
+            Log::error(kTag, "cannot read \"" + key + "\": " + select.error());
+            return std::nullopt;
+        }
+        Value value;
+        value.type = static_cast<ValueType>(sqlite3_column_int(select.get(), 0));
+        value.integer = sqlite3_column_int64(select.get(), 1);
+        value.real = sqlite3_column_double(select.get(), 1);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
+        if (text != nullptr) value.text.assign(text, static_cast<size_t>(sqlite3_column_bytes(select.get(), 1)));
+        return value;
+    }
+
+    std::optional<Value> lookup(const std::string& key) const {
+        const auto found = pending.find(key);
+        if (found != pending.end()) return found->second;
+        return readStored(key);
+    }
+
+    // The value of key when it is stored with the wanted type.
+    std::optional<Value> lookup(const std::string& key, ValueType wanted) const {
+        auto value = lookup(key);
+        if (!value) return std::nullopt;
+        if (value->type != wanted) {
+            Log::warning(kTag, "\"" + key + "\" holds a " + typeName(value->type) + ", not a " + typeName(wanted) +
+                                   "; using the default");
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    bool writeOne(const std::string& key, const std::optional<Value>& value) const {
+        if (!value) {
+            Statement remove(db, "DELETE FROM entries WHERE key = ?1");
+            return remove.valid() && remove.bindText(1, key) && sqlite3_step(remove.get()) == SQLITE_DONE;
+        }
+        Statement insert(db, "INSERT OR REPLACE INTO entries(key, type, value) VALUES(?1, ?2, ?3)");
+        if (!insert.valid() || !insert.bindText(1, key)) return false;
+        sqlite3_bind_int(insert.get(), 2, static_cast<int>(value->type));
+        switch (value->type) {
+        case ValueType::Bool:
+        case ValueType::Integer: sqlite3_bind_int64(insert.get(), 3, value->integer); break;
+        case ValueType::Float:
+        case ValueType::Double: sqlite3_bind_double(insert.get(), 3, value->real); break;
+        case ValueType::String: insert.bindText(3, value->text); break;
+        }
+        return sqlite3_step(insert.get()) == SQLITE_DONE;
+    }
+
+    bool commitPending() {
+        if (!execute(db, "BEGIN IMMEDIATE")) return false;
+        for (const auto& [key, value] : pending) {
+            if (!writeOne(key, value)) {
+                execute(db, "ROLLBACK");
+                return false;
+            }
+        }
+        if (!execute(db, "COMMIT")) {
+            execute(db, "ROLLBACK");
+            return false;
+        }
+        return true;
+    }
+
+    void set(const std::string& key, Value value) { pending[key] = std::move(value); }
+};
+
+KeyValueStore& KeyValueStore::getInstance() {
+    static KeyValueStore instance;
+    return instance;
+}
+
+KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {}
+
+KeyValueStore::~KeyValueStore() {
+    close();
+}
+
+bool KeyValueStore::open(const std::string& path) {
+    close();
+    impl_->openAttempted = true;
+    impl_->path = path;
+    const auto slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) FileUtils::getInstance().createDirectories(path.substr(0, slash));
+    const std::string reason = impl_->tryOpen(path);
+    if (reason.empty()) return true;
+    if (!fileExists(path)) {
+        Log::error(kTag, "cannot open " + path + ": " + reason + "; values are kept in memory only");
+        return false;
+    }
+    const std::string aside = moveAside(path);
+    if (aside.empty()) {
+        Log::error(kTag, "cannot open " + path + " (" + reason + ") nor move it aside; values are kept in memory only");
+        return false;
+    }
+    Log::error(kTag, path + " is not a usable store (" + reason + "); moved it to " + aside + " and started afresh");
+    const std::string retry = impl_->tryOpen(path);
+    if (retry.empty()) return true;
+    Log::error(kTag, "cannot create " + path + ": " + retry + "; values are kept in memory only");
+    return false;
+}
+
+void KeyValueStore::close() {
+    if (!impl_->pending.empty() && (impl_->db == nullptr || !flush())) {
+        Log::error(kTag, "closing " + impl_->path + " lost " + std::to_string(impl_->pending.size()) + " unsaved values");
+    }
+    impl_->pending.clear();
+    impl_->closeDatabase();
+    impl_->path.clear();
+    impl_->openAttempted = false;
+}
+
+std::string KeyValueStore::getPath() const {
+    return impl_->path;
+}
+
+bool KeyValueStore::flush() {
+    impl_->ensureOpen(*this);
+    if (impl_->pending.empty()) return true;
+    if (impl_->db == nullptr) {
+        Log::error(kTag, "cannot flush: no store is open");
+        return false;
+    }
+    if (!impl_->commitPending()) {
+        Log::error(kTag, "cannot flush " + impl_->path + ": " + sqlite3_errmsg(impl_->db));
+        return false;
+    }
+    impl_->pending.clear();
+    return true;
+}
+
+bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
+    impl_->ensureOpen(*this);
+    const auto value = impl_->lookup(key, ValueType::Bool);
+    return value ? value->integer != 0 : defaultValue;
+}
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
+    impl_->ensureOpen(*this);
+    const auto value = impl_->lookup(key, ValueType::Integer);
+    if (!value) return defaultValue;
+    if (value->integer < std::numeric_limits<int>::min() || value->integer > std::numeric_limits<int>::max()) {
+        Log::warning(kTag, "\"" + key + "\" is out of range; using the default");
+        return defaultValue;
+    }
+    return static_cast<int>(value->integer);
+}
+
+float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) {
+    impl_->ensureOpen(*this);
+    const auto value = impl_->lookup(key, ValueType::Float);
+    return value ? static_cast<float>(value->real) : defaultValue;
+}
+
+double KeyValueStore::getDoubleForKey(const std::string& key, double defaultValue) {
+    impl_->ensureOpen(*this);
+    const auto value = impl_->lookup(key, ValueType::Double);
+    return value ? value->real : defaultValue;
+}
+
+std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    impl_->ensureOpen(*this);
+    const auto value = impl_->lookup(key, ValueType::String);
+    return value ? value->text : defaultValue;
+}
+
+void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+    impl_->ensureOpen(*this);
+    impl_->set(key, Value{ValueType::Bool, value ? 1 : 0, 0.0, {}});
+}
+
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+    impl_->ensureOpen(*this);
+    impl_->set(key, Value{ValueType::Integer, value, 0.0, {}});
+}
+
+void KeyValueStore::setFloatForKey(const std::string& key, float value) {
+    impl_->ensureOpen(*this);
+    impl_->set(key, Value{ValueType::Float, 0, value, {}});
+}
+
+void KeyValueStore::setDoubleForKey(const std::string& key, double value) {
+    impl_->ensureOpen(*this);
+    impl_->set(key, Value{ValueType::Double, 0, value, {}});
+}
+
+void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
+    impl_->ensureOpen(*this);
+    impl_->set(key, Value{ValueType::String, 0, 0.0, value});
+}
+
+bool KeyValueStore::hasKey(const std::string& key) {
+    impl_->ensureOpen(*this);
+    return impl_->lookup(key).has_value();
+}
+
+void KeyValueStore::deleteValueForKey(const std::string& key) {
+    impl_->ensureOpen(*this);
+    impl_->pending[key] = std::nullopt;
+}
+
+} // namespace engine

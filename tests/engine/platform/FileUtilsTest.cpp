@@ -1,0 +1,228 @@
+#include "LogCapture.h"
+#include "support/TempWritableDir.h"
+
+#include "engine/platform/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using engine::FileUtils;
+
+namespace {
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override { FileUtils::getInstance().reset(); }
+    void TearDown() override { FileUtils::getInstance().reset(); }
+
+    // Creates dir/relative (and its parents) holding text.
+    static void put(const std::string& dir, const std::string& relative, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(dir + relative).parent_path());
+        ASSERT_TRUE(FileUtils::getInstance().writeStringToFile(text, dir + relative));
+    }
+
+    FileUtils& files = FileUtils::getInstance();
+    TempWritableDir dir;
+};
+
+// Sets or unsets an environment variable for the life of the object.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~EnvironmentValue() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::vector<std::string> leftoverTemporaries(const std::string& directory) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos) found.push_back(entry.path());
+    }
+    return found;
+}
+
+} // namespace
+
+TEST_F(FileUtilsTest, SearchPathsComeBeforeRootsAndTheFirstHitWins) {
+    const std::string rootA = dir.file("rootA/");
+    const std::string rootB = dir.file("rootB/");
+    put(rootA, "common/only_a.txt", "A common");
+    put(rootB, "common/only_b.txt", "B common");
+    put(rootA, "hd/both.txt", "A hd");
+    put(rootB, "common/both.txt", "B common");
+    put(rootB, "hd/both.txt", "B hd");
+    put(dir.path(), "absolute/both.txt", "absolute");
+    files.setResourceRoots({rootA, rootB});
+    files.setSearchPaths({"common/"});
+    files.addSearchPath("hd");
+
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"both.txt", "B common"},  // the earlier search path wins even from the later root
+        {"only_a.txt", "A common"},
+        {"only_b.txt", "B common"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(files.getStringFromFile(c.name), c.expected) << c.name;
+
+    files.addSearchPath("hd", true);
+    EXPECT_EQ(files.getStringFromFile("both.txt"), "A hd") << "a path put in front is searched first";
+    EXPECT_EQ(files.getSearchPaths(), (std::vector<std::string>{"hd", "common/"}));
+
+    files.addSearchPath(dir.file("absolute"), true);
+    EXPECT_EQ(files.getStringFromFile("both.txt"), "absolute") << "an absolute search path takes no root";
+
+    EXPECT_EQ(files.fullPathForFilename("missing.txt"), "");
+    EXPECT_EQ(files.fullPathForFilename(rootB + "hd/both.txt"), rootB + "hd/both.txt");
+    EXPECT_TRUE(files.isFileExist("only_a.txt"));
+    EXPECT_FALSE(files.isFileExist(rootA + "hd")) << "a directory is not a file";
+    EXPECT_TRUE(files.isDirectoryExist(rootA + "hd"));
+    EXPECT_FALSE(files.isDirectoryExist(rootA + "hd/both.txt"));
+}
+
+TEST_F(FileUtilsTest, ContentNamesThatCouldLeaveTheResourceDirectoriesAreRefused) {
+    const struct {
+        std::string name;
+        bool safe;
+    } cases[] = {
+        {"bg/room_01.png", true},
+        {"a..b.png", true},
+        {"./a.png", true},
+        {"...", true},
+        {"", false},
+        {"..", false},
+        {"../x", false},
+        {"a/../../x", false},
+        {"a/..", false},
+        {"/etc/passwd", false},
+        {"a\\..\\b", false},
+        {"..\\x", false},
+        {"C:x", false},
+        {"c:/windows", false},
+        {std::string("ok.png\0/../x", 12), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FileUtils::isSafeContentName(c.name), c.safe) << c.name;
+
+    // The escaping name points at a file that exists: only the check stops it.
+    put(dir.path(), "root/bg/inside.png", "in");
+    put(dir.path(), "outside.png", "out");
+    files.setResourceRoots({dir.file("root/")});
+    EXPECT_NE(files.fullPathForContent("bg/inside.png"), "");
+    ASSERT_NE(files.fullPathForFilename("../outside.png"), "");
+    LogCapture log;
+    EXPECT_EQ(files.fullPathForContent("../outside.png"), "");
+    EXPECT_TRUE(log.contains("../outside.png"));
+}
+
+TEST_F(FileUtilsTest, WholeFileReadsKeepEveryByteAndGiveEmptyWhenMissing) {
+    const std::string binary("\x89PNG\0\r\n\xff", 8);
+    put(dir.path(), "data.bin", binary);
+    EXPECT_EQ(files.getStringFromFile(dir.file("data.bin")), binary);
+    EXPECT_EQ(files.getDataFromFile(dir.file("data.bin")), std::vector<uint8_t>(binary.begin(), binary.end()));
+    EXPECT_EQ(files.getStringFromFile(dir.file("missing.bin")), "");
+    EXPECT_TRUE(files.getDataFromFile(dir.file("missing.bin")).empty());
+    EXPECT_EQ(files.getStringFromFile(dir.path()), "") << "a directory reads as empty";
+}
+
+TEST_F(FileUtilsTest, WritablePathComesFromOverrideEnvironmentOrHome) {
+    const std::string base = dir.path();
+    const struct {
+        std::optional<std::string> dataDir, xdg, home;
+        std::string expected;
+    } cases[] = {
+        {base + "env", base + "xdg", base + "home", base + "env/"},
+        {std::nullopt, base + "xdg", base + "home", base + "xdg/quillmere/"},
+        {"", base + "xdg/", base + "home", base + "xdg/quillmere/"},
+        {std::nullopt, std::nullopt, base + "home", base + "home/.local/share/quillmere/"},
+        {std::nullopt, "relative/xdg", base + "home", base + "home/.local/share/quillmere/"},
+    };
+    for (const auto& c : cases) {
+        EnvironmentValue dataDir("QUILLMERE_DATA_DIR", c.dataDir);
+        EnvironmentValue xdg("XDG_DATA_HOME", c.xdg);
+        EnvironmentValue home("HOME", c.home);
+        files.reset();
+        EXPECT_EQ(files.getWritablePath(), c.expected);
+        EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << "created on first use: " << c.expected;
+    }
+    EnvironmentValue dataDir("QUILLMERE_DATA_DIR", base + "env");
+    files.setWritablePath(base + "option");
+    EXPECT_EQ(files.getWritablePath(), base + "option/") << "the --data-dir option beats the environment";
+    EXPECT_EQ(files.getWritablePathSetting(), base + "option/");
+    files.setWritablePath("");
+    EXPECT_EQ(files.getWritablePath(), base + "env/");
+}
+
+TEST_F(FileUtilsTest, AtomicWriteReplacesTheContentAndLeavesNoTemporaryFile) {
+    const std::string path = dir.file("data.json");
+    ASSERT_TRUE(files.writeStringToFile("{\"old\":1}", path));
+    ASSERT_TRUE(files.writeStringToFile("{\"new\":2}", path));
+    EXPECT_EQ(files.getStringFromFile(path), "{\"new\":2}");
+    ASSERT_TRUE(files.writeStringToFile("", path));
+    EXPECT_EQ(files.getStringFromFile(path), "");
+    EXPECT_TRUE(leftoverTemporaries(dir.path()).empty());
+}
+
+TEST_F(FileUtilsTest, FailedWritesLeaveTheOldStateAndSayWhy) {
+    const std::string inTheWay = dir.file("in_the_way");
+    std::filesystem::create_directories(inTheWay + "/child");
+    const struct {
+        std::string path;
+    } cases[] = {
+        {inTheWay},                         // a directory where the file should go
+        {dir.file("no/such/dir/data.json")},  // a missing parent
+        {dir.file("")},                     // no file name at all
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(files.writeStringToFile("content", c.path)) << c.path;
+        EXPECT_FALSE(log.empty()) << c.path;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(inTheWay + "/child"));
+    EXPECT_TRUE(leftoverTemporaries(dir.path()).empty());
+}
+
+TEST_F(FileUtilsTest, WriteThatFailsHalfwayKeepsTheOldFile) {
+    const std::string path = dir.file("data.json");
+    const std::string old = "{\"stages\":[1,2,3]}";
+    ASSERT_TRUE(files.writeStringToFile(old, path));
+    // A child process whose file-size limit stops the write part of the way.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written = FileUtils::getInstance().writeStringToFile(std::string(64 * 1024, 'x'), path);
+        ::_exit(written ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was reported as success";
+    EXPECT_EQ(files.getStringFromFile(path), old);
+    EXPECT_TRUE(leftoverTemporaries(dir.path()).empty());
+}
