@@ -7,6 +7,10 @@
 
 #include "game/util/Singleton.h"
 
+namespace engine {
+struct HttpResponse;
+}
+
 // Ad network codes used by the rectangle lists.
 enum AdNetworkCode {
     kAdNetworkAdMob = 0,
@@ -65,6 +69,9 @@ public:
 private:
     friend class Singleton<AppInfo>;
     AppInfo() = default;
+
+    // Stores a valid body as the stage file and reads the settings from it.
+    void handleResponse(const engine::HttpResponse& response);
 
     std::string configBase_;
 };
