@@ -297,6 +297,11 @@ void StageManager::setStageScore(kGameType type, int32_t stageId, kSituationType
 }
 
 void StageManager::openStage(kGameType type, int32_t stageId) {
+    // Every start opens the same first stages again: an open stage needs no
+    // write and no flush (a transaction on disk).
+    if (isOpenStage(type, stageId)) {
+        return;
+    }
     auto& store = engine::KeyValueStore::getInstance();
     store.setBoolForKey(openKey(type, stageId), true);
     store.flush();
