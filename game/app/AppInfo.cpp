@@ -1,12 +1,12 @@
 #include "game/app/AppInfo.h"
 
 #include <cstdlib>
-#include <random>
 #include <string_view>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stream.h>
 
+#include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Log.h"
@@ -115,9 +115,8 @@ std::string percentEncode(std::string_view text) {
 
 int pick(const std::vector<int>& list) {
     if (list.empty()) return -1;
-    static std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<size_t> index(0, list.size() - 1);
-    return list[index(generator)];
+    const int last = static_cast<int>(list.size()) - 1;
+    return list[static_cast<size_t>(engine::Random::getInstance().nextInt(0, last))];
 }
 
 } // namespace
