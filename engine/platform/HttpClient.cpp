@@ -85,7 +85,12 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
     std::atomic<unsigned> generation{0};
     CURLM* multi = nullptr;  // the worker's, guarded by mutex for wake-ups
 
-    Impl() { initialiseCurlOnce(); }
+    Impl() {
+        initialiseCurlOnce();
+        // Constructed first, the queue is destroyed after any client that
+        // static destruction joins, so a last response can still be posted.
+        MainThreadQueue::getInstance();
+    }
 
     void run() {
         // A peer that closes the connection while TLS data is written must
