@@ -3,8 +3,20 @@
 #include <cstdlib>
 #include <string_view>
 
+// rapidjson 1.1's parse stack offsets its null pointer before the first
+// allocation; clang's sanitizer stops on that harmless step, so rapidjson's
+// own functions are left out of that one check.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wignored-attributes"
+#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
+#endif
 #include <rapidjson/document.h>
 #include <rapidjson/stream.h>
+#if defined(__clang__)
+#pragma clang attribute pop
+#pragma clang diagnostic pop
+#endif
 
 #include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"

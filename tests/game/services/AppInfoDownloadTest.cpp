@@ -76,14 +76,14 @@ protected:
 
     // initialize, then run the main thread's queue until the completion has
     // run, and a little longer to catch a second call.
-    void download() {
+    void download(const std::string& key = kKey) {
         completions = 0;
         const auto mainThread = std::this_thread::get_id();
-        info.initialize(kKey, [this, mainThread] {
+        info.initialize(key, [this, mainThread] {
             EXPECT_EQ(std::this_thread::get_id(), mainThread);
             ++completions;
         });
-        EXPECT_EQ(info.appKey, kKey);
+        EXPECT_EQ(info.appKey, key);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (completions == 0 && std::chrono::steady_clock::now() < deadline) {
             engine::MainThreadQueue::getInstance().drain();
@@ -148,11 +148,20 @@ TEST_F(AppInfoDownloadTest, AGoodDocumentIsStoredAndConfiguresTheRun) {
     EXPECT_THAT(otherIdAtSetup, ElementsAre(true));
 }
 
-TEST_F(AppInfoDownloadTest, TheBundledDocumentServesOfflineFromAFileBase) {
-    info.setConfigBase("file://" + fixturesDir());
-    download();
-    EXPECT_EQ(stageFile(), fixtureDocument());
-    EXPECT_EQ(info.cpeStageId, 7);
+TEST_F(AppInfoDownloadTest, TheBundledSampleServesOfflineFromAFileBase) {
+    const std::string server = sourceDir() + "/resources/server";
+    const std::string sample =
+        engine::FileUtils::getInstance().getStringFromFile(server + "/kw-json-bucket/date/quillmere_sample.json");
+    ASSERT_FALSE(sample.empty());
+    info.setConfigBase("file://" + server);
+
+    download("quillmere_sample");
+
+    EXPECT_EQ(stageFile(), sample);
+    EXPECT_FALSE(info.shareLink.empty());
+    EXPECT_FALSE(info.rectangleAdIds.empty());
+    EXPECT_FALSE(info.trapRectangleAdIds.empty());
+    EXPECT_FALSE(info.trapTimings.empty());
 }
 
 TEST_F(AppInfoDownloadTest, AFailedOrInvalidAnswerKeepsTheStoredFileAndTheDefaults) {

@@ -4,10 +4,14 @@
 #include <filesystem>
 #include <string>
 
-// The folder of this suite's fixture files, as an absolute path.
-inline std::string fixturesDir() {
+// The repository's root, as an absolute path.
+inline std::string sourceDir() {
     // Tests run from the repository root when the variable is not passed on.
     const char* source = std::getenv("QUILLMERE_SOURCE_DIR");
-    const std::string root = source && *source ? source : std::filesystem::current_path().string();
-    return root + "/tests/game/services/fixtures/";
+    return source && *source ? source : std::filesystem::current_path().string();
+}
+
+// The folder of this suite's fixture files, ending with '/'.
+inline std::string fixturesDir() {
+    return sourceDir() + "/tests/game/services/fixtures/";
 }
