@@ -16,9 +16,15 @@ namespace {
 
 constexpr const char* kLogTag = "StageManager";
 constexpr const char* kStageFileName = "data.json";
-// File times advance in coarse steps (a scheduler tick). A file modified
-// within this margin of our look may change again without its time moving.
-constexpr int64_t kTimestampMarginNs = 50'000'000;
+// File times advance in coarse steps: a scheduler tick (at most 10 ms) on
+// file systems with fine times, whole seconds (or two) on the others. A file
+// modified within one step of our look may change again without its time moving.
+constexpr int64_t kFineTimestampMarginNs = 20'000'000;
+constexpr int64_t kCoarseTimestampMarginNs = 2'000'000'000;
+
+int64_t timestampMargin(int64_t modifiedNs) {
+    return modifiedNs % 1'000'000'000 == 0 ? kCoarseTimestampMarginNs : kFineTimestampMarginNs;
+}
 
 struct VolumeNames {
     const char* dataName;
@@ -180,7 +186,7 @@ bool StageManager::canReuse(const FileStamp& stamp) const {
     }
     // Same stamp: trusted only when the file was already old when we read it,
     // so that a rewrite since then must have moved its modification time.
-    return stamp.modified + kTimestampMarginNs < file_->checkedAt;
+    return stamp.modified + timestampMargin(stamp.modified) < file_->checkedAt;
 }
 
 const StageManager::StageFile& StageManager::currentFile() {
