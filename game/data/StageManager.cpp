@@ -202,31 +202,36 @@ const StageManager::StageFile& StageManager::currentFile() {
         return *file_;
     }
 
+    file_ = readStageFile(path);
+    file_->stamp = stamp;
+    file_->checkedAt = checkedAt;
+    return *file_;
+}
+
+std::unique_ptr<StageManager::StageFile> StageManager::readStageFile(const std::string& path) {
     auto file = std::make_unique<StageFile>();
-    file->stamp = stamp;
-    file->checkedAt = checkedAt;
     std::string text = engine::FileUtils::getInstance().getStringFromFile(path);
     rapidjson::Document document;
     file->parsed = parseStrict(text, document);
-    if (file->parsed) {
-        if (!document.IsObject()) {
-            engine::Log::warning(kLogTag, "the stage file's root is not an object: no stages");
-        }
-        for (size_t slot = 0; slot < file->volumes.size(); ++slot) {
-            const char* name = slot < kGameTypeCount ? kVolumeNames[slot].dataName : "";
-            auto records = std::make_shared<std::vector<StageData>>();
-            if (const rapidjson::Value* stages = findArray(document, name)) {
-                records->reserve(stages->Size());
-                for (const auto& element : stages->GetArray()) {
-                    records->push_back(parseStage(element));
-                }
-            }
-            file->counts[slot] = static_cast<int32_t>(records->size());
-            file->volumes[slot] = std::move(records);
-        }
+    if (!file->parsed) {
+        return file;
     }
-    file_ = std::move(file);
-    return *file_;
+    if (!document.IsObject()) {
+        engine::Log::warning(kLogTag, "the stage file's root is not an object: no stages");
+    }
+    for (size_t slot = 0; slot < file->volumes.size(); ++slot) {
+        const char* name = slot < kGameTypeCount ? kVolumeNames[slot].dataName : "";
+        auto records = std::make_shared<std::vector<StageData>>();
+        if (const rapidjson::Value* stages = findArray(document, name)) {
+            records->reserve(stages->Size());
+            for (const auto& element : stages->GetArray()) {
+                records->push_back(parseStage(element));
+            }
+        }
+        file->counts[slot] = static_cast<int32_t>(records->size());
+        file->volumes[slot] = std::move(records);
+    }
+    return file;
 }
 
 void StageManager::changeGameType(kGameType type) {
