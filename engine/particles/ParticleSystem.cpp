@@ -166,12 +166,13 @@ void ParticleSystem::moveParticle(Particle& p, float dt) const {
 void ParticleSystem::update(float dt) {
     if (active_) {
         elapsed_ += dt;
-        const float rate = config_.emissionRate > 0 ? 1.0f / config_.emissionRate : 0.0f;
-        if (rate > 0) {
-            emitCounter_ += dt;
-            while (static_cast<int>(particles_.size()) < config_.totalParticles && emitCounter_ >= rate) {
+        if (config_.emissionRate > 0) {
+            // Counted in particles, with a little slack so that 12 per second
+            // over frames of 1/60 s gives one every five frames, not six.
+            emitCounter_ += dt * config_.emissionRate;
+            while (static_cast<int>(particles_.size()) < config_.totalParticles && emitCounter_ >= 1.0f - 1e-4f) {
                 emitParticle();
-                emitCounter_ -= rate;
+                emitCounter_ -= 1.0f;
             }
             // Do not bank emissions while the pool is full.
             if (static_cast<int>(particles_.size()) >= config_.totalParticles) emitCounter_ = 0;

@@ -7,6 +7,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -57,10 +59,23 @@ void RenderTexture::visit(Node* node) {
     node->visit(*renderer_, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity());
 }
 
+// Blending onto a transparent picture leaves colours multiplied by their
+// coverage (the "over" operator in premultiplied form); dividing it back out
+// gives the straight-alpha pixels that PNG files and sprites expect.
+static void unpremultiply(Image& image) {
+    std::vector<uint8_t>& pixels = image.getPixels();
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const unsigned alpha = pixels[i + 3];
+        if (alpha == 0 || alpha == 255) continue;
+        for (size_t c = 0; c < 3; ++c) pixels[i + c] = static_cast<uint8_t>(std::min(255u, (pixels[i + c] * 255u + alpha / 2) / alpha));
+    }
+}
+
 void RenderTexture::end() {
     if (!drawing_) return;
     drawing_ = false;
     image_ = renderer_->readPixels();
+    unpremultiply(image_);
     texture_->setImage(image_);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/platform/Log.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,12 @@ private:
     std::vector<std::string> lines_;
 };
 
+// The repository root: QUILLMERE_SOURCE_DIR, else the working directory
+// (tests run from the root). Always absolute, since resolved names must be.
 inline std::string sourceDir() {
     const char* dir = std::getenv("QUILLMERE_SOURCE_DIR");
-    return dir ? std::string(dir) + "/" : std::string("./");
+    const std::filesystem::path root = dir && *dir ? std::filesystem::path(dir) : std::filesystem::current_path();
+    return std::filesystem::absolute(root).string() + "/";
 }
 
 inline std::string fixture(const std::string& name) { return sourceDir() + "tests/engine/media/fixtures/" + name; }
