@@ -98,6 +98,7 @@ TEST_P(ActionEndState, ReachesItsExactEndValue) {
     Scene* scene = Scene::create();
     harness.runScene(scene);
     Node* node = Node::create();
+    const RefPtr<Node> keep(node);  // still there to look at after RemoveSelf
     node->setPosition(10, 10);
     node->setScale(2.0f);
     node->setOpacity(100);

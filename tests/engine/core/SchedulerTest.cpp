@@ -111,8 +111,8 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityAndPauseWithTheirNode) {
     make("middle", 0);
     harness.frame();
     EXPECT_EQ(log, (std::vector<std::string>{"early", "middle", "late"}));
-    early->removeFromParentAndCleanup(false);  // detached but alive (autoreleased this frame)
     early->retain();
+    early->removeFromParentAndCleanup(false);
     log.clear();
     harness.frame();
     EXPECT_EQ(log, (std::vector<std::string>{"middle", "late"}));
