@@ -70,9 +70,10 @@ TEST_F(SceneFlow, PushedFadeKeepsTheSceneBelowAndPoppingFadeReentersIt) {
     harness.runScene(scene("S"));
     take();
     director()->pushScene(TransitionFade::create(0.5f, scene("P")));
-    harness.advance(0);
-    harness.advance(0.5);
-    EXPECT_EQ(take(), (Journal{"P enter", "S exit"}));
+    harness.advance(0.5 - HeadlessHarness::kFrameTime);
+    EXPECT_EQ(take(), (Journal{"P enter"}));
+    harness.frame();  // asked for between frames: the fade still ends 0.5 s later
+    EXPECT_EQ(take(), (Journal{"S exit"}));
 
     director()->popSceneWithTransition(0.5f);
     harness.advance(0);
