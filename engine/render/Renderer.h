@@ -3,6 +3,7 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color4B.h"
 #include "engine/base/Rect.h"
+#include "engine/render/BlendMode.h"
 
 namespace engine {
 
@@ -15,8 +16,13 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual void fillRect(const AffineTransform& nodeToWorld, const Rect& localRect, Color4B color) = 0;
+    // textureRect is in texels from the texture's top-left corner; a rectangle
+    // with a negative width or height samples backwards (a flipped picture).
     virtual void drawTexture(const Texture& texture, const AffineTransform& nodeToWorld, const Rect& localRect,
                              const Rect& textureRect, Color4B tint) = 0;
+    // How later drawing combines with what is below, until changed again.
+    // Whoever changes it sets it back to Alpha when done.
+    virtual void setBlendMode(BlendMode mode) { (void)mode; }
 };
 
 } // namespace engine
