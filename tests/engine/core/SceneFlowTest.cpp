@@ -84,6 +84,33 @@ TEST_F(SceneFlow, PushedFadeKeepsTheSceneBelowAndPoppingFadeReentersIt) {
     EXPECT_EQ(director()->getSceneCount(), 1u);
 }
 
+TEST_F(SceneFlow, AFadeCutShortEndsBothOfItsScenes) {
+    harness.runScene(scene("A"));
+    director()->replaceScene(TransitionFade::create(1.0f, scene("B")));
+    harness.advance(0.3);
+    take();
+    director()->replaceScene(scene("C"));
+    harness.advance(0);
+    const Journal events = take();
+    EXPECT_EQ(events, (Journal{"A exit", "A cleanup", "A destroyed", "B exit", "B cleanup", "B destroyed", "C enter"}));
+    EXPECT_EQ(director()->getRunningScene()->getName(), "C");
+    EXPECT_TRUE(director()->getEventDispatcher()->isTouchEnabled());
+    harness.advance(1.0);  // the old fade's end never comes back
+    EXPECT_EQ(take(), Journal{});
+}
+
+TEST_F(SceneFlow, SeveralChangesBetweenFramesSettleOnTheLastAndKeepTheStackRight) {
+    harness.runScene(scene("S"));
+    take();
+    director()->pushScene(scene("A"));
+    director()->replaceScene(scene("B"));  // replaces A before it ever ran
+    harness.advance(0);
+    EXPECT_EQ(take(), (Journal{"S exit", "B enter", "A destroyed"}));  // S stays below: no cleanup
+    director()->popScene();
+    harness.advance(0);
+    EXPECT_EQ(take(), (Journal{"B exit", "B cleanup", "B destroyed", "S enter"}));
+}
+
 TEST_F(SceneFlow, FadeDrawsOldSceneThenNewSceneUnderARisingThenFallingCurtain) {
     coretest::RecordingRenderer renderer;
     director()->setRenderer(&renderer);
