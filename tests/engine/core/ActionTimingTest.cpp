@@ -189,6 +189,16 @@ TEST_F(ActionTiming, TagsFindAndStopSingleActions) {
     EXPECT_EQ(node->getActionByTag(5), nullptr);
 }
 
+TEST_F(ActionTiming, StoppingAFinishedActionIsHarmless) {
+    Action* quick = node->runAction(MoveBy::create(0.1f, Vec2(10, 0)));
+    Action* slow = node->runAction(MoveBy::create(1.0f, Vec2(0, 10)));
+    harness.advance(0.2);  // quick is done and released at the end of the frame
+    node->stopAction(quick);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    node->stopAction(slow);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
 TEST(ActionCreation, BadArgumentsGiveNoAction) {
     HeadlessHarness harness;
     EXPECT_EQ(Sequence::create({nullptr, nullptr}), nullptr);

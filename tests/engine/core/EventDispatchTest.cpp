@@ -181,6 +181,15 @@ TEST_F(EventDispatch, NodeBoundListenersDieWithTheirNodeAndNamesStaySeparate) {
     EXPECT_EQ(log, (Log{"global"}));
 }
 
+TEST_F(EventDispatch, RemovingAListenerThatIsAlreadyGoneIsHarmless) {
+    EventListenerCustom* listener = dispatcher().addCustomEventListener("did_adg_close", [](EventCustom*) {});
+    dispatcher().removeCustomEventListeners("did_adg_close");
+    harness.frame();  // the pool lets go too: the listener is gone
+    dispatcher().removeEventListener(listener);
+    dispatcher().removeEventListener(nullptr);
+    EXPECT_FALSE(dispatcher().hasEventListener("did_adg_close"));
+}
+
 TEST_F(EventDispatch, RemovingAListenerDuringATouchEndsItsPart) {
     auto* first = recorder("first", true, false);
     dispatcher().addEventListenerWithFixedPriority(first, 1);
