@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -166,6 +167,17 @@ TEST_F(SchedulerTest, WorkPostedFromOtherThreadsRunsOnTheMainThreadInOrder) {
         EXPECT_GT(value, lastSeen[static_cast<size_t>(thread)]);
         lastSeen[static_cast<size_t>(thread)] = value;
     }
+}
+
+TEST_F(SchedulerTest, HarnessWaitsForWorkFinishingOnAnotherThread) {
+    bool delivered = false;
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Director::getInstance()->getScheduler()->performFunctionInMainThread([&] { delivered = true; });
+    });
+    EXPECT_TRUE(harness.runUntil([&] { return delivered; }, 5.0));
+    worker.join();
+    EXPECT_FALSE(harness.runUntil([] { return false; }, 0.05));  // gives up in time
 }
 
 TEST_F(SchedulerTest, FunctionsPostedWhileDrainingWaitForTheNextFrame) {
