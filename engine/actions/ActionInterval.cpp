@@ -1,0 +1,25 @@
+#include "engine/actions/ActionInterval.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void ActionInterval::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    elapsed_ = 0.0;
+}
+
+double ActionInterval::advance(double dt) {
+    if (isDone() || !getTarget()) return 0.0;
+    elapsed_ += std::max(0.0, dt);
+    const double duration = getDuration();
+    if (elapsed_ + kTimeEpsilon < duration) {
+        update(static_cast<float>(elapsed_ / duration));
+        return 0.0;
+    }
+    update(1.0f);
+    setDone(true);
+    return std::max(0.0, elapsed_ - duration);
+}
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/actions/ScaleTo.h"
+
+#include "engine/scene/Node.h"
+
+#include <new>
+
+namespace engine {
+
+ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+
+ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
+    auto* action = new (std::nothrow) ScaleTo(duration, scaleX, scaleY);
+    if (action) action->autorelease();
+    return action;
+}
+
+void ScaleTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    startX_ = target->getScaleX();
+    startY_ = target->getScaleY();
+}
+
+void ScaleTo::update(float progress) {
+    if (progress >= 1.0f) {
+        getTarget()->setScale(endX_, endY_);
+        return;
+    }
+    getTarget()->setScale(startX_ + (endX_ - startX_) * progress, startY_ + (endY_ - startY_) * progress);
+}
+
+} // namespace engine

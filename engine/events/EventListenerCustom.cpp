@@ -1,0 +1,20 @@
+#include "engine/events/EventListenerCustom.h"
+
+#include "engine/platform/Log.h"
+
+#include <new>
+
+namespace engine {
+
+EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
+                                                 std::function<void(EventCustom*)> callback) {
+    if (eventName.empty()) {
+        Log::error("EventListenerCustom", "create: empty event name");
+        return nullptr;
+    }
+    auto* listener = new (std::nothrow) EventListenerCustom(eventName, std::move(callback));
+    if (listener) listener->autorelease();
+    return listener;
+}
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A CPU-side picture: 8-bit RGBA pixels, straight (not premultiplied) alpha,
+// rows from top to bottom. Decoding and encoding go through SDL2_image.
+class Image {
+public:
+    struct Pixel {
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+        bool operator==(const Pixel&) const = default;
+    };
+
+    Image() = default;
+    // A transparent picture of the given size (negative sizes give an empty one).
+    Image(int width, int height);
+
+    // Decodes a PNG (or any format SDL2_image reads); empty, with one log line, on failure.
+    static Image loadFromFile(const std::string& fullPath);
+    static Image loadFromMemory(const std::vector<uint8_t>& data, const std::string& nameForLog);
+
+    // Writes a PNG with alpha; false (and a log line) when the file cannot be written.
+    bool savePng(const std::string& fullPath) const;
+
+    bool isEmpty() const { return width_ <= 0 || height_ <= 0; }
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    std::vector<uint8_t>& getPixels() { return pixels_; }
+
+    // Out-of-range coordinates read as transparent and write nothing.
+    Pixel getPixel(int x, int y) const;
+    void setPixel(int x, int y, Pixel pixel);
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+} // namespace engine

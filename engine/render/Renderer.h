@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Color4B.h"
+#include "engine/base/Rect.h"
+#include "engine/render/BlendMode.h"
+
+namespace engine {
+
+class Texture;
+
+// What the scene graph draws through. Rectangles are in the node's own
+// space; nodeToWorld maps them to design units. Colours carry the node's
+// displayed opacity in alpha.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void fillRect(const AffineTransform& nodeToWorld, const Rect& localRect, Color4B color) = 0;
+    // textureRect is in texels from the texture's top-left corner; a rectangle
+    // with a negative width or height samples backwards (a flipped picture).
+    virtual void drawTexture(const Texture& texture, const AffineTransform& nodeToWorld, const Rect& localRect,
+                             const Rect& textureRect, Color4B tint) = 0;
+    // How later drawing combines with what is below, until changed again.
+    // Whoever changes it sets it back to Alpha when done.
+    virtual void setBlendMode(BlendMode mode) { (void)mode; }
+};
+
+} // namespace engine

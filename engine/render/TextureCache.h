@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Texture;
+
+// Textures loaded from image files, shared by resolved path so that a picture
+// used by many sprites is decoded once. Main thread only.
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+
+    // The texture of an image file (a name resolved through the search paths,
+    // or a full path). A missing or unreadable file gives one log line and an
+    // empty texture that draws nothing; it is not cached, so a file that
+    // appears later is found. Never null.
+    Texture* addImage(const std::string& file);
+    // The cached texture of a file, or null.
+    Texture* getTextureForKey(const std::string& file) const;
+    void removeTextureForKey(const std::string& file);
+    void removeAllTextures();
+    size_t size() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+
+    std::map<std::string, RefPtr<Texture>> textures_;
+};
+
+} // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/text/FontResolver.h"
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "Font";
+
+struct InstalledFont {
+    std::string file;
+    std::string family;
+    bool rounded = false;
+};
+
+bool looksRounded(const std::string& family, const std::string& file) {
+    for (const char* hint : {"Maru", "maru", "Rounded", "rounded", "丸"}) {
+        if (family.find(hint) != std::string::npos || file.find(hint) != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::vector<InstalledFont> listJapaneseFonts() {
+    std::vector<InstalledFont> fonts;
+    if (!FcInit()) return fonts;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja:style=Regular"));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FAMILY, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    if (!set || set->nfont == 0) {
+        if (set) FcFontSetDestroy(set);
+        FcPatternDel(pattern, FC_STYLE);
+        set = FcFontList(nullptr, pattern, objects);
+    }
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* file = nullptr;
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+        FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family);
+        InstalledFont font;
+        font.file = reinterpret_cast<const char*>(file);
+        font.family = family ? reinterpret_cast<const char*>(family) : "";
+        font.rounded = looksRounded(font.family, font.file);
+        fonts.push_back(std::move(font));
+    }
+    if (set) FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return fonts;
+}
+
+} // namespace
+
+FontResolver& FontResolver::getInstance() {
+    static FontResolver resolver;
+    return resolver;
+}
+
+std::string FontResolver::resolve(const std::string& fontFile) {
+    const auto known = resolved_.find(fontFile);
+    if (known != resolved_.end()) return known->second;
+
+    std::string path = fontFile.empty() ? "" : FileUtils::getInstance().fullPathForFilename(fontFile);
+    if (path.empty()) {
+        path = fallbackFont();
+        Log::warning(kTag, "font \"" + fontFile + "\" not found; using " + (path.empty() ? "no font" : path));
+    }
+    resolved_[fontFile] = path;
+    return path;
+}
+
+std::string FontResolver::fallbackFont() {
+    if (fallbackLooked_) return fallback_;
+    fallbackLooked_ = true;
+    std::vector<InstalledFont> fonts = listJapaneseFonts();
+    // Rounded faces first, then by file name so the choice is the same on every run.
+    std::sort(fonts.begin(), fonts.end(), [](const InstalledFont& a, const InstalledFont& b) {
+        if (a.rounded != b.rounded) return a.rounded;
+        return a.file < b.file;
+    });
+    if (!fonts.empty()) fallback_ = fonts.front().file;
+    if (fallback_.empty()) Log::error(kTag, "no Japanese font is installed");
+    return fallback_;
+}
+
+void FontResolver::clear() {
+    resolved_.clear();
+    fallback_.clear();
+    fallbackLooked_ = false;
+}
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+// Turns the font file a label names into a file that exists. A name found
+// through the search paths is used as it is; a name that is not there falls
+// back, through fontconfig, to an installed Japanese font (a rounded one when
+// one is installed), so text never silently disappears. Main thread only.
+class FontResolver {
+public:
+    static FontResolver& getInstance();
+
+    // Full path of a usable font file, or "" when the machine has no Japanese font at all.
+    // A missing name is logged once, however often it is resolved.
+    std::string resolve(const std::string& fontFile);
+
+    // The installed fallback (cached after the first lookup).
+    std::string fallbackFont();
+
+    // Forgets the cached answers (tests, or after the search paths change).
+    void clear();
+
+private:
+    FontResolver() = default;
+
+    std::map<std::string, std::string> resolved_;
+    std::string fallback_;
+    bool fallbackLooked_ = false;
+};
+
+} // namespace engine

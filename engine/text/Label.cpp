@@ -1,0 +1,170 @@
+#include "engine/text/Label.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/text/FontCache.h"
+#include "engine/text/LineBreaker.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+TTF_Font* fontOf(const std::string& file, float size) {
+    return FontCache::getInstance().getFont(file, static_cast<int>(std::lround(size)));
+}
+
+float measure(TTF_Font* font, const std::string& text) {
+    if (!font || text.empty()) return 0;
+    int width = 0, height = 0;
+    TTF_SizeUTF8(font, text.c_str(), &width, &height);
+    return static_cast<float>(width);
+}
+
+// Draws one line's glyph coverage into the picture in the text colour.
+void blendLine(Image& image, TTF_Font* font, const std::string& line, int left, int top, const Color4B& color) {
+    if (line.empty()) return;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!rendered) return;
+    SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!glyphs) return;
+    SDL_LockSurface(glyphs);
+    for (int y = 0; y < glyphs->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(glyphs->pixels) + static_cast<size_t>(y) * glyphs->pitch;
+        for (int x = 0; x < glyphs->w; ++x) {
+            const uint8_t coverage = row[x * 4 + 3];
+            if (coverage == 0) continue;
+            const Image::Pixel below = image.getPixel(left + x, top + y);
+            const uint8_t alpha = static_cast<uint8_t>(coverage * color.a / 255);
+            // Overlapping glyph edges keep the stronger coverage.
+            if (alpha <= below.a) continue;
+            image.setPixel(left + x, top + y, {color.r, color.g, color.b, alpha});
+        }
+    }
+    SDL_UnlockSurface(glyphs);
+    SDL_FreeSurface(glyphs);
+}
+
+} // namespace
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    auto* label = new Label();
+    if (!label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment)) {
+        label->release();
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+Label::~Label() = default;
+
+bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                        const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    text_ = text;
+    fontFile_ = fontFile;
+    fontSize_ = fontSize > 0 ? fontSize : 12;
+    dimensions_ = dimensions;
+    hAlignment_ = hAlignment;
+    vAlignment_ = vAlignment;
+    texture_ = Texture::createEmpty();
+    layout();
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    layout();
+}
+
+void Label::setFont(const std::string& fontFile, float fontSize) {
+    if (fontFile == fontFile_ && fontSize == fontSize_) return;
+    fontFile_ = fontFile;
+    fontSize_ = fontSize > 0 ? fontSize : 12;
+    layout();
+}
+
+void Label::setTextColor(const Color4B& color) {
+    if (color == textColor_) return;
+    textColor_ = color;
+    dirty_ = true;
+}
+
+void Label::setDimensions(float width, float height) {
+    if (Size(width, height) == dimensions_) return;
+    dimensions_ = Size(std::max(0.0f, width), std::max(0.0f, height));
+    layout();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment alignment) {
+    if (alignment == hAlignment_) return;
+    hAlignment_ = alignment;
+    dirty_ = true;
+}
+
+void Label::setVerticalAlignment(TextVAlignment alignment) {
+    if (alignment == vAlignment_) return;
+    vAlignment_ = alignment;
+    dirty_ = true;
+}
+
+void Label::layout() {
+    TTF_Font* font = fontOf(fontFile_, fontSize_);
+    lineHeight_ = font ? static_cast<float>(TTF_FontLineSkip(font)) : fontSize_;
+    lines_ = LineBreaker::breakLines(text_, dimensions_.width,
+                                     [font](const std::string& piece) { return measure(font, piece); });
+    lineWidths_.clear();
+    float widest = 0;
+    for (const std::string& line : lines_) {
+        lineWidths_.push_back(measure(font, line));
+        widest = std::max(widest, lineWidths_.back());
+    }
+    const bool empty = text_.empty();
+    textHeight_ = empty ? 0 : lineHeight_ * static_cast<float>(lines_.size());
+    const float width = dimensions_.width > 0 ? dimensions_.width : std::ceil(widest);
+    const float height = dimensions_.height > 0 ? dimensions_.height : std::ceil(textHeight_);
+    setContentSize(Size(width, height));
+    dirty_ = true;
+}
+
+void Label::render() {
+    dirty_ = false;
+    ++renderCount_;
+    const Size size = getContentSize();
+    Image image(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
+    TTF_Font* font = fontOf(fontFile_, fontSize_);
+    if (font && !image.isEmpty()) {
+        float top = 0;
+        if (vAlignment_ == TextVAlignment::Center) top = (size.height - textHeight_) / 2;
+        if (vAlignment_ == TextVAlignment::Bottom) top = size.height - textHeight_;
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            float left = 0;
+            if (hAlignment_ == TextHAlignment::Center) left = (size.width - lineWidths_[i]) / 2;
+            if (hAlignment_ == TextHAlignment::Right) left = size.width - lineWidths_[i];
+            blendLine(image, font, lines_[i], static_cast<int>(std::lround(left)),
+                      static_cast<int>(std::lround(top + lineHeight_ * static_cast<float>(i))), textColor_);
+        }
+    }
+    texture_->setImage(std::move(image));
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (dirty_) render();
+    if (texture_->isEmpty()) return;
+    const Size size = getContentSize();
+    renderer.drawTexture(*texture_, nodeToWorld, Rect(0, 0, size.width, size.height),
+                         Rect(Vec2(0, 0), texture_->getContentSize()),
+                         Color4B(getDisplayedColor(), getDisplayedOpacity()));
+}
+
+} // namespace engine

@@ -1,0 +1,112 @@
+#include "HeadlessHarness.h"
+
+#include "TempWritableDir.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+constexpr float kDesignWidth = 640.0f;
+constexpr float kDesignHeight = 1136.0f;
+
+engine::EventDispatcher& dispatcher() { return *engine::Director::getInstance()->getEventDispatcher(); }
+} // namespace
+
+HeadlessHarness::HeadlessHarness() {
+    resetEngine();
+    writableDir_ = std::make_unique<TempWritableDir>();
+}
+
+HeadlessHarness::~HeadlessHarness() {
+    resetEngine();
+    writableDir_.reset();
+}
+
+void HeadlessHarness::resetEngine() {
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    engine::MainThreadQueue::getInstance().clear();
+    engine::AutoreleasePool::getInstance().drain();
+    director->setDesignResolution(kDesignWidth, kDesignHeight);
+    director->setFrameSize(kDesignWidth, kDesignHeight);
+    fedTime_ = 0.0;
+}
+
+void HeadlessHarness::setFrameSize(float width, float height) {
+    engine::Director::getInstance()->setFrameSize(width, height);
+}
+
+void HeadlessHarness::runScene(engine::Scene* scene) {
+    engine::Director::getInstance()->runWithScene(scene);
+    advance(0.0);
+}
+
+double HeadlessHarness::now() const { return fedTime_; }
+
+void HeadlessHarness::advance(double seconds) {
+    engine::Director* director = engine::Director::getInstance();
+    if (!(seconds > 0.0)) {
+        director->mainLoop(0.0f);
+        return;
+    }
+    // Each step is measured against what was really fed (floats), so the
+    // steps add up to the target instead of drifting a frame's worth.
+    const double target = fedTime_ + seconds;
+    constexpr int kMaxFrames = 60 * 60 * 60;  // an hour of frames at most
+    for (int frame = 0; frame < kMaxFrames; ++frame) {
+        const double left = target - fedTime_;
+        if (left <= 1e-9) break;
+        const auto dt = static_cast<float>(std::min(kFrameTime, left));
+        director->mainLoop(dt);
+        fedTime_ += static_cast<double>(dt);
+    }
+}
+
+void HeadlessHarness::press(const engine::Vec2& designPoint) { dispatcher().dispatchTouchBegan(designPoint); }
+void HeadlessHarness::move(const engine::Vec2& designPoint) { dispatcher().dispatchTouchMoved(designPoint); }
+void HeadlessHarness::release(const engine::Vec2& designPoint) { dispatcher().dispatchTouchEnded(designPoint); }
+void HeadlessHarness::cancel(const engine::Vec2& designPoint) { dispatcher().dispatchTouchCancelled(designPoint); }
+
+void HeadlessHarness::tap(const engine::Vec2& designPoint) {
+    press(designPoint);
+    release(designPoint);
+}
+
+engine::Node* HeadlessHarness::findDescendant(engine::Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    for (engine::Node* child : root->getChildren()) {
+        if (child->getName() == name) return child;
+        if (engine::Node* found = findDescendant(child, name)) return found;
+    }
+    return nullptr;
+}
+
+engine::Node* HeadlessHarness::findNode(const std::string& path) const {
+    engine::Node* node = engine::Director::getInstance()->getRunningScene();
+    std::istringstream elements(path);
+    std::string name;
+    bool any = false;
+    while (node && std::getline(elements, name, '/')) {
+        if (name.empty()) continue;
+        node = findDescendant(node, name);
+        any = true;
+    }
+    return any ? node : nullptr;
+}
+
+engine::Vec2 HeadlessHarness::worldCenter(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+}
+
+bool HeadlessHarness::tapNode(const std::string& path) {
+    const engine::Node* node = findNode(path);
+    if (!node) return false;
+    tap(worldCenter(node));
+    return true;
+}

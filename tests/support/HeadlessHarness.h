@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/base/Vec2.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Node;
+class Scene;
+} // namespace engine
+
+class TempWritableDir;
+
+// Drives the engine without a window: a fresh Director on a manual clock, a
+// frame size, a temporary writable directory and key-value store, and
+// touches injected in design coordinates. Everything is reset when the
+// harness is made and again when it goes.
+class HeadlessHarness {
+public:
+    static constexpr double kFrameTime = 1.0 / 60.0;
+
+    // Design 640 x 1136 shown in a frame of the same size unless changed.
+    HeadlessHarness();
+    ~HeadlessHarness();
+    HeadlessHarness(const HeadlessHarness&) = delete;
+    HeadlessHarness& operator=(const HeadlessHarness&) = delete;
+
+    void setFrameSize(float width, float height);
+    const TempWritableDir& writableDir() const { return *writableDir_; }
+
+    // Runs (or replaces with) the scene and plays one frame of no time so that
+    // it is entered.
+    void runScene(engine::Scene* scene);
+    // Steps frames of 1/60 s until exactly seconds of engine time have passed
+    // (the last step is shorter when needed). advance(0) plays one frame of no time.
+    void advance(double seconds);
+    // One frame of 1/60 s.
+    void frame() { advance(kFrameTime); }
+    // Engine time, as the sum of the frame times fed so far.
+    double now() const;
+
+    void press(const engine::Vec2& designPoint);
+    void move(const engine::Vec2& designPoint);
+    void release(const engine::Vec2& designPoint);
+    void cancel(const engine::Vec2& designPoint);
+    void tap(const engine::Vec2& designPoint);
+
+    // The node reached by a path of names ("section/btn_line") from the
+    // running scene: each element is searched depth-first among the
+    // descendants of the node found so far. Null when not found.
+    engine::Node* findNode(const std::string& path) const;
+    static engine::Node* findDescendant(engine::Node* root, const std::string& name);
+    // The world (design) position of the centre of a node's content.
+    static engine::Vec2 worldCenter(const engine::Node* node);
+    // Taps the centre of the node at path; false when there is no such node.
+    bool tapNode(const std::string& path);
+
+private:
+    void resetEngine();
+
+    std::unique_ptr<TempWritableDir> writableDir_;
+    double fedTime_ = 0.0;
+};
