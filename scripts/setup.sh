@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev openssl ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-mplus fonts-motoya-l-maruberi fontconfig
-  librsvg2-bin sox libsox-fmt-mp3 lame
+  python3 librsvg2-bin sox libsox-fmt-mp3 lame
   xvfb xauth
 )
 

@@ -26,15 +26,22 @@ struct HttpSettings {
     long totalTimeoutSeconds = 30;
     long maxRedirects = 5;
     size_t maxBodyBytes = 64u * 1024u * 1024u;
-    // Extra CA bundle to trust (tests); empty means the system's.
+    // CA bundle to trust in place of the default bundle (tests); empty means
+    // the system's.
     std::string caFile;
 };
 
 // GET requests transferred one after another on one worker thread; each
 // response is handed to its callback on the main thread (MainThreadQueue).
 // HTTPS certificates are verified; a redirect never goes from https to http.
-// Destroying or shutting down the client joins the worker; no callback of a
-// client runs after it is gone.
+// Destroying or shutting down the client aborts the transfer in flight and
+// joins the worker; no callback of a request sent before shutdown() (or of a
+// destroyed client) runs afterwards, even when its response was already
+// queued. A send() after shutdown() starts a new worker.
+//
+// A file:// URL that is read completely succeeds with status 200. Settings
+// that would let a request wait forever (time-outs of 0 or less), follow
+// redirects without end or drop the body cap fall back to the defaults.
 class HttpClient {
 public:
     HttpClient();

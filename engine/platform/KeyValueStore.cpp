@@ -102,43 +102,61 @@ std::string moveAside(const std::string& path) {
     return target;
 }
 
-// Empty when the open database is a valid store (creating the table in an
-// empty one); otherwise why not.
-std::string checkStore(sqlite3* db) {
+// Why a database could not be used as the store.
+struct Problem {
+    std::string reason;
+    // The file itself is bad (not a database, corrupt, another schema), as
+    // opposed to out of reach for now (locked, unreadable, no space).
+    bool unusableFile = false;
+};
+
+Problem sqliteProblem(sqlite3* db) {
+    const int code = sqlite3_errcode(db) & 0xff;
+    return Problem{sqlite3_errmsg(db), code == SQLITE_NOTADB || code == SQLITE_CORRUPT};
+}
+
+Problem badFile(const char* reason) {
+    return Problem{reason, true};
+}
+
+// nullopt when the open database is a valid store (creating the table in an
+// empty one).
+std::optional<Problem> checkStore(sqlite3* db) {
     if (!execute(db, "PRAGMA busy_timeout=2000") || !execute(db, "PRAGMA journal_mode=DELETE") ||
         !execute(db, "PRAGMA synchronous=FULL")) {
-        return sqlite3_errmsg(db);
+        return sqliteProblem(db);
     }
     {
         Statement check(db, "PRAGMA quick_check");
-        if (!check.valid()) return check.error();
-        if (sqlite3_step(check.get()) != SQLITE_ROW) return check.error();
+        if (!check.valid() || sqlite3_step(check.get()) != SQLITE_ROW) return sqliteProblem(db);
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-        if (verdict == nullptr || std::string(verdict) != "ok") return "integrity check failed";
+        if (verdict == nullptr || std::string(verdict) != "ok") return badFile("integrity check failed");
     }
     std::vector<std::string> tables;
     {
         Statement list(db, "SELECT name FROM sqlite_master WHERE type='table'");
-        if (!list.valid()) return list.error();
+        if (!list.valid()) return sqliteProblem(db);
         int step = SQLITE_ROW;
         while ((step = sqlite3_step(list.get())) == SQLITE_ROW) {
             tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0)));
         }
-        if (step != SQLITE_DONE) return list.error();
+        if (step != SQLITE_DONE) return sqliteProblem(db);
     }
     if (tables.empty()) {
-        if (execute(db, "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)")) return "";
-        return sqlite3_errmsg(db);
+        if (execute(db, "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)")) {
+            return std::nullopt;
+        }
+        return sqliteProblem(db);
     }
-    if (tables != std::vector<std::string>{"entries"}) return "unexpected tables";
+    if (tables != std::vector<std::string>{"entries"}) return badFile("unexpected tables");
     std::vector<std::string> columns;
     Statement info(db, "PRAGMA table_info(entries)");
-    if (!info.valid()) return info.error();
+    if (!info.valid()) return sqliteProblem(db);
     while (sqlite3_step(info.get()) == SQLITE_ROW) {
         columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
     }
-    if (columns != std::vector<std::string>{"key", "type", "value"}) return "unexpected columns";
-    return "";
+    if (columns != std::vector<std::string>{"key", "type", "value"}) return badFile("unexpected columns");
+    return std::nullopt;
 }
 
 } // namespace
@@ -162,23 +180,23 @@ struct KeyValueStore::Impl {
         db = nullptr;
     }
 
-    // Opens path and checks that it is a store; empty on success, else why not.
-    std::string tryOpen(const std::string& target) {
+    // Opens path and checks that it is a store; nullopt on success.
+    std::optional<Problem> tryOpen(const std::string& target) {
         closeDatabase();
         sqlite3* handle = nullptr;
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(target.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
-            std::string reason = handle != nullptr ? sqlite3_errmsg(handle) : "out of memory";
+            const Problem problem = handle != nullptr ? sqliteProblem(handle) : Problem{"out of memory", false};
             sqlite3_close_v2(handle);
-            return reason;
+            return problem;
         }
-        std::string reason = checkStore(handle);
-        if (!reason.empty()) {
+        const auto problem = checkStore(handle);
+        if (problem) {
             sqlite3_close_v2(handle);
-            return reason;
+            return problem;
         }
         db = handle;
-        return "";
+        return std::nullopt;
     }
 
     std::optional<Value> readStored(const std::string& key) const {
@@ -274,21 +292,24 @@ bool KeyValueStore::open(const std::string& path) {
     impl_->path = path;
     const auto slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) FileUtils::getInstance().createDirectories(path.substr(0, slash));
-    const std::string reason = impl_->tryOpen(path);
-    if (reason.empty()) return true;
-    if (!fileExists(path)) {
-        Log::error(kTag, "cannot open " + path + ": " + reason + "; values are kept in memory only");
+    const auto problem = impl_->tryOpen(path);
+    if (!problem) return true;
+    if (!problem->unusableFile || !fileExists(path)) {
+        // A locked or unreadable store is left alone: moving it aside would lose good data.
+        Log::error(kTag, "cannot open " + path + ": " + problem->reason + "; values are kept in memory only");
         return false;
     }
     const std::string aside = moveAside(path);
     if (aside.empty()) {
-        Log::error(kTag, "cannot open " + path + " (" + reason + ") nor move it aside; values are kept in memory only");
+        Log::error(kTag, "cannot open " + path + " (" + problem->reason +
+                             ") nor move it aside; values are kept in memory only");
         return false;
     }
-    Log::error(kTag, path + " is not a usable store (" + reason + "); moved it to " + aside + " and started afresh");
-    const std::string retry = impl_->tryOpen(path);
-    if (retry.empty()) return true;
-    Log::error(kTag, "cannot create " + path + ": " + retry + "; values are kept in memory only");
+    Log::error(kTag, path + " is not a usable store (" + problem->reason + "); moved it to " + aside +
+                         " and started afresh");
+    const auto retry = impl_->tryOpen(path);
+    if (!retry) return true;
+    Log::error(kTag, "cannot create " + path + ": " + retry->reason + "; values are kept in memory only");
     return false;
 }
 

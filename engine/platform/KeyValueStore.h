@@ -9,7 +9,10 @@ namespace engine {
 // writable directory unless opened elsewhere). Values are typed on write and
 // read back with a default when absent or of another type. Writes are kept in
 // memory until flush(), which commits them in one transaction; the director
-// flushes when the app goes to the background and at exit.
+// flushes when the app goes to the background and at exit. Main thread only.
+//
+// Only the type a value was written with reads it back: a bool read as an
+// integer, or a float read as a double, gives the default (with a log line).
 class KeyValueStore {
 public:
     static KeyValueStore& getInstance();

@@ -19,7 +19,7 @@ namespace {
 
 class FileUtilsTest : public ::testing::Test {
 protected:
-    void SetUp() override { FileUtils::getInstance().reset(); }
+    // dir's destructor then puts back the writable path it found.
     void TearDown() override { FileUtils::getInstance().reset(); }
 
     // Creates dir/relative (and its parents) holding text.

@@ -174,6 +174,36 @@ TEST_F(KeyValueStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     }
 }
 
+TEST_F(KeyValueStoreTest, StoreOutOfReachIsLeftAloneAndValuesStayInMemory) {
+    store.setIntegerForKey("stage_score_0_1_0", 80);
+    ASSERT_TRUE(store.flush());
+    store.close();
+
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.storePath().c_str(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string directoryInTheWay = dir.file("in_the_way.sqlite");
+    std::filesystem::create_directory(directoryInTheWay);
+
+    for (const auto& path : {dir.storePath(), directoryInTheWay}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        EXPECT_FALSE(store.open(path));
+        EXPECT_TRUE(log.contains("in memory only"));
+        store.setIntegerForKey("review_check_count", 2);
+        EXPECT_EQ(store.getIntegerForKey("review_check_count"), 2);
+        EXPECT_FALSE(store.flush());
+        store.close();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(directoryInTheWay));
+    EXPECT_TRUE(asideFiles(dir.path()).empty()) << "a good but locked store was moved aside";
+
+    sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(locker);
+    reopen();
+    EXPECT_EQ(store.getIntegerForKey("stage_score_0_1_0"), 80);
+}
+
 TEST_F(KeyValueStoreTest, EveryFlushThatReturnedSurvivesTheWriterBeingKilled) {
     const std::string path = dir.storePath();
     store.close();

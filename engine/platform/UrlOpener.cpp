@@ -1,0 +1,73 @@
+#include "engine/platform/UrlOpener.h"
+
+#include "engine/platform/Log.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+bool hasProgramOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    std::string paths(path);
+    size_t start = 0;
+    while (start <= paths.size()) {
+        const size_t end = std::min(paths.find(':', start), paths.size());
+        const std::string dir = paths.substr(start, end - start);
+        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+bool UrlOpener::isOpenableAddress(const std::string& url) {
+    std::string lower(url.substr(0, 8));
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const bool allowedScheme = lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0 ||
+                               lower.rfind("mailto:", 0) == 0;
+    const bool hasControl = std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    return allowedScheme && !hasControl;
+}
+
+bool UrlOpener::open(const std::string& url) {
+    if (!isOpenableAddress(url)) {
+        Log::warning("url", "not opening \"" + url + "\": not an http, https or mailto address");
+        return false;
+    }
+    const std::string opener = "xdg-open";
+    if (!hasProgramOnPath(opener)) {
+        Log::warning("url", "no desktop opener (xdg-open) is installed; cannot open " + url);
+        return false;
+    }
+    std::string program = opener;
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, opener.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        Log::warning("url", "could not start xdg-open for " + url);
+        return false;
+    }
+    // Reap the opener off the main thread so that a slow browser start never
+    // stalls a frame and no zombie stays behind.
+    std::thread([child] {
+        int status = 0;
+        waitpid(child, &status, 0);
+    }).detach();
+    Log::info("url", "opened " + url);
+    return true;
+}
+
+} // namespace engine

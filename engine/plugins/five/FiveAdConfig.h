@@ -1,0 +1,21 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "engine/plugins/five/FiveAdFormat.h"
+
+namespace engine {
+
+// What FiveAd::initialize configures: the application id, the enabled
+// formats (none at first) and whether test ads are served.
+class FiveAdConfig {
+public:
+    explicit FiveAdConfig(std::string appId) : appId(std::move(appId)) {}
+
+    std::string appId;
+    std::set<FiveAdFormat> formats;
+    bool isTest = false;
+};
+
+} // namespace engine

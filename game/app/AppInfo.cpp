@@ -1,0 +1,236 @@
+#include "game/app/AppInfo.h"
+
+#include <cstdlib>
+#include <string_view>
+
+// rapidjson 1.1's parse stack offsets its null pointer before the first
+// allocation; clang's sanitizer stops on that harmless step, so rapidjson's
+// own functions are left out of that one check.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wignored-attributes"
+#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
+#endif
+#include <rapidjson/document.h>
+#include <rapidjson/stream.h>
+#if defined(__clang__)
+#pragma clang attribute pop
+#pragma clang diagnostic pop
+#endif
+
+#include "engine/base/Random.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Log.h"
+#include "game/native/NativeManager.h"
+
+#ifndef QUILLMERE_CONFIG_BASE_DEFAULT
+#define QUILLMERE_CONFIG_BASE_DEFAULT "https://config.quillmere.jp"
+#endif
+
+namespace {
+
+constexpr const char* kLogTag = "AppInfo";
+constexpr const char* kStageFileName = "data.json";
+constexpr const char* kConfigBaseVariable = "QUILLMERE_CONFIG_BASE";
+constexpr float kDefaultTrapTiming = 0.3f;
+// A weight adds that many entries to a pick list; beyond this a document
+// could make the list exhaust memory, so a larger weight counts as absent.
+constexpr int kMaxAdWeight = 10000;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// One JSON value and nothing after it but blanks. The body is made a
+// zero-terminated text; a zero byte inside it ends the value early and so
+// fails the check.
+bool parseStrict(const std::vector<char>& body, rapidjson::Document& document) {
+    const std::string text(body.begin(), body.end());
+    rapidjson::StringStream stream(text.c_str());
+    document.ParseStream<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(stream);
+    if (document.HasParseError()) return false;
+    for (size_t at = stream.Tell(); at < text.size(); ++at) {
+        if (!isBlank(text[at])) return false;
+    }
+    return true;
+}
+
+const rapidjson::Value* member(const rapidjson::Value& object, const char* key) {
+    if (!object.IsObject()) return nullptr;
+    const auto found = object.FindMember(key);
+    return found == object.MemberEnd() ? nullptr : &found->value;
+}
+
+// Integers only when they fit 32 bits; anything else reads as 0.
+int readInt(const rapidjson::Value& object, const char* key) {
+    const auto* value = member(object, key);
+    return value && value->IsInt() ? value->GetInt() : 0;
+}
+
+bool readSwitch(const rapidjson::Value& object, const char* key) {
+    return readInt(object, key) == 1;
+}
+
+std::string readString(const rapidjson::Value& object, const char* key) {
+    const auto* value = member(object, key);
+    if (!value || !value->IsString()) return "";
+    return std::string(value->GetString(), value->GetStringLength());
+}
+
+float readNumber(const rapidjson::Value& object, const char* key) {
+    const auto* value = member(object, key);
+    return value && value->IsNumber() ? static_cast<float>(value->GetDouble()) : 0.0f;
+}
+
+int readWeight(const rapidjson::Value& object, const char* key) {
+    const int weight = readInt(object, key);
+    if (weight <= kMaxAdWeight) return weight;
+    engine::Log::warning(kLogTag, std::string("weight \"") + key + "\" is above " + std::to_string(kMaxAdWeight) +
+                                      ": counted as 0");
+    return 0;
+}
+
+std::vector<int> buildPickList(const rapidjson::Value& status, const char* admobKey, const char* fiveKey,
+                               const char* adgKey) {
+    std::vector<int> list;
+    const int weights[] = {readWeight(status, admobKey), readWeight(status, fiveKey), readWeight(status, adgKey)};
+    const int codes[] = {kAdNetworkAdMob, kAdNetworkFive, kAdNetworkADG};
+    for (size_t i = 0; i < 3; ++i) {
+        for (int n = 0; n < weights[i]; ++n) list.push_back(codes[i]);
+    }
+    return list;
+}
+
+bool isUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+// Every byte but the unreserved ones as %XX, so a key can only name a file
+// in the endpoint's directory (a "/" or "?" in it is not a path or a query).
+std::string percentEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (isUnreserved(c)) {
+            encoded += ch;
+            continue;
+        }
+        encoded += '%';
+        encoded += kHex[c >> 4];
+        encoded += kHex[c & 0x0F];
+    }
+    return encoded;
+}
+
+int pick(const std::vector<int>& list) {
+    if (list.empty()) return -1;
+    const int last = static_cast<int>(list.size()) - 1;
+    return list[static_cast<size_t>(engine::Random::getInstance().nextInt(0, last))];
+}
+
+} // namespace
+
+void AppInfo::initialize(const std::string& applicationKey, std::function<void()> completion) {
+    appKey = applicationKey;
+    engine::HttpRequest request;
+    request.url = getConfigUrl(applicationKey);
+    request.callback = [this, completion = std::move(completion)](const engine::HttpResponse& response) {
+        handleResponse(response);
+        if (completion) completion();
+    };
+    engine::HttpClient::getInstance().send(std::move(request));
+}
+
+void AppInfo::handleResponse(const engine::HttpResponse& response) {
+    if (!response.succeeded) {
+        engine::Log::warning(kLogTag, "configuration request failed: " + response.errorText);
+        return;
+    }
+    rapidjson::Document document;
+    if (!parseStrict(response.body, document)) {
+        engine::Log::error(kLogTag, "parse error!!");
+        return;
+    }
+    const std::string path = engine::FileUtils::getInstance().getWritablePath() + kStageFileName;
+    const std::string_view body(response.body.data(), response.body.size());
+    if (!engine::FileUtils::getInstance().writeStringToFile(body, path)) {
+        engine::Log::error(kLogTag, "could not write " + path + "; the stored stage file stays as it was");
+    }
+
+    static const rapidjson::Value kEmpty(rapidjson::kObjectType);
+    const auto* found = member(document, "status_a");
+    const rapidjson::Value& status = found ? *found : kEmpty;
+    shareLink = readString(status, "share_link");
+    trapCount = readInt(status, "trap_count");
+    reviewCount = readInt(status, "review_count");
+    interstitialCount = readInt(status, "interstitial_count");
+    cpeStageId = readInt(status, "cpe_stage_id");
+    trapOn = readSwitch(status, "trap_on");
+    useOtherRectangleId = readSwitch(status, "use_other_rectangle_id");
+    useRakuten = readSwitch(status, "use_rakuten");
+
+    const auto* table = member(document, "trap_a");
+    if (table && table->IsArray()) {
+        for (const auto& entry : table->GetArray()) {
+            if (!entry.IsObject()) continue;
+            trapTimings.emplace_back(readNumber(entry, "avarage"), readNumber(entry, "appear"));
+        }
+    }
+
+    // The host asks for useOtherRectangleId while it sets up, so it is set first.
+    NativeManager::setupRectangle(6);
+
+    rectangleAdIds = buildPickList(status, "admob_ratio", "five_ratio", "adg_ratio");
+    trapRectangleAdIds = buildPickList(status, "trap_admob_ratio", "trap_five_ratio", "trap_adg_ratio");
+}
+
+int AppInfo::getUseRectangleAdId() {
+    return pick(rectangleAdIds);
+}
+
+int AppInfo::getUseTrapRectangleAdId() {
+    return pick(trapRectangleAdIds);
+}
+
+float AppInfo::getTrapTiming(float average) const {
+    for (const auto& [bound, delay] : trapTimings) {
+        if (bound <= average) return delay;
+    }
+    return kDefaultTrapTiming;
+}
+
+void AppInfo::setConfigBase(const std::string& base) {
+    configBase_ = base;
+}
+
+std::string AppInfo::getConfigBase() const {
+    if (!configBase_.empty()) return configBase_;
+    const char* fromEnvironment = std::getenv(kConfigBaseVariable);
+    if (fromEnvironment && *fromEnvironment) return fromEnvironment;
+    return QUILLMERE_CONFIG_BASE_DEFAULT;
+}
+
+std::string AppInfo::getConfigUrl(const std::string& key) const {
+    std::string base = getConfigBase();
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/kw-json-bucket/date/" + percentEncode(key) + ".json";
+}
+
+void AppInfo::reset() {
+    shareLink.clear();
+    trapCount = 0;
+    reviewCount = 0;
+    interstitialCount = 0;
+    appKey.clear();
+    cpeStageId = 0;
+    trapOn = false;
+    useRakuten = false;
+    useOtherRectangleId = false;
+    rectangleAdIds.clear();
+    trapRectangleAdIds.clear();
+    trapTimings.clear();
+    configBase_.clear();
+}

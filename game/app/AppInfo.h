@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/util/Singleton.h"
+
+namespace engine {
+struct HttpResponse;
+}
+
+// Ad network codes used by the rectangle lists.
+enum AdNetworkCode {
+    kAdNetworkAdMob = 0,
+    kAdNetworkFive = 1,
+    kAdNetworkADG = 2,
+};
+
+// The remote configuration: one JSON document fetched at start-up, named by
+// the application key. Its settings are kept here for the run; the whole
+// document, when it is valid JSON, becomes the stage file "data.json" in the
+// writable directory. Main thread only.
+//
+// The endpoint is <base>/kw-json-bucket/date/<key>.json. The base is, in order
+// of precedence: setConfigBase (the executable's command line), the
+// environment variable QUILLMERE_CONFIG_BASE, the build's
+// QUILLMERE_CONFIG_BASE_DEFAULT. It is an https:// address, or on a desktop a
+// file:// directory holding the same layout.
+class AppInfo : public Singleton<AppInfo> {
+public:
+    std::string shareLink;
+    int trapCount = 0;
+    int reviewCount = 0;
+    int interstitialCount = 0;
+    std::string appKey;
+    int cpeStageId = 0;
+    bool trapOn = false;
+    bool useRakuten = false;
+    bool useOtherRectangleId = false;
+    std::vector<int> rectangleAdIds;
+    std::vector<int> trapRectangleAdIds;
+    // (average reading time bound, trap delay) in seconds, in document order.
+    std::vector<std::pair<float, float>> trapTimings;
+
+    // Stores the key and starts the download; returns at once. completion is
+    // called exactly once, on the main thread, whether or not the download
+    // worked.
+    void initialize(const std::string& applicationKey, std::function<void()> completion);
+
+    // A network code drawn from rectangleAdIds (trapRectangleAdIds); -1, which
+    // shows no rectangle, when the list is empty.
+    int getUseRectangleAdId();
+    int getUseTrapRectangleAdId();
+
+    // The delay of the first entry whose bound is at most average; 0.3 when
+    // none matches.
+    float getTrapTiming(float average) const;
+
+    void setConfigBase(const std::string& base);
+    std::string getConfigBase() const;
+    // The endpoint for key, the key percent-encoded into the path.
+    std::string getConfigUrl(const std::string& key) const;
+
+    // Back to the values before a configuration arrives (tests).
+    void reset();
+
+private:
+    friend class Singleton<AppInfo>;
+    AppInfo() = default;
+
+    // Stores a valid body as the stage file and reads the settings from it.
+    void handleResponse(const engine::HttpResponse& response);
+
+    std::string configBase_;
+};

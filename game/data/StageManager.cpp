@@ -1,0 +1,329 @@
+#include "game/data/StageManager.h"
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Log.h"
+
+#include <rapidjson/reader.h>
+#include <rapidjson/stream.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr const char* kLogTag = "StageManager";
+constexpr const char* kStageFileName = "data.json";
+// File times advance in coarse steps (a scheduler tick). A file modified
+// within this margin of our look may change again without its time moving.
+constexpr int64_t kTimestampMarginNs = 50'000'000;
+
+struct VolumeNames {
+    const char* dataName;
+    const char* resourceDir;
+};
+
+constexpr std::array<VolumeNames, StageManager::kGameTypeCount> kVolumeNames{{
+    {"data_date_1", "Date1"},
+    {"data_date_2", "Date2"},
+    {"data_date_3", "Date3"},
+    {"data_friend_1", "Friend1"},
+    {"data_friend_2", "Friend2"},
+    {"data_friend_3", "Friend3"},
+}};
+
+constexpr std::array<const char*, 4> kAnswerKeys{"text_answer_1", "text_answer_2", "text_answer_3", "text_answer_4"};
+constexpr std::array<const char*, 4> kScoreKeys{"score1", "score2", "score3", "score4"};
+
+bool isVolume(StageManager::kGameType type) {
+    return type >= 0 && type < StageManager::kGameTypeCount;
+}
+
+// Integers count only when they are JSON integers that fit 32 bits.
+bool readInt(const rapidjson::Value& object, const char* key, int32_t& out) {
+    const auto member = object.FindMember(key);
+    if (member == object.MemberEnd() || !member->value.IsInt()) {
+        return false;
+    }
+    out = member->value.GetInt();
+    return true;
+}
+
+int32_t intOrZero(const rapidjson::Value& object, const char* key) {
+    int32_t value = 0;
+    readInt(object, key, value);
+    return value;
+}
+
+std::string readString(const rapidjson::Value& object, const char* key) {
+    const auto member = object.FindMember(key);
+    if (member == object.MemberEnd() || !member->value.IsString()) {
+        return {};
+    }
+    return std::string(member->value.GetString(), member->value.GetStringLength());
+}
+
+std::string charaImagePath(StageManager::kSituationType type, int32_t charaId) {
+    const char* format = type == StageManager::kSituationLine ? "Common/images/chara/%d/phone.png"
+                                                               : "Common/images/chara/%d/chara.png";
+    char path[64];
+    std::snprintf(path, sizeof path, format, charaId);
+    return path;
+}
+
+std::string formatKey(const char* format, int a, int b) {
+    char key[64];
+    std::snprintf(key, sizeof key, format, a, b);
+    return key;
+}
+
+std::string formatKey(const char* format, int a, int b, int c) {
+    char key[64];
+    std::snprintf(key, sizeof key, format, a, b, c);
+    return key;
+}
+
+std::string scoreKey(StageManager::kGameType type, int32_t stageId, StageManager::kSituationType situation) {
+    return formatKey("stage_score_%d_%d_%d", type, stageId, situation);
+}
+
+std::string openKey(StageManager::kGameType type, int32_t stageId) {
+    return formatKey("stage_open_%d_%d", type, stageId);
+}
+
+const rapidjson::Value* findArray(const rapidjson::Value& object, const char* key) {
+    if (!object.IsObject()) {
+        return nullptr;
+    }
+    const auto member = object.FindMember(key);
+    if (member == object.MemberEnd() || !member->value.IsArray()) {
+        return nullptr;
+    }
+    return &member->value;
+}
+
+// An element that is not an object reads as one whose members are all missing.
+StageManager::StageData parseStage(const rapidjson::Value& element) {
+    StageManager::StageData stage;
+    if (!element.IsObject()) {
+        return stage;
+    }
+    readInt(element, "stageId", stage.stageId);
+    readInt(element, "charaId", stage.charaId);
+    stage.name = readString(element, "name");
+    int32_t firstOpen = 0;
+    stage.firstOpen = readInt(element, "first_open", firstOpen) && firstOpen == 1;
+    stage.profile = readString(element, "profile");
+    readInt(element, "gender", stage.gender);
+    readInt(element, "age", stage.age);
+    stage.job = readString(element, "job");
+    stage.personality = readString(element, "personality");
+    stage.sections = StageManager::parseSectionData(element, stage.charaId);
+    return stage;
+}
+
+int64_t nanoseconds(const timespec& time) {
+    return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+int64_t wallClockNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Strict: the whole text must be one JSON value, with only blanks after it.
+// Parses in place (strings point into text), so text must outlive document.
+bool parseStrict(std::string& text, rapidjson::Document& document) {
+    rapidjson::InsituStringStream stream(text.data());
+    document.ParseStream<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
+                         rapidjson::kParseInsituFlag>(stream);
+    if (document.HasParseError()) {
+        return false;
+    }
+    for (size_t at = stream.Tell(); at < text.size(); ++at) {
+        if (!isBlank(text[at])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string StageManager::getDataName(kGameType type) {
+    return isVolume(type) ? kVolumeNames[type].dataName : "";
+}
+
+std::string StageManager::getResourceDirName(kGameType type) {
+    return isVolume(type) ? kVolumeNames[type].resourceDir : "";
+}
+
+size_t StageManager::slotFor(kGameType type) {
+    return isVolume(type) ? static_cast<size_t>(type) : kGameTypeCount;
+}
+
+std::string StageManager::stageFilePath() {
+    return engine::FileUtils::getInstance().getWritablePath() + kStageFileName;
+}
+
+bool StageManager::canReuse(const FileStamp& stamp) const {
+    // A missing file is looked for afresh every time, so that it is seen once it appears.
+    if (!file_ || stamp.size < 0 || !(file_->stamp == stamp)) {
+        return false;
+    }
+    // Same stamp: trusted only when the file was already old when we read it,
+    // so that a rewrite since then must have moved its modification time.
+    return stamp.modified + kTimestampMarginNs < file_->checkedAt;
+}
+
+const StageManager::StageFile& StageManager::currentFile() {
+    const int64_t checkedAt = wallClockNow();
+    const std::string path = stageFilePath();
+    FileStamp stamp;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        stamp = FileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                          static_cast<int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+    }
+    if (canReuse(stamp)) {
+        return *file_;
+    }
+
+    auto file = std::make_unique<StageFile>();
+    file->stamp = stamp;
+    file->checkedAt = checkedAt;
+    std::string text = engine::FileUtils::getInstance().getStringFromFile(path);
+    rapidjson::Document document;
+    file->parsed = parseStrict(text, document);
+    if (file->parsed) {
+        if (!document.IsObject()) {
+            engine::Log::warning(kLogTag, "the stage file's root is not an object: no stages");
+        }
+        for (size_t slot = 0; slot < file->volumes.size(); ++slot) {
+            const char* name = slot < kGameTypeCount ? kVolumeNames[slot].dataName : "";
+            auto records = std::make_shared<std::vector<StageData>>();
+            if (const rapidjson::Value* stages = findArray(document, name)) {
+                records->reserve(stages->Size());
+                for (const auto& element : stages->GetArray()) {
+                    records->push_back(parseStage(element));
+                }
+            }
+            file->counts[slot] = static_cast<int32_t>(records->size());
+            file->volumes[slot] = std::move(records);
+        }
+    }
+    file_ = std::move(file);
+    return *file_;
+}
+
+void StageManager::changeGameType(kGameType type) {
+    const StageFile& file = currentFile();
+    if (!file.parsed) {
+        engine::Log::error(kLogTag, "parse error!!");
+        return;
+    }
+    const Volume& volume = file.volumes[slotFor(type)];
+    for (const StageData& stage : *volume) {
+        // Shares the volume's storage: a later load of an id replaces it.
+        latest_[stage.stageId] = std::shared_ptr<const StageData>(volume, &stage);
+    }
+}
+
+const StageManager::StageData* StageManager::findStageData(int32_t stageId) const {
+    const auto found = latest_.find(stageId);
+    return found == latest_.end() ? nullptr : found->second.get();
+}
+
+StageManager::StageData StageManager::getStageData(int32_t stageId) const {
+    const StageData* stage = findStageData(stageId);
+    return stage ? *stage : StageData{};
+}
+
+int32_t StageManager::getAllStageCount(kGameType type) {
+    const StageFile& file = currentFile();
+    if (!file.parsed) {
+        engine::Log::error(kLogTag, "parse error!!");
+        return 0;
+    }
+    return file.counts[slotFor(type)];
+}
+
+StageManager::SectionMap StageManager::parseSectionData(const rapidjson::Value& stage, int32_t charaId) {
+    SectionMap sections;
+    const rapidjson::Value* list = findArray(stage, "section");
+    if (!list) {
+        return sections;
+    }
+    for (const auto& element : list->GetArray()) {
+        SectionData section;
+        section.sectionId = 0;
+        section.answers.reserve(kAnswerKeys.size());
+        section.scores.reserve(kScoreKeys.size());
+        if (element.IsObject()) {
+            section.sectionId = intOrZero(element, "sectionId");
+            section.type = static_cast<kSituationType>(intOrZero(element, "type"));
+            section.bg = readString(element, "bg");
+            section.question = readString(element, "text_question");
+        }
+        section.imagePath = charaImagePath(section.type, charaId);
+        for (size_t i = 0; i < kAnswerKeys.size(); ++i) {
+            section.answers.push_back(element.IsObject() ? readString(element, kAnswerKeys[i]) : std::string());
+            section.scores.push_back(static_cast<kScore>(element.IsObject() ? intOrZero(element, kScoreKeys[i]) : 0));
+        }
+        const kSituationType type = section.type;
+        sections[type].push_back(std::move(section));
+    }
+    return sections;
+}
+
+int32_t StageManager::getStageScore(kGameType type, int32_t stageId, kSituationType situation) const {
+    return engine::KeyValueStore::getInstance().getIntegerForKey(scoreKey(type, stageId, situation), -1);
+}
+
+void StageManager::setStageScore(kGameType type, int32_t stageId, kSituationType situation, int32_t score) {
+    if (getStageScore(type, stageId, situation) >= score) {
+        return;
+    }
+    auto& store = engine::KeyValueStore::getInstance();
+    store.setIntegerForKey(scoreKey(type, stageId, situation), score);
+    store.flush();
+}
+
+void StageManager::openStage(kGameType type, int32_t stageId) {
+    // Every start opens the same first stages again: an open stage needs no
+    // write and no flush (a transaction on disk).
+    if (isOpenStage(type, stageId)) {
+        return;
+    }
+    auto& store = engine::KeyValueStore::getInstance();
+    store.setBoolForKey(openKey(type, stageId), true);
+    store.flush();
+}
+
+bool StageManager::isOpenStage(kGameType type, int32_t stageId) const {
+    return engine::KeyValueStore::getInstance().getBoolForKey(openKey(type, stageId), false);
+}
+
+StageManager::kStageStatus StageManager::getStageStatus(kGameType type, int32_t stageId,
+                                                        kSituationType situation) const {
+    if (!isOpenStage(type, stageId)) {
+        return kStageLocked;
+    }
+    // The date unlocks once the phone exchange has been finished, whatever its score.
+    if (situation != kSituationLine && getStageStatus(type, stageId, kSituationLine) == kStageOpen) {
+        return kStageLocked;
+    }
+    return getStageScore(type, stageId, situation) < 0 ? kStageOpen : kStageCleared;
+}
+
+void StageManager::reset() {
+    latest_.clear();
+    file_.reset();
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "game/util/Singleton.h"
+
+#include <rapidjson/document.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The stage records of the six volumes, read from the stage file "data.json"
+// in the writable directory, and the stored progress of every stage.
+// Main thread only.
+class StageManager : public Singleton<StageManager> {
+public:
+    // Fixed underlying types: the stage file may hold any 32-bit number here.
+    enum kGameType : int32_t {
+        kDate1 = 0,
+        kDate2 = 1,
+        kDate3 = 2,
+        kFriend1 = 3,
+        kFriend2 = 4,
+        kFriend3 = 5,
+    };
+
+    // 0 names no situation (before a play starts, or a section without "type").
+    enum kSituationType : int32_t {
+        kSituationLine = 1,
+        kSituationDate = 2,
+    };
+
+    enum kScore : int32_t {
+        kScoreBad = 0,
+        kScoreNormal = 1,
+        kScoreGood = 2,
+    };
+
+    enum kStageStatus : int32_t {
+        kStageLocked = 0,
+        kStageOpen = 1,
+        kStageCleared = 2,
+    };
+
+    static constexpr int32_t kGameTypeCount = 6;
+    // A situation's best score earns its heart from this score on.
+    static constexpr int32_t kHeartScore = 70;
+
+    // One question. A default-made one stands for a question that does not exist.
+    struct SectionData {
+        int32_t sectionId = -1;
+        kSituationType type = static_cast<kSituationType>(0);
+        std::string imagePath;
+        std::string bg;
+        std::string question;
+        std::vector<std::string> answers;
+        std::vector<kScore> scores;
+    };
+
+    using SectionMap = std::map<kSituationType, std::vector<SectionData>>;
+
+    // One stage (one character). stageId -1 marks a missing stage.
+    struct StageData {
+        int32_t stageId = -1;
+        int32_t charaId = -1;
+        bool firstOpen = false;
+        std::string name;
+        std::string profile;
+        int32_t gender = 1;
+        int32_t age = 0;
+        std::string job;
+        std::string personality;
+        SectionMap sections;
+    };
+
+    // The stage file's member for a volume ("data_date_1" ...), "" for others.
+    static std::string getDataName(kGameType type);
+    // The volume's resource directory ("Date1" ...), "" for others.
+    static std::string getResourceDirName(kGameType type);
+
+    // Loads the volume's stages from the stage file. A later load replaces
+    // earlier records of the same stageId; nothing is ever dropped otherwise.
+    void changeGameType(kGameType type);
+
+    // A copy of the record loaded last for stageId, or a default record.
+    StageData getStageData(int32_t stageId) const;
+    // The record loaded last for stageId, or null. Valid until the next load.
+    const StageData* findStageData(int32_t stageId) const;
+
+    // Number of elements of the volume's array in the stage file as it is
+    // now; 0 when the file, the member or the array is missing or invalid.
+    int32_t getAllStageCount(kGameType type);
+
+    // The questions of one stage object, filed by situation in file order.
+    static SectionMap parseSectionData(const rapidjson::Value& stage, int32_t charaId);
+
+    // Progress, read from and written to the key-value store at once.
+    int32_t getStageScore(kGameType type, int32_t stageId, kSituationType situation) const;
+    // Stores score (and flushes) only when it beats the stored best.
+    void setStageScore(kGameType type, int32_t stageId, kSituationType situation, int32_t score);
+    void openStage(kGameType type, int32_t stageId);
+    bool isOpenStage(kGameType type, int32_t stageId) const;
+    kStageStatus getStageStatus(kGameType type, int32_t stageId, kSituationType situation) const;
+    static bool hasHeart(int32_t storedScore) { return storedScore >= kHeartScore; }
+
+    // Forgets every loaded record and the kept stage file (tests).
+    void reset();
+
+private:
+    friend class Singleton<StageManager>;
+    StageManager() = default;
+
+    struct FileStamp {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        int64_t size = -1;
+        int64_t modified = 0;
+        int64_t changed = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+
+    using Volume = std::shared_ptr<const std::vector<StageData>>;
+
+    // The stage file as last read: every volume's records, or none when it
+    // did not parse. Kept while the file on disk keeps the same stamp.
+    struct StageFile {
+        FileStamp stamp;
+        // Wall-clock time (ns) taken just before the file was looked at.
+        int64_t checkedAt = 0;
+        bool parsed = false;
+        // One slot per volume, and a last one for the empty data name.
+        std::array<Volume, kGameTypeCount + 1> volumes;
+        std::array<int32_t, kGameTypeCount + 1> counts{};
+    };
+
+    static std::string stageFilePath();
+    static size_t slotFor(kGameType type);
+    const StageFile& currentFile();
+    bool canReuse(const FileStamp& stamp) const;
+
+    std::unique_ptr<StageFile> file_;
+    // The winner of every stageId among all records loaded so far.
+    std::unordered_map<int32_t, std::shared_ptr<const StageData>> latest_;
+};

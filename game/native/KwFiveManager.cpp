@@ -1,0 +1,60 @@
+#include "game/native/KwFiveManager.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/plugins/five/FiveAd.h"
+#include "engine/plugins/five/FiveAdConfig.h"
+#include "engine/plugins/five/FiveAdCustomLayout.h"
+#include "engine/scene/Director.h"
+#include "game/native/NativeManager.h"
+#include "game/util/Localize.h"
+
+namespace {
+
+std::unique_ptr<engine::FiveAdCustomLayout>& currentSlot() {
+    static std::unique_ptr<engine::FiveAdCustomLayout> slot;
+    return slot;
+}
+
+void releaseCurrentSlot() {
+    auto& slot = currentSlot();
+    if (!slot) return;
+    slot->remove();
+    slot.reset();
+}
+
+} // namespace
+
+void KwFiveManager::setupFIVEAd() {
+    engine::FiveAdConfig config(Localize::getString("five_app_id_android"));
+    config.formats.insert(engine::FiveAdFormat::CustomLayout);
+    config.isTest = false;
+    engine::FiveAd::initialize(config);
+    engine::FiveAd::enableLoading(true);
+}
+
+void KwFiveManager::showFIVERectangle(int place) {
+    const auto frame = engine::Director::getInstance()->getFrameSize();
+    const int width = static_cast<int>(frame.width);
+    const int height = static_cast<int>(frame.height);
+
+    releaseCurrentSlot();
+    auto& slot = currentSlot();
+    slot = std::make_unique<engine::FiveAdCustomLayout>(Localize::getString("five_rectangle_id_android"),
+                                                        std::min(width, height));
+    slot->loadAd();
+    if (slot->getState() != engine::FiveAdInterface::kStateLoaded) return;
+
+    const int slotWidth = slot->getWidth();
+    const int slotHeight = slot->getHeight();
+    const int x = width / 2 - slotWidth / 2;
+    const int y = place == NativeManager::kRectanglePlaceTrap
+                      ? height / 2 - slotHeight / 2 - 140
+                      : static_cast<int>(static_cast<float>(height - slotHeight) - 150.0f);
+    slot->add(x, y);
+}
+
+void KwFiveManager::hideFIVERectangle() {
+    releaseCurrentSlot();
+}

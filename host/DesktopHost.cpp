@@ -1,0 +1,289 @@
+#include "host/DesktopHost.h"
+
+#include "engine/platform/JavaBridge.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UrlOpener.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace host {
+namespace {
+
+constexpr double kToastSeconds = 2.0;
+constexpr float kFrameUnits = 320.0f;  // the frame is this many host units wide
+
+const std::string kVoid = "()V";
+
+std::string argString(const std::vector<engine::JavaValue>& args, size_t index) {
+    if (index >= args.size()) return "";
+    if (const auto* text = std::get_if<std::string>(&args[index])) return *text;
+    return "";
+}
+
+int argInt(const std::vector<engine::JavaValue>& args, size_t index) {
+    if (index >= args.size()) return 0;
+    if (const auto* value = std::get_if<int>(&args[index])) return *value;
+    return 0;
+}
+
+float argFloat(const std::vector<engine::JavaValue>& args, size_t index) {
+    if (index >= args.size()) return 0;
+    if (const auto* value = std::get_if<float>(&args[index])) return *value;
+    return 0;
+}
+
+std::string formatFloat(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(value));
+    return buffer;
+}
+
+} // namespace
+
+DesktopHost::DesktopHost(HostSettings settings, GameCallbacks callbacks, std::string writableDir)
+    : settings_(std::move(settings)),
+      callbacks_(std::move(callbacks)),
+      writableDir_(std::move(writableDir)),
+      log_(writableDir_.empty() ? "" : writableDir_ + "host-log.jsonl"),
+      urlOpener_([](const std::string& url) { engine::UrlOpener::open(url); }) {
+    interstitialReadyAt_ = settings_.interstitialWarmupSeconds;
+    movieReadyAt_ = settings_.movieWarmupSeconds;
+}
+
+DesktopHost::~DesktopHost() { joinMovieThread(); }
+
+void DesktopHost::registerMethods(engine::JavaBridge& bridge, const std::string& activityClass,
+                                  const std::string& reachabilityClass) {
+    using Args = std::vector<engine::JavaValue>;
+    const auto add = [&](const std::string& name, const std::string& signature, engine::JavaBridge::Method method,
+                         const std::string& className) {
+        if (!settings_.offers(name)) {
+            engine::Log::info("host", "the host lacks \"" + name + "\" (switched off)");
+            return;
+        }
+        bridge.registerStaticMethod(className, name, signature, std::move(method));
+    };
+    const auto activity = [&](const std::string& name, const std::string& signature, engine::JavaBridge::Method method) {
+        add(name, signature, std::move(method), activityClass);
+    };
+
+    activity("showBanner", kVoid, [this](const Args&) { showBanner(); return engine::JavaValue(); });
+    activity("hideBanner", kVoid, [this](const Args&) { hideBanner(); return engine::JavaValue(); });
+    activity("setupRectangle", "(I)V", [this](const Args& a) { setupRectangle(argInt(a, 0)); return engine::JavaValue(); });
+    activity("showRectangle", "(IF)V",
+             [this](const Args& a) { showRectangle(argInt(a, 0), argFloat(a, 1)); return engine::JavaValue(); });
+    activity("hideRectangle", "(I)V", [this](const Args& a) { hideRectangle(argInt(a, 0)); return engine::JavaValue(); });
+    activity("shareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V",
+             [this](const Args& a) { shareTwitter(argString(a, 0), argString(a, 1)); return engine::JavaValue(); });
+    activity("openURL", "(Ljava/lang/String;)V", [this](const Args& a) { openURL(argString(a, 0)); return engine::JavaValue(); });
+    activity("showMovieReward", kVoid, [this](const Args&) { showMovieReward(); return engine::JavaValue(); });
+    activity("isReadyMovieReward", "()Z", [this](const Args&) { return engine::JavaValue(isReadyMovieReward()); });
+    activity("sendScreen", "(Ljava/lang/String;)V", [this](const Args& a) { sendScreen(argString(a, 0)); return engine::JavaValue(); });
+    activity("showInterstitial", kVoid, [this](const Args&) { showInterstitial(); return engine::JavaValue(); });
+    activity("canShowInterstitial", "()Z", [this](const Args&) { return engine::JavaValue(canShowInterstitial()); });
+    activity("sendRetention", "(Ljava/lang/String;)V",
+             [this](const Args& a) { sendRetention(argString(a, 0)); return engine::JavaValue(); });
+    activity("sendRakutenEvent", "(Ljava/lang/String;)V",
+             [this](const Args& a) { sendRakutenEvent(argString(a, 0)); return engine::JavaValue(); });
+    activity("openRakutenPortal", kVoid, [this](const Args&) { openRakutenPortal(); return engine::JavaValue(); });
+    activity("checkUnclaimeCount", "()I", [this](const Args&) { return engine::JavaValue(checkUnclaimeCount()); });
+    add("checkNetwork", kVoid, [this](const Args&) { checkNetwork(); return engine::JavaValue(); }, reachabilityClass);
+}
+
+void DesktopHost::setFrameSize(float width, float height) {
+    frameWidth_ = width;
+    frameHeight_ = height;
+}
+
+void DesktopHost::update(double seconds) {
+    clock_ += seconds;
+    if (movieThread_.joinable() && view_ != FullScreenView::Movie) joinMovieThread();
+    if (toastLeft_ > 0) {
+        toastLeft_ -= seconds;
+        if (toastLeft_ <= 0) toast_.clear();
+    }
+    if (view_ == FullScreenView::Movie) {
+        movieLeft_ = std::max(0.0, movieLeft_ - seconds);
+        if (movieLeft_ <= 0) finishMovie(true);
+    }
+}
+
+float DesktopHost::unit() const { return frameWidth_ / kFrameUnits; }
+
+FrameRect DesktopHost::bannerRect() const {
+    const float height = 50 * unit();
+    return {0, frameHeight_ - height, frameWidth_, height};
+}
+
+FrameRect DesktopHost::rectangleRect(float yFromBottom) const {
+    const float width = 300 * unit();
+    const float height = 250 * unit();
+    return {(frameWidth_ - width) / 2, frameHeight_ - yFromBottom - height, width, height};
+}
+
+FrameRect DesktopHost::closeButtonRect() const {
+    const float size = 36 * unit();
+    return {frameWidth_ - size - 12 * unit(), 12 * unit(), size, size};
+}
+
+bool DesktopHost::touchBegan(float x, float y) {
+    if (view_ != FullScreenView::None) {
+        touchOnCloseButton_ = closeButtonRect().contains(x, y);
+        return true;
+    }
+    touchOnCloseButton_ = false;
+    for (const auto& [place, rectangleY] : rectangles_) {
+        if (rectangleRect(rectangleY).contains(x, y)) {
+            log_.record("adClick", {{"kind", "rectangle"}, {"place", std::to_string(place)}});
+            return true;
+        }
+    }
+    if (bannerShown_ && bannerRect().contains(x, y)) {
+        log_.record("adClick", {{"kind", "banner"}});
+        return true;
+    }
+    return false;
+}
+
+bool DesktopHost::touchEnded(float x, float y) {
+    if (view_ == FullScreenView::None) return false;
+    if (touchOnCloseButton_ && closeButtonRect().contains(x, y)) closeFullScreenView();
+    touchOnCloseButton_ = false;
+    return true;
+}
+
+void DesktopHost::closeFullScreenView() {
+    switch (view_) {
+    case FullScreenView::None:
+        return;
+    case FullScreenView::Interstitial:
+        view_ = FullScreenView::None;
+        interstitialReadyAt_ = clock_ + settings_.interstitialWarmupSeconds;
+        log_.record("interstitialClosed");
+        return;
+    case FullScreenView::Movie:
+        finishMovie(false);
+        return;
+    case FullScreenView::Portal:
+        view_ = FullScreenView::None;
+        log_.record("portalClosed");
+        if (callbacks_.rakutenPortalClose) callbacks_.rakutenPortalClose();
+        return;
+    }
+}
+
+void DesktopHost::finishMovie(bool watchedToEnd) {
+    view_ = FullScreenView::None;
+    movieLeft_ = 0;
+    movieReadyAt_ = clock_ + settings_.movieWarmupSeconds;
+    log_.record("movieFinished", {{"watched", watchedToEnd ? "true" : "false"}});
+    joinMovieThread();
+    // As on a phone, the ad network reports the end of a movie on its own thread.
+    movieThread_ = std::thread([callbacks = callbacks_, watchedToEnd] {
+        if (watchedToEnd && callbacks.movieRewardSuccess) callbacks.movieRewardSuccess();
+        if (callbacks.movieRewardClose) callbacks.movieRewardClose();
+    });
+}
+
+void DesktopHost::joinMovieThread() {
+    if (movieThread_.joinable()) movieThread_.join();
+}
+
+void DesktopHost::showToast(const std::string& text) {
+    toast_ = text;
+    toastLeft_ = kToastSeconds;
+}
+
+void DesktopHost::showBanner() {
+    bannerShown_ = true;
+    log_.record("showBanner");
+}
+
+void DesktopHost::hideBanner() {
+    bannerShown_ = false;
+    log_.record("hideBanner");
+}
+
+void DesktopHost::setupRectangle(int argument) {
+    const bool other = callbacks_.useOtherRectangleId && callbacks_.useOtherRectangleId();
+    log_.record("setupRectangle", {{"argument", std::to_string(argument)}, {"useOtherRectangleId", other ? "true" : "false"}});
+}
+
+void DesktopHost::showRectangle(int place, float y) {
+    rectangles_[place] = y;
+    log_.record("showRectangle", {{"place", std::to_string(place)}, {"y", formatFloat(y)}});
+}
+
+void DesktopHost::hideRectangle(int place) {
+    rectangles_.erase(place);
+    log_.record("hideRectangle", {{"place", std::to_string(place)}});
+}
+
+void DesktopHost::shareTwitter(const std::string& text, const std::string& imagePath) {
+    ++shareCount_;
+    log_.record("shareTwitter", {{"text", text}, {"image", imagePath}});
+    if (writableDir_.empty()) return;
+
+    namespace fs = std::filesystem;
+    const fs::path outbox = fs::path(writableDir_) / "outbox";
+    std::error_code error;
+    fs::create_directories(outbox, error);
+    const std::string stem = "share-" + std::to_string(shareCount_);
+    std::ofstream(outbox / (stem + ".txt")) << text << '\n';
+    if (!imagePath.empty() && fs::is_regular_file(imagePath, error)) {
+        fs::copy_file(imagePath, outbox / (stem + ".png"), fs::copy_options::overwrite_existing, error);
+        if (error) engine::Log::warning("host", "could not copy the shared image: " + error.message());
+    }
+    showToast("シェアしました");
+}
+
+void DesktopHost::openURL(const std::string& url) {
+    log_.record("openURL", {{"url", url}});
+    if (url.empty()) return;
+    urlOpener_(url);
+}
+
+void DesktopHost::showMovieReward() {
+    log_.record("showMovieReward");
+    if (view_ != FullScreenView::None || !isReadyMovieReward()) return;
+    view_ = FullScreenView::Movie;
+    movieLeft_ = settings_.movieSeconds;
+}
+
+bool DesktopHost::isReadyMovieReward() const { return view_ == FullScreenView::None && clock_ >= movieReadyAt_; }
+
+void DesktopHost::sendScreen(const std::string& name) { log_.record("sendScreen", {{"name", name}}); }
+
+void DesktopHost::showInterstitial() {
+    log_.record("showInterstitial");
+    if (view_ != FullScreenView::None || !canShowInterstitial()) return;
+    view_ = FullScreenView::Interstitial;
+}
+
+bool DesktopHost::canShowInterstitial() const {
+    return view_ == FullScreenView::None && clock_ >= interstitialReadyAt_;
+}
+
+void DesktopHost::sendRetention(const std::string& name) { log_.record("sendRetention", {{"name", name}}); }
+
+void DesktopHost::sendRakutenEvent(const std::string& actionCode) {
+    log_.record("sendRakutenEvent", {{"actionCode", actionCode}});
+}
+
+void DesktopHost::openRakutenPortal() {
+    log_.record("openRakutenPortal");
+    if (view_ != FullScreenView::None) return;
+    view_ = FullScreenView::Portal;
+}
+
+int DesktopHost::checkUnclaimeCount() {
+    log_.record("checkUnclaimeCount", {{"count", std::to_string(settings_.unclaimedCount)}});
+    return settings_.unclaimedCount;
+}
+
+void DesktopHost::checkNetwork() { log_.record("checkNetwork"); }
+
+} // namespace host

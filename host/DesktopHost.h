@@ -1,0 +1,124 @@
+#pragma once
+
+#include "host/HostEventLog.h"
+#include "host/HostSettings.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace engine {
+class JavaBridge;
+}
+
+namespace host {
+
+// The game's native callbacks that the host calls back into; wired by main.
+struct GameCallbacks {
+    std::function<void()> movieRewardSuccess;  // safe from any thread
+    std::function<void()> movieRewardClose;    // safe from any thread
+    std::function<void()> rakutenPortalClose;  // main thread only
+    std::function<bool()> useOtherRectangleId;
+};
+
+enum class FullScreenView { None, Interstitial, Movie, Portal };
+
+// A rectangle in frame pixels, origin top-left, y down (the host's own convention).
+struct FrameRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+};
+
+// Plays the part of the phone's host activity on a desktop: the banner, the
+// rectangles, the interstitial, the rewarded movie and the reward portal, as
+// views over the game in frame pixels, plus sharing, links, analytics and
+// retention written to an event log. Runs on the main thread; only the end of
+// a rewarded movie is reported from a host thread, as on a phone.
+class DesktopHost {
+public:
+    DesktopHost(HostSettings settings, GameCallbacks callbacks, std::string writableDir);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Registers every host method that the settings offer.
+    void registerMethods(engine::JavaBridge& bridge, const std::string& activityClass,
+                         const std::string& reachabilityClass);
+
+    void setFrameSize(float width, float height);
+    void update(double seconds);
+
+    // A touch on the frame. Returns true when a host view took it: a
+    // full-screen view takes every touch; a banner or rectangle its own area.
+    bool touchBegan(float x, float y);
+    bool touchEnded(float x, float y);
+
+    // The player closes the full-screen view (its close button).
+    void closeFullScreenView();
+
+    // What is on screen, for drawing and for tests.
+    bool isBannerShown() const { return bannerShown_; }
+    const std::map<int, float>& rectangles() const { return rectangles_; }
+    FullScreenView fullScreenView() const { return view_; }
+    double movieSecondsLeft() const { return movieLeft_; }
+    const std::string& toast() const { return toast_; }
+
+    FrameRect bannerRect() const;
+    FrameRect rectangleRect(float yFromBottom) const;
+    FrameRect closeButtonRect() const;
+    float unit() const;  // frame pixels per host unit (the frame is 320 units wide)
+
+    HostEventLog& log() { return log_; }
+    const HostSettings& settings() const { return settings_; }
+    int shareCount() const { return shareCount_; }
+
+    // The host methods (also registered with the bridge).
+    void showBanner();
+    void hideBanner();
+    void setupRectangle(int argument);
+    void showRectangle(int place, float y);
+    void hideRectangle(int place);
+    void shareTwitter(const std::string& text, const std::string& imagePath);
+    void openURL(const std::string& url);
+    void showMovieReward();
+    bool isReadyMovieReward() const;
+    void sendScreen(const std::string& name);
+    void showInterstitial();
+    bool canShowInterstitial() const;
+    void sendRetention(const std::string& name);
+    void sendRakutenEvent(const std::string& actionCode);
+    void openRakutenPortal();
+    int checkUnclaimeCount();
+    void checkNetwork();
+
+    // Replaces the desktop's URL opener (tests record instead of opening).
+    void setUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+
+private:
+    void finishMovie(bool watchedToEnd);
+    void joinMovieThread();
+    void showToast(const std::string& text);
+
+    HostSettings settings_;
+    GameCallbacks callbacks_;
+    std::string writableDir_;
+    HostEventLog log_;
+    std::function<void(const std::string&)> urlOpener_;
+
+    float frameWidth_ = 640, frameHeight_ = 1136;
+    bool bannerShown_ = false;
+    std::map<int, float> rectangles_;
+    FullScreenView view_ = FullScreenView::None;
+    double clock_ = 0;
+    double interstitialReadyAt_ = 0;
+    double movieReadyAt_ = 0;
+    double movieLeft_ = 0;
+    std::string toast_;
+    double toastLeft_ = 0;
+    bool touchOnCloseButton_ = false;
+    int shareCount_ = 0;
+    std::thread movieThread_;
+};
+
+} // namespace host

@@ -1,0 +1,258 @@
+#include "support/LocalHttpsServer.h"
+#include "support/TempWritableDir.h"
+
+#include "engine/base/MainThreadQueue.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <thread>
+
+using engine::HttpClient;
+using engine::HttpResponse;
+using engine::HttpSettings;
+using engine::MainThreadQueue;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(20);
+
+bool waitUntil(const std::function<bool()>& condition, bool drain) {
+    const auto deadline = Clock::now() + kPatience;
+    while (!condition()) {
+        if (Clock::now() > deadline) return false;
+        if (drain) MainThreadQueue::getInstance().drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+std::optional<HttpResponse> get(HttpClient& client, const std::string& url) {
+    std::optional<HttpResponse> result;
+    client.send({url, [&](const HttpResponse& response) { result = response; }});
+    waitUntil([&] { return result.has_value(); }, true);
+    return result;
+}
+
+HttpSettings trusting(const LocalHttpsServer& server) {
+    HttpSettings settings;
+    settings.caFile = server.caFile();
+    return settings;
+}
+
+// A port on 127.0.0.1 that is bound, so nobody else takes it, but not listening.
+class ClosedPort {
+public:
+    ClosedPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~ClosedPort() { ::close(fd_); }
+    int port() const { return port_; }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
+
+} // namespace
+
+TEST(HttpClient, AnswersRedirectsAndBodyLimitsAgainstARealHttpsServer) {
+    LocalHttpsServer server;
+    LocalHttpsServer plain(LocalHttpsServer::Transport::Plain);
+    server.route("/kw-json-bucket/date/app.json", 200, "{\"status_a\":{}}");
+    server.route("/error", 500, "oops");
+    server.redirect("/moved", "/kw-json-bucket/date/app.json");
+    server.redirect("/loop", "/loop");
+    server.redirect("/downgrade", plain.url("/plain"));
+    plain.route("/plain", 200, "insecure");
+    server.largeBody("/large", 3u << 20);
+    server.largeBody("/large_unannounced", 3u << 20, false);
+    server.largeBody("/at_limit", 1u << 20);
+
+    HttpClient client;
+    HttpSettings settings = trusting(server);
+    settings.maxBodyBytes = 1u << 20;
+    client.setSettings(settings);
+
+    const struct {
+        const char* path;
+        bool succeeded;
+        long status;
+        std::string body;
+    } cases[] = {
+        {"/kw-json-bucket/date/app.json", true, 200, "{\"status_a\":{}}"},
+        {"/missing", false, 404, ""},
+        {"/error", false, 500, ""},
+        {"/moved", true, 200, "{\"status_a\":{}}"},
+        {"/loop", false, 0, ""},
+        {"/downgrade", false, 0, ""},
+        {"/large", false, 0, ""},
+        {"/large_unannounced", false, 0, ""},
+        {"/at_limit", true, 200, std::string(1u << 20, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto response = get(client, server.url(c.path));
+        ASSERT_TRUE(response.has_value());
+        EXPECT_EQ(response->succeeded, c.succeeded) << response->errorText;
+        if (c.status != 0) {
+            EXPECT_EQ(response->statusCode, c.status);
+        }
+        if (c.succeeded) {
+            EXPECT_EQ(std::string(response->body.begin(), response->body.end()), c.body);
+        } else {
+            EXPECT_FALSE(response->errorText.empty());
+        }
+    }
+    EXPECT_EQ(server.requestCount("/loop"), 6) << "the first request and five redirects";
+    EXPECT_EQ(plain.requestCount("/plain"), 0) << "a redirect from https to http is never followed";
+}
+
+TEST(HttpClient, UntrustedCertificatesAndUnreachableServersFail) {
+    LocalHttpsServer trusted;
+    LocalHttpsServer impostor;  // a certificate of its own, not the trusted one
+    LocalHttpsServer misnamed(LocalHttpsServer::Transport::Tls, LocalHttpsServer::Certificate::generate("DNS:example.org"));
+    for (auto* server : {&trusted, &impostor, &misnamed}) server->route("/ok", 200, "ok");
+    ClosedPort closed;
+
+    const struct {
+        const char* name;
+        std::string url;
+        std::string caFile;
+    } cases[] = {
+        {"certificate signed by another key", impostor.url("/ok"), trusted.caFile()},
+        {"self-signed certificate without a CA file", trusted.url("/ok"), ""},
+        {"host not named by the certificate", misnamed.url("/ok"), misnamed.caFile()},
+        {"refused connection", "https://127.0.0.1:" + std::to_string(closed.port()) + "/ok", trusted.caFile()},
+        {"unsupported scheme", "ftp://127.0.0.1/ok", trusted.caFile()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpClient client;
+        HttpSettings settings;
+        settings.caFile = c.caFile;
+        client.setSettings(settings);
+        const auto response = get(client, c.url);
+        ASSERT_TRUE(response.has_value());
+        EXPECT_FALSE(response->succeeded);
+        EXPECT_FALSE(response->errorText.empty());
+    }
+    for (auto* server : {&trusted, &impostor, &misnamed}) EXPECT_EQ(server->requestCount("/ok"), 0);
+}
+
+TEST(HttpClient, ServerThatNeverAnswersEndsByTheTotalTimeout) {
+    LocalHttpsServer server;
+    server.hold("/silent");
+    HttpClient client;
+    HttpSettings settings = trusting(server);
+    settings.totalTimeoutSeconds = 1;
+    client.setSettings(settings);
+    const auto response = get(client, server.url("/silent"));
+    ASSERT_TRUE(response.has_value());
+    EXPECT_FALSE(response->succeeded);
+    EXPECT_NE(response->errorText.find("timed out"), std::string::npos) << response->errorText;
+}
+
+TEST(HttpClient, InvalidSettingsFallBackToFiniteDefaults) {
+    HttpClient client;
+    HttpSettings settings;
+    settings.connectTimeoutSeconds = 0;
+    settings.totalTimeoutSeconds = -1;
+    settings.maxRedirects = -1;
+    client.setSettings(settings);
+    const HttpSettings applied = client.getSettings();
+    EXPECT_EQ(applied.connectTimeoutSeconds, 10);
+    EXPECT_EQ(applied.totalTimeoutSeconds, 30);
+    EXPECT_EQ(applied.maxRedirects, 5);
+}
+
+TEST(HttpClient, FileUrlsReadLocalFiles) {
+    TempWritableDir dir;
+    ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile("{\"sample\":true}", dir.file("sample.json")));
+    HttpClient client;
+    const auto found = get(client, "file://" + dir.file("sample.json"));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_TRUE(found->succeeded) << found->errorText;
+    EXPECT_EQ(found->statusCode, 200);
+    EXPECT_EQ(std::string(found->body.begin(), found->body.end()), "{\"sample\":true}");
+    const auto missing = get(client, "file://" + dir.file("missing.json"));
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_FALSE(missing->succeeded);
+}
+
+TEST(HttpClient, CallbackRunsOnlyWhenTheMainThreadQueueIsDrainedAndOnThatThread) {
+    LocalHttpsServer server;
+    server.route("/ok", 200, "ok");
+    HttpClient client;
+    client.setSettings(trusting(server));
+    bool called = false;
+    std::thread::id calledOn;
+    client.send({server.url("/ok"), [&](const HttpResponse& response) {
+                     called = response.succeeded;
+                     calledOn = std::this_thread::get_id();
+                 }});
+    ASSERT_TRUE(waitUntil([] { return !MainThreadQueue::getInstance().empty(); }, false));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(called) << "ran before the queue was drained";
+    MainThreadQueue::getInstance().drain();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(calledOn, std::this_thread::get_id());
+}
+
+TEST(HttpClient, DestroyedOrShutDownClientNeverCallsBack) {
+    LocalHttpsServer server;
+    server.hold("/silent");
+    server.route("/ok", 200, "ok");
+    bool called = false;
+    const auto record = [&](const HttpResponse&) { called = true; };
+
+    {
+        // Destroyed with a transfer in flight: the worker is joined at once
+        // instead of waiting for the 30 s time-out.
+        HttpClient client;
+        client.setSettings(trusting(server));
+        client.send({server.url("/silent"), record});
+        client.send({server.url("/ok"), record});
+        ASSERT_TRUE(waitUntil([&] { return server.requestCount("/silent") == 1; }, false));
+        const auto start = Clock::now();
+        client.shutdown();
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    }
+    {
+        // Destroyed after its response was queued but before the queue ran.
+        HttpClient client;
+        client.setSettings(trusting(server));
+        client.send({server.url("/ok"), record});
+        ASSERT_TRUE(waitUntil([] { return !MainThreadQueue::getInstance().empty(); }, false));
+    }
+    MainThreadQueue::getInstance().drain();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(server.requestCount("/ok"), 1) << "requests queued behind the aborted one are dropped";
+
+    HttpClient client;
+    client.setSettings(trusting(server));
+    client.send({server.url("/ok"), record});
+    ASSERT_TRUE(waitUntil([] { return !MainThreadQueue::getInstance().empty(); }, false));
+    client.shutdown();
+    MainThreadQueue::getInstance().drain();
+    EXPECT_FALSE(called) << "a response queued before shutdown() ran after it";
+    const auto again = get(client, server.url("/ok"));
+    ASSERT_TRUE(again.has_value()) << "the client works again after shutdown()";
+    EXPECT_TRUE(again->succeeded);
+}

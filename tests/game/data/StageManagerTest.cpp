@@ -1,0 +1,240 @@
+#include "game/data/StageManager.h"
+
+#include "engine/platform/FileUtils.h"
+#include "game/fixtures/Fixtures.h"
+#include "game/fixtures/LogCapture.h"
+#include "support/TempWritableDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using SM = StageManager;
+
+class StageManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { SM::getInstance().reset(); }
+    void TearDown() override { SM::getInstance().reset(); }
+
+    void writeStageFile(const std::string& text) {
+        ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(text, dir.path() + "data.json"));
+    }
+    void useFixture() { writeStageFile(readFixture("stages.json")); }
+
+    SM& stages = SM::getInstance();
+    TempWritableDir dir;
+};
+
+TEST(StageManagerNames, EveryVolumeHasItsDataNameAndDirectory) {
+    const struct {
+        int type;
+        const char* dataName;
+        const char* dir;
+    } cases[] = {
+        {0, "data_date_1", "Date1"},     {1, "data_date_2", "Date2"},     {2, "data_date_3", "Date3"},
+        {3, "data_friend_1", "Friend1"}, {4, "data_friend_2", "Friend2"}, {5, "data_friend_3", "Friend3"},
+        {-1, "", ""},                    {6, "", ""},
+    };
+    for (const auto& c : cases) {
+        const auto type = static_cast<SM::kGameType>(c.type);
+        EXPECT_EQ(SM::getDataName(type), c.dataName) << c.type;
+        EXPECT_EQ(SM::getResourceDirName(type), c.dir) << c.type;
+    }
+}
+
+TEST_F(StageManagerTest, UnreadableStageFilesGiveNoStagesAndLogOncePerRead) {
+    const struct {
+        const char* name;
+        const char* text; // nullptr: no file at all
+        bool parseError;
+    } cases[] = {
+        {"missing", nullptr, true},
+        {"empty", "", true},
+        {"truncated", R"({"data_date_1": [{"stageId": 1})", true},
+        {"trailing text", R"({"data_date_1": [{"stageId": 1}]} x)", true},
+        {"two values", R"({"data_date_1": []} {})", true},
+        {"root is an array", R"([{"stageId": 1}])", false},
+        {"volume is not an array", R"({"data_date_1": {"stageId": 1}})", false},
+        {"volume is absent", R"({"data_friend_1": [{"stageId": 1}]})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stages.reset();
+        std::filesystem::remove(dir.path() + "data.json");
+        if (c.text) {
+            writeStageFile(c.text);
+        }
+        LogCapture log;
+        EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 0);
+        stages.changeGameType(SM::kDate1);
+        EXPECT_EQ(stages.getStageData(1).stageId, -1);
+        EXPECT_EQ(log.count("parse error!!"), c.parseError ? 2 : 0);
+    }
+}
+
+TEST_F(StageManagerTest, TrailingBlanksAreAllowed) {
+    writeStageFile("{\"data_date_1\": [{\"stageId\": 1}]}\n \t\r\n");
+    LogCapture log;
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 1);
+    EXPECT_EQ(log.count("parse error!!"), 0);
+}
+
+TEST_F(StageManagerTest, CountsEveryElementOfTheVolumeArray) {
+    useFixture();
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 8);
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate2), 0);
+    EXPECT_EQ(stages.getAllStageCount(SM::kFriend3), 2);
+    EXPECT_EQ(stages.getAllStageCount(static_cast<SM::kGameType>(9)), 0);
+}
+
+TEST_F(StageManagerTest, StageMembersAreTakenOnlyWithTheirTypes) {
+    useFixture();
+    stages.changeGameType(SM::kDate1);
+
+    const SM::StageData full = stages.getStageData(1);
+    EXPECT_EQ(full.stageId, 1);
+    EXPECT_EQ(full.charaId, 11);
+    EXPECT_TRUE(full.firstOpen);
+    EXPECT_EQ(full.name, "美咲");
+    EXPECT_EQ(full.profile, "よく笑う");
+    EXPECT_EQ(full.gender, 2);
+    EXPECT_EQ(full.age, 24);
+    EXPECT_EQ(full.job, "看護師");
+    EXPECT_EQ(full.personality, "明るい");
+
+    // Boolean first_open, null name, non-integer gender and age, numeric job.
+    const SM::StageData odd = stages.getStageData(2);
+    EXPECT_FALSE(odd.firstOpen);
+    EXPECT_EQ(odd.charaId, -1);
+    EXPECT_EQ(odd.name, "");
+    EXPECT_EQ(odd.gender, 1);
+    EXPECT_EQ(odd.job, "");
+
+    // "stageId": "3" and 2^32 leave -1, so neither is found as 3 (or any id).
+    EXPECT_EQ(stages.getStageData(3).stageId, -1);
+    EXPECT_EQ(stages.getStageData(3).name, "");
+
+    // Of two records with one id, the later in file order wins.
+    EXPECT_EQ(stages.getStageData(4).name, "second-four");
+    EXPECT_EQ(stages.getStageData(4).charaId, 42);
+
+    // An id that no stage has gives the default record.
+    const SM::StageData none = stages.getStageData(77);
+    EXPECT_EQ(none.stageId, -1);
+    EXPECT_EQ(none.gender, 1);
+    EXPECT_FALSE(none.firstOpen);
+    EXPECT_TRUE(none.sections.empty());
+}
+
+TEST_F(StageManagerTest, SectionsKeepFileOrderAndGetTheirPicture) {
+    useFixture();
+    stages.changeGameType(SM::kDate1);
+    const SM::StageData stage = stages.getStageData(1);
+
+    ASSERT_EQ(stage.sections.size(), 2u);
+    const auto& line = stage.sections.at(SM::kSituationLine);
+    ASSERT_EQ(line.size(), 3u);
+    EXPECT_EQ(line[0].sectionId, 3);
+    EXPECT_EQ(line[1].sectionId, 2);
+    EXPECT_EQ(line[2].sectionId, 1);
+    EXPECT_EQ(line[0].imagePath, "Common/images/chara/11/phone.png");
+    EXPECT_EQ(line[0].bg, "cafe.png");
+    EXPECT_EQ(line[0].question, "q-line-3");
+    EXPECT_EQ(line[0].answers, (std::vector<std::string>{"a1", "a2", "a3", "a4"}));
+    EXPECT_EQ(line[0].scores, (std::vector<SM::kScore>{SM::kScoreGood, SM::kScoreNormal, SM::kScoreBad, SM::kScoreNormal}));
+
+    // A fifth answer and grade are never read.
+    EXPECT_EQ(line[1].answers.size(), 4u);
+    EXPECT_EQ(line[1].scores.size(), 4u);
+    EXPECT_EQ(line[1].answers.back(), "b4");
+
+    // Missing strings read empty; missing or non-integer grades read 0; 3 stays 3.
+    EXPECT_EQ(line[2].bg, "");
+    EXPECT_EQ(line[2].answers, (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(line[2].scores, (std::vector<SM::kScore>{SM::kScoreBad, SM::kScoreBad, static_cast<SM::kScore>(3), SM::kScoreBad}));
+
+    const auto& date = stage.sections.at(SM::kSituationDate);
+    ASSERT_EQ(date.size(), 1u);
+    EXPECT_EQ(date[0].imagePath, "Common/images/chara/11/chara.png");
+    EXPECT_EQ(date[0].type, SM::kSituationDate);
+}
+
+TEST_F(StageManagerTest, SectionsWithoutTypeAreFiledUnderNoSituation) {
+    useFixture();
+    stages.changeGameType(SM::kDate1);
+    const SM::StageData stage = stages.getStageData(2);
+    const auto& none = stage.sections.at(static_cast<SM::kSituationType>(0));
+    ASSERT_EQ(none.size(), 2u);
+    EXPECT_EQ(none[0].question, "no-type");
+    // No charaId: -1 stands in the picture path; no type gives the date picture.
+    EXPECT_EQ(none[0].imagePath, "Common/images/chara/-1/chara.png");
+    EXPECT_EQ(none[1].imagePath, "Common/images/chara/-1/chara.png");
+    // "section" that is not an array gives no questions.
+    EXPECT_TRUE(stages.getStageData(5).sections.empty());
+}
+
+TEST_F(StageManagerTest, TheVolumeLoadedLastWinsForEachIdItHolds) {
+    useFixture();
+    stages.changeGameType(SM::kDate1);
+    stages.changeGameType(SM::kFriend3);
+    EXPECT_EQ(stages.getStageData(1).name, "friend-one");
+    EXPECT_EQ(stages.getStageData(4).name, "second-four");
+    EXPECT_EQ(stages.getStageData(6).name, "friend-six");
+
+    stages.changeGameType(SM::kDate1);
+    EXPECT_EQ(stages.getStageData(1).name, "美咲");
+    EXPECT_EQ(stages.getStageData(6).name, "friend-six");
+}
+
+TEST_F(StageManagerTest, RecordsOfAnEarlierFileStayUntilALoadReplacesThem) {
+    useFixture();
+    stages.changeGameType(SM::kDate1);
+    writeStageFile(R"({"data_date_1": [{"stageId": 1, "name": "renamed"}]})");
+    EXPECT_EQ(stages.getStageData(4).name, "second-four");
+    stages.changeGameType(SM::kDate1);
+    EXPECT_EQ(stages.getStageData(1).name, "renamed");
+    EXPECT_EQ(stages.getStageData(4).name, "second-four");
+}
+
+TEST_F(StageManagerTest, EveryReadSeesTheFileAsItIsNow) {
+    const struct {
+        const char* name;
+        const char* text; // nullptr: the file is removed
+        int count;
+    } steps[] = {
+        {"first file", R"({"data_date_1": [{"stageId": 1}]})", 1},
+        {"replaced with more stages", R"({"data_date_1": [{"stageId": 1}, {"stageId": 2}]})", 2},
+        {"replaced with the same size", R"({"data_date_1": [{"stageId": 1}, {"stageId": 3}]})", 2},
+        {"replaced with invalid text", R"({"data_date_1": [)", 0},
+        {"removed", nullptr, 0},
+        {"written again", R"({"data_date_1": [{"stageId": 7}]})", 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.text) {
+            writeStageFile(step.text);
+        } else {
+            std::filesystem::remove(dir.path() + "data.json");
+        }
+        EXPECT_EQ(stages.getAllStageCount(SM::kDate1), step.count);
+    }
+    stages.changeGameType(SM::kDate1);
+    EXPECT_EQ(stages.getStageData(7).stageId, 7);
+}
+
+TEST_F(StageManagerTest, AFileRewrittenInPlaceIsReadAgain) {
+    const std::string path = dir.path() + "data.json";
+    writeStageFile(R"({"data_date_1": [{"stageId": 1, "name": "aa"}]})");
+    stages.changeGameType(SM::kDate1);
+    {
+        std::ofstream out(path, std::ios::trunc);
+        out << R"({"data_date_1": [{"stageId": 1, "name": "bb"}]})";
+    }
+    stages.changeGameType(SM::kDate1);
+    EXPECT_EQ(stages.getStageData(1).name, "bb");
+}
+
+} // namespace

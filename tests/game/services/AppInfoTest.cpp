@@ -1,0 +1,93 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/app/AppInfo.h"
+
+namespace {
+
+class AppInfoTest : public testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("QUILLMERE_CONFIG_BASE");
+        info.reset();
+    }
+    void TearDown() override {
+        unsetenv("QUILLMERE_CONFIG_BASE");
+        info.reset();
+    }
+
+    AppInfo& info = AppInfo::getInstance();
+};
+
+TEST_F(AppInfoTest, TrapDelayIsTheFirstEntryWhoseBoundIsReached) {
+    struct Case {
+        std::vector<std::pair<float, float>> table;
+        float average;
+        float delay;
+    };
+    const std::vector<std::pair<float, float>> table = {{10.0f, 2.5f}, {5.0f, 1.5f}};
+    const std::vector<std::pair<float, float>> swapped = {{5.0f, 1.5f}, {10.0f, 2.5f}};
+    const Case cases[] = {
+        {table, 12.0f, 2.5f}, {table, 7.0f, 1.5f},  {table, 3.0f, 0.3f},   {table, 10.0f, 2.5f},
+        {table, 5.0f, 1.5f},  {swapped, 12.0f, 1.5f}, {{}, 100.0f, 0.3f},
+    };
+    for (const auto& c : cases) {
+        info.trapTimings = c.table;
+        EXPECT_FLOAT_EQ(info.getTrapTiming(c.average), c.delay) << "average " << c.average;
+    }
+}
+
+TEST_F(AppInfoTest, PicksFollowTheWeightsOfEachList) {
+    info.rectangleAdIds = {0, 0, 0, 1};
+    info.trapRectangleAdIds = {2};
+    int admob = 0;
+    constexpr int kDraws = 4000;
+    for (int i = 0; i < kDraws; ++i) {
+        const int code = info.getUseRectangleAdId();
+        ASSERT_TRUE(code == 0 || code == 1) << code;
+        admob += code == 0;
+        ASSERT_EQ(info.getUseTrapRectangleAdId(), 2);
+    }
+    // Three in four, far outside the spread of a fair draw otherwise.
+    EXPECT_GT(admob, kDraws * 70 / 100);
+    EXPECT_LT(admob, kDraws * 80 / 100);
+}
+
+TEST_F(AppInfoTest, AnEmptyListPicksNoNetwork) {
+    EXPECT_EQ(info.getUseRectangleAdId(), -1);
+    EXPECT_EQ(info.getUseTrapRectangleAdId(), -1);
+}
+
+TEST_F(AppInfoTest, EndpointTakesTheKeyAsOnePathSegment) {
+    info.setConfigBase("https://cfg.example.jp/");
+    const std::pair<const char*, const char*> cases[] = {
+        {"quillmere-A_1.~", "https://cfg.example.jp/kw-json-bucket/date/quillmere-A_1.~.json"},
+        {"../../secret", "https://cfg.example.jp/kw-json-bucket/date/..%2F..%2Fsecret.json"},
+        {"a b?c#d&e", "https://cfg.example.jp/kw-json-bucket/date/a%20b%3Fc%23d%26e.json"},
+        {"鍵", "https://cfg.example.jp/kw-json-bucket/date/%E9%8D%B5.json"},
+        {"", "https://cfg.example.jp/kw-json-bucket/date/.json"},
+    };
+    for (const auto& [key, url] : cases) EXPECT_EQ(info.getConfigUrl(key), url);
+}
+
+TEST_F(AppInfoTest, EndpointBaseComesFromTheSetterThenTheEnvironmentThenTheBuild) {
+    const std::string built = info.getConfigBase();
+    EXPECT_THAT(built, testing::StartsWith("https://"));
+
+    setenv("QUILLMERE_CONFIG_BASE", "file:///srv/config", 1);
+    EXPECT_EQ(info.getConfigBase(), "file:///srv/config");
+    EXPECT_EQ(info.getConfigUrl("k"), "file:///srv/config/kw-json-bucket/date/k.json");
+
+    info.setConfigBase("https://override.example.jp");
+    EXPECT_EQ(info.getConfigBase(), "https://override.example.jp");
+
+    info.setConfigBase("");
+    unsetenv("QUILLMERE_CONFIG_BASE");
+    EXPECT_EQ(info.getConfigBase(), built);
+}
+
+} // namespace
