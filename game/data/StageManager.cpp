@@ -16,9 +16,15 @@ namespace {
 
 constexpr const char* kLogTag = "StageManager";
 constexpr const char* kStageFileName = "data.json";
-// File times advance in coarse steps (a scheduler tick). A file modified
-// within this margin of our look may change again without its time moving.
-constexpr int64_t kTimestampMarginNs = 50'000'000;
+// File times advance in coarse steps: a scheduler tick (at most 10 ms) on
+// file systems with fine times, whole seconds (or two) on the others. A file
+// modified within one step of our look may change again without its time moving.
+constexpr int64_t kFineTimestampMarginNs = 20'000'000;
+constexpr int64_t kCoarseTimestampMarginNs = 2'000'000'000;
+
+int64_t timestampMargin(int64_t modifiedNs) {
+    return modifiedNs % 1'000'000'000 == 0 ? kCoarseTimestampMarginNs : kFineTimestampMarginNs;
+}
 
 struct VolumeNames {
     const char* dataName;
@@ -180,7 +186,7 @@ bool StageManager::canReuse(const FileStamp& stamp) const {
     }
     // Same stamp: trusted only when the file was already old when we read it,
     // so that a rewrite since then must have moved its modification time.
-    return stamp.modified + kTimestampMarginNs < file_->checkedAt;
+    return stamp.modified + timestampMargin(stamp.modified) < file_->checkedAt;
 }
 
 const StageManager::StageFile& StageManager::currentFile() {
@@ -196,31 +202,36 @@ const StageManager::StageFile& StageManager::currentFile() {
         return *file_;
     }
 
+    file_ = readStageFile(path);
+    file_->stamp = stamp;
+    file_->checkedAt = checkedAt;
+    return *file_;
+}
+
+std::unique_ptr<StageManager::StageFile> StageManager::readStageFile(const std::string& path) {
     auto file = std::make_unique<StageFile>();
-    file->stamp = stamp;
-    file->checkedAt = checkedAt;
     std::string text = engine::FileUtils::getInstance().getStringFromFile(path);
     rapidjson::Document document;
     file->parsed = parseStrict(text, document);
-    if (file->parsed) {
-        if (!document.IsObject()) {
-            engine::Log::warning(kLogTag, "the stage file's root is not an object: no stages");
-        }
-        for (size_t slot = 0; slot < file->volumes.size(); ++slot) {
-            const char* name = slot < kGameTypeCount ? kVolumeNames[slot].dataName : "";
-            auto records = std::make_shared<std::vector<StageData>>();
-            if (const rapidjson::Value* stages = findArray(document, name)) {
-                records->reserve(stages->Size());
-                for (const auto& element : stages->GetArray()) {
-                    records->push_back(parseStage(element));
-                }
-            }
-            file->counts[slot] = static_cast<int32_t>(records->size());
-            file->volumes[slot] = std::move(records);
-        }
+    if (!file->parsed) {
+        return file;
     }
-    file_ = std::move(file);
-    return *file_;
+    if (!document.IsObject()) {
+        engine::Log::warning(kLogTag, "the stage file's root is not an object: no stages");
+    }
+    for (size_t slot = 0; slot < file->volumes.size(); ++slot) {
+        const char* name = slot < kGameTypeCount ? kVolumeNames[slot].dataName : "";
+        auto records = std::make_shared<std::vector<StageData>>();
+        if (const rapidjson::Value* stages = findArray(document, name)) {
+            records->reserve(stages->Size());
+            for (const auto& element : stages->GetArray()) {
+                records->push_back(parseStage(element));
+            }
+        }
+        file->counts[slot] = static_cast<int32_t>(records->size());
+        file->volumes[slot] = std::move(records);
+    }
+    return file;
 }
 
 void StageManager::changeGameType(kGameType type) {

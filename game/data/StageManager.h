@@ -139,6 +139,7 @@ private:
     static std::string stageFilePath();
     static size_t slotFor(kGameType type);
     const StageFile& currentFile();
+    static std::unique_ptr<StageFile> readStageFile(const std::string& path);
     bool canReuse(const FileStamp& stamp) const;
 
     std::unique_ptr<StageFile> file_;

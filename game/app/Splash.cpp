@@ -1,0 +1,60 @@
+#include "game/app/Splash.h"
+
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "game/app/AppInfo.h"
+#include "game/data/StageManager.h"
+#include "game/scenes/TopScene.h"
+#include "game/util/Localize.h"
+
+#include <new>
+
+engine::Scene* Splash::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    Splash* layer = create();
+    if (scene && layer) {
+        layer->setName("main_layer");
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+Splash* Splash::create() {
+    auto* layer = new (std::nothrow) Splash();
+    if (!layer) return nullptr;
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool Splash::init() {
+    if (!engine::Layer::init()) return false;
+    if (engine::Sprite* image = engine::Sprite::create("Common/images/splash.png")) {
+        const engine::Size size = getContentSize();
+        image->setPosition(size.width / 2, size.height / 2);
+        addChild(image);
+    }
+    const std::string applicationKey = Localize::getString("app_key");
+    AppInfo::getInstance().initialize(applicationKey, [] { onConfigurationLoaded(); });
+    return true;
+}
+
+void Splash::onConfigurationLoaded() {
+    auto& stages = StageManager::getInstance();
+    for (int volume = StageManager::kDate1; volume <= StageManager::kFriend3; ++volume) {
+        const auto type = static_cast<StageManager::kGameType>(volume);
+        stages.changeGameType(type);
+        const int count = stages.getAllStageCount(type);
+        for (int stageId = 1; stageId <= count; ++stageId) {
+            const StageManager::StageData stage = stages.getStageData(stageId);
+            if (stage.firstOpen) stages.openStage(type, stage.stageId);
+        }
+    }
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(0.5f, TopScene::createScene(), engine::Color3B::black()));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/layout/NodeReader.h"
+
+#include <new>
+
+// The layout reader of one screen class: builds the screen object for the
+// root node of its layout file (its build step runs before the children
+// exist), then lets the engine apply the node's common layout properties.
+// One reader instance per screen class, created on first request.
+template <class Reader, class Screen>
+class T_NodeReader : public engine::NodeReader {
+public:
+    static engine::NodeReader* getInstance() {
+        if (!instance_) instance_ = new (std::nothrow) Reader();
+        return instance_;
+    }
+
+    static void purge() {
+        delete instance_;
+        instance_ = nullptr;
+    }
+
+    engine::Node* createNodeWithData(const engine::LayoutNodeData& data) override {
+        Screen* screen = new (std::nothrow) Screen();
+        if (!screen) return nullptr;
+        if (!screen->init()) {
+            screen->release();
+            return nullptr;
+        }
+        screen->autorelease();
+        applyCommonProperties(screen, data);
+        return screen;
+    }
+
+private:
+    static inline Reader* instance_ = nullptr;
+};

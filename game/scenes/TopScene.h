@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/ui/WidgetCallbackHandler.h"
+#include "game/scenes/ReachabilityScene.h"
+#include "game/scenes/T_NodeReader.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class EventListenerCustom;
+class Scene;
+}
+
+// The title screen: the six volumes with their hearts, the music switch, the
+// review and privacy links and the reward portal.
+class TopScene : public ReachabilityScene, public engine::ui::WidgetCallbackHandler {
+public:
+    static engine::Scene* createScene();
+
+    bool init() override;
+    void onEnter() override;
+    ClickCallback onLocateClickCallback(const std::string& callbackName) override;
+
+    void onClickMusic();
+    void onClickReview();
+    void onClickRakuten();
+    void onClickInfo();
+    void onClickDate1();
+    void onClickDate2();
+    void onClickDate3();
+    void onClickFriend1();
+    void onClickFriend2();
+    void onClickFriend3();
+    void onClickStart();
+    void updateBadge();
+
+protected:
+    template <class, class>
+    friend class T_NodeReader;
+    TopScene() = default;
+    ~TopScene() override;
+
+private:
+    void setupOnFirstEnter();
+    void showMusicState(bool soundOn);
+    void onMovieReward();
+    void onMovieClose();
+    void onPortalClose();
+    void listenForPortalClose();
+
+    bool isFirstEnter = true;
+    bool isStartEnable = false;
+    // The application-wide movie listeners that capture this screen: removed
+    // with it, so that a late event never reaches a screen that is gone.
+    std::vector<engine::RefPtr<engine::EventListenerCustom>> movieListeners_;
+};
+
+class TopSceneReader : public T_NodeReader<TopSceneReader, TopScene> {};

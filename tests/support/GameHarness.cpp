@@ -1,0 +1,76 @@
+#include "GameHarness.h"
+
+#include "TempWritableDir.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/JavaBridge.h"
+#include "game/app/AppInfo.h"
+#include "game/data/GameManager.h"
+#include "game/data/StageManager.h"
+#include "game/native/HostClassNames.h"
+#include "game/native/NativeCallbacks.h"
+#include "game/util/Localize.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+void resetGame() {
+    GameManager::getInstance().reset();
+    StageManager::getInstance().reset();
+    AppInfo::getInstance().reset();
+    Localize::reset();
+    engine::JavaBridge::getInstance().clear();
+}
+
+} // namespace
+
+std::string GameHarness::sourceDir() {
+    const char* source = std::getenv("QUILLMERE_SOURCE_DIR");
+    return source ? source : ".";
+}
+
+GameHarness::GameHarness(const std::string& hostSettings) {
+    resetGame();
+    auto& files = engine::FileUtils::getInstance();
+    const std::string writable = files.getWritablePath();
+    files.reset();
+    files.setWritablePath(writable);
+    files.setResourceRoots({sourceDir() + "/build/resources/", sourceDir() + "/resources/"});
+    files.addSearchPath("sound");
+    files.addSearchPath("layouts");
+
+    host::HostSettings settings;
+    settings.apply(hostSettings);
+    host::GameCallbacks callbacks;
+    callbacks.movieRewardSuccess = &NativeCallbacks::movieRewardSuccess;
+    callbacks.movieRewardClose = &NativeCallbacks::movieRewardClose;
+    callbacks.rakutenPortalClose = &NativeCallbacks::rakutenPortalClose;
+    callbacks.useOtherRectangleId = &NativeCallbacks::useOtherRectangleId;
+    host_ = std::make_unique<host::DesktopHost>(settings, callbacks, writableDir().path());
+    host_->setUrlOpener([](const std::string&) {});
+    host_->registerMethods(engine::JavaBridge::getInstance(), HostClassNames::kActivity,
+                           HostClassNames::kReachability);
+}
+
+GameHarness::~GameHarness() {
+    host_.reset();
+    resetGame();
+}
+
+void GameHarness::writeStageFile(const std::string& text) const {
+    std::ofstream(writableDir().file("data.json"), std::ios::binary) << text;
+}
+
+std::string GameHarness::sampleDocument() {
+    std::ifstream file(sourceDir() + "/resources/server/kw-json-bucket/date/quillmere_sample.json", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void GameHarness::play(double seconds) {
+    host_->update(seconds);
+    advance(seconds);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "HeadlessHarness.h"
+#include "host/DesktopHost.h"
+
+#include <memory>
+#include <string>
+
+// Everything a screen test needs: the headless harness (manual clock, touches,
+// a fresh writable directory and store), the game's resources with the search
+// paths the game sets at launch, the game's managers back to a new process's
+// state, and the desktop host registered with the Java bridge as the
+// recording host (its log() shows what the game asked of it).
+class GameHarness : public HeadlessHarness {
+public:
+    // settings: the desktop host's settings text ("off=...;unclaimed=3").
+    explicit GameHarness(const std::string& hostSettings = "movie_warmup=0;interstitial_warmup=0");
+    ~GameHarness();
+
+    host::DesktopHost& host() { return *host_; }
+
+    // Writes text as the stage file "data.json" of the writable directory.
+    void writeStageFile(const std::string& text) const;
+    // The bundled sample configuration document.
+    static std::string sampleDocument();
+    static std::string sourceDir();
+
+    // Advances the engine and the host's clock together.
+    void play(double seconds);
+
+private:
+    std::unique_ptr<host::DesktopHost> host_;
+};

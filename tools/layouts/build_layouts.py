@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Writes every layout file of the game from one source per screen.
+
+Each module in screens/ defines PATH (the layout's path below the layout
+directory, e.g. "scenes/PlayScene.csb") and either build(theme) for a layout
+that every volume has (written under each volume's directory, themed) or
+build_common() for a shared one (PATH then begins with "Common/").
+
+  build_layouts.py --list            the output paths, one a line
+  build_layouts.py --write OUT_DIR   writes them all below OUT_DIR
+"""
+
+import importlib
+import json
+import pathlib
+import sys
+
+HERE = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+
+from themes import VOLUMES  # noqa: E402
+
+
+def screen_modules():
+    for source in sorted((HERE / "screens").glob("*.py")):
+        if source.name.startswith("_"):
+            continue
+        yield importlib.import_module("screens." + source.stem)
+
+
+def layouts():
+    for module in screen_modules():
+        if hasattr(module, "build_common"):
+            yield module.PATH, module.build_common()
+        else:
+            for theme in VOLUMES:
+                yield theme.directory + "/" + module.PATH, module.build(theme)
+
+
+def main(argv):
+    if len(argv) == 2 and argv[1] == "--list":
+        for module in screen_modules():
+            if hasattr(module, "build_common"):
+                print(module.PATH)
+            else:
+                for theme in VOLUMES:
+                    print(theme.directory + "/" + module.PATH)
+        return 0
+    if len(argv) == 3 and argv[1] == "--write":
+        out = pathlib.Path(argv[2])
+        for path, layout in layouts():
+            target = out / path
+            target.parent.mkdir(parents=True, exist_ok=True)
+            text = json.dumps(layout, ensure_ascii=False, indent=1, sort_keys=False) + "\n"
+            target.write_text(text, encoding="utf-8")
+        return 0
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
