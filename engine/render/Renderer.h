@@ -23,6 +23,9 @@ public:
     // How later drawing combines with what is below, until changed again.
     // Whoever changes it sets it back to Alpha when done.
     virtual void setBlendMode(BlendMode mode) { (void)mode; }
+    // World (design) units to output pixels, for drawing that depends on
+    // pixel density (text); identity when the output is not made of pixels.
+    virtual AffineTransform getPixelTransform() const { return AffineTransform::identity(); }
 };
 
 } // namespace engine

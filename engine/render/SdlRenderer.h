@@ -39,6 +39,7 @@ public:
     // Maps world (design) units, y up, to output pixels, y down.
     void setViewTransform(const AffineTransform& worldToPixels) { view_ = worldToPixels; }
     const AffineTransform& getViewTransform() const { return view_; }
+    AffineTransform getPixelTransform() const override { return view_; }
 
     void clear(Color4B color);
     void present();

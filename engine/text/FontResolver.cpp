@@ -29,14 +29,16 @@ bool looksRounded(const std::string& family, const std::string& file) {
 
 std::vector<InstalledFont> listJapaneseFonts() {
     std::vector<InstalledFont> fonts;
-    if (!FcInit()) return fonts;
+    // A configuration of our own, freed below, rather than fontconfig's global one that lives to the end.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return fonts;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja:style=Regular"));
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FAMILY, nullptr);
-    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    FcFontSet* set = FcFontList(config, pattern, objects);
     if (!set || set->nfont == 0) {
         if (set) FcFontSetDestroy(set);
         FcPatternDel(pattern, FC_STYLE);
-        set = FcFontList(nullptr, pattern, objects);
+        set = FcFontList(config, pattern, objects);
     }
     for (int i = 0; set && i < set->nfont; ++i) {
         FcChar8* file = nullptr;
@@ -52,6 +54,7 @@ std::vector<InstalledFont> listJapaneseFonts() {
     if (set) FcFontSetDestroy(set);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return fonts;
 }
 

@@ -137,12 +137,15 @@ void Label::layout() {
     dirty_ = true;
 }
 
-void Label::render() {
+// Drawn at the screen's pixel density (the layout stays in design units), so
+// text is sharp in a window larger than the design.
+void Label::render(float pixelScale) {
     dirty_ = false;
+    renderedScale_ = pixelScale;
     ++renderCount_;
     const Size size = getContentSize();
-    Image image(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
-    TTF_Font* font = fontOf(fontFile_, fontSize_);
+    Image image(static_cast<int>(std::ceil(size.width * pixelScale)), static_cast<int>(std::ceil(size.height * pixelScale)));
+    TTF_Font* font = fontOf(fontFile_, fontSize_ * pixelScale);
     if (font && !image.isEmpty()) {
         float top = 0;
         if (vAlignment_ == TextVAlignment::Center) top = (size.height - textHeight_) / 2;
@@ -151,15 +154,20 @@ void Label::render() {
             float left = 0;
             if (hAlignment_ == TextHAlignment::Center) left = (size.width - lineWidths_[i]) / 2;
             if (hAlignment_ == TextHAlignment::Right) left = size.width - lineWidths_[i];
-            blendLine(image, font, lines_[i], static_cast<int>(std::lround(left)),
-                      static_cast<int>(std::lround(top + lineHeight_ * static_cast<float>(i))), textColor_);
+            const float lineTop = top + lineHeight_ * static_cast<float>(i);
+            blendLine(image, font, lines_[i], static_cast<int>(std::lround(left * pixelScale)),
+                      static_cast<int>(std::lround(lineTop * pixelScale)), textColor_);
         }
     }
     texture_->setImage(std::move(image));
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    if (dirty_) render();
+    // Pixels per design unit on the output, from the world-to-pixel scale of this node.
+    const AffineTransform toPixels = renderer.getPixelTransform() * nodeToWorld;
+    const float scale = std::clamp(std::sqrt(std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c)), 0.25f, 4.0f);
+    const float pixelScale = std::round(scale * 4) / 4; // steps, so tiny changes do not redraw
+    if (dirty_ || pixelScale != renderedScale_) render(pixelScale);
     if (texture_->isEmpty()) return;
     const Size size = getContentSize();
     renderer.drawTexture(*texture_, nodeToWorld, Rect(0, 0, size.width, size.height),

@@ -55,7 +55,7 @@ protected:
 
 private:
     void layout();
-    void render();
+    void render(float pixelScale);
 
     std::string text_;
     std::string fontFile_;
@@ -70,6 +70,7 @@ private:
     float lineHeight_ = 0;
     float textHeight_ = 0;
     bool dirty_ = true;
+    float renderedScale_ = 1;
     int renderCount_ = 0;
     RefPtr<Texture> texture_;
 };

@@ -129,4 +129,12 @@ TEST_F(LabelTest, ContentSizeFollowsTheTextAndRedrawsOnlyOnChange) {
     label->setTextColor(engine::Color4B(255, 0, 0, 255));
     engine::FrameCapture::captureRunningScene();
     EXPECT_EQ(label->getRenderCount(), rendered + 1);
+
+    // A window twice the design size draws the text again at twice the pixels, same layout.
+    const engine::Size laidOut = label->getContentSize();
+    harness.setFrameSize(1280, 2272);
+    const Ink ink = inkOf(engine::FrameCapture::captureRunningScene());
+    EXPECT_EQ(label->getRenderCount(), rendered + 2);
+    EXPECT_EQ(label->getContentSize(), laidOut);
+    EXPECT_GT(ink.maxX - ink.minX, 2 * laidOut.width - 12);
 }

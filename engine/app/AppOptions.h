@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The desktop program's command line:
+//   --headless          run the same loop without a window
+//   --frames N          stop after N frames (N >= 1)
+//   --screenshot FILE   write the last frame to FILE as PNG
+//   --data-dir DIR      use DIR as the writable directory
+struct AppOptions {
+    bool headless = false;
+    std::optional<long> frames;
+    std::string screenshotPath;
+    std::string dataDir;
+
+    // The options, or nothing with error set to a one-line reason.
+    static std::optional<AppOptions> parse(const std::vector<std::string>& arguments, std::string& error);
+    static std::optional<AppOptions> parse(int argc, const char* const* argv, std::string& error);
+    static const char* usage();
+};
+
+} // namespace engine

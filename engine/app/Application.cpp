@@ -1,0 +1,250 @@
+#include "engine/app/Application.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Log.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Director.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "App";
+constexpr float kDesignWidth = 640;
+constexpr float kDesignHeight = 1136;
+// Frames longer than this (a breakpoint, a stalled machine) count as this long.
+constexpr double kLongestFrame = 0.25;
+
+Application* runningApplication = nullptr;
+
+SDL_Window* asWindow(void* window) { return static_cast<SDL_Window*>(window); }
+
+} // namespace
+
+Application::Application() = default;
+
+Application::~Application() {
+    if (runningApplication == this) runningApplication = nullptr;
+    closeOutput();
+}
+
+Application* Application::getInstance() { return runningApplication; }
+
+bool Application::openOutput(const AppOptions& options) {
+    headless_ = options.headless;
+    // Touches become mouse events and the other way round unless told not to.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (headless_) {
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+            Log::error(kTag, std::string("cannot start SDL: ") + SDL_GetError());
+            return false;
+        }
+        renderer_ = SdlRenderer::createOffscreen(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
+        return renderer_ != nullptr;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::error(kTag, std::string("cannot start SDL video: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Rect display{0, 0, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight)};
+    if (SDL_GetDisplayUsableBounds(0, &display) != 0) SDL_GetDisplayBounds(0, &display);
+    const int height = std::max(200, static_cast<int>(display.h * 0.85));
+    const int width = static_cast<int>(std::lround(height * kDesignWidth / kDesignHeight));
+    SDL_Window* window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        Log::error(kTag, std::string("cannot open the window: ") + SDL_GetError());
+        return false;
+    }
+    window_ = window;
+    renderer_ = SdlRenderer::createForWindow(window);
+    return renderer_ != nullptr;
+}
+
+void Application::closeOutput() {
+    Director* director = Director::getInstance();
+    if (renderer_ && director->getRenderer() == renderer_.get()) director->setRenderer(nullptr);
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(asWindow(window_));
+    window_ = nullptr;
+}
+
+void Application::syncFrameSize() {
+    Director::getInstance()->setFrameSize(static_cast<float>(renderer_->getOutputWidth()),
+                                          static_cast<float>(renderer_->getOutputHeight()));
+}
+
+int Application::run(const AppOptions& options) {
+    runningApplication = this;
+    if (!options.dataDir.empty()) {
+        FileUtils::getInstance().createDirectories(options.dataDir);
+        FileUtils::getInstance().setWritablePath(options.dataDir);
+    }
+    if (!openOutput(options)) {
+        closeOutput();
+        SDL_Quit();
+        return 1;
+    }
+    Director* director = Director::getInstance();
+    director->setRenderer(renderer_.get());
+    syncFrameSize();
+    if (!applicationDidFinishLaunching()) {
+        Log::error(kTag, "the application did not finish launching");
+        closeOutput();
+        SDL_Quit();
+        return 1;
+    }
+    syncFrameSize(); // the launch may have set the design resolution
+    lastTicks_ = SDL_GetTicks64();
+    while (!quitRequested_ && !director->isEndRequested() && !(options.frames && framesRun_ >= *options.frames)) {
+        handleEvents();
+        if (quitRequested_) break;
+        if (background_) {
+            SDL_Delay(50); // nothing is drawn in the background
+            lastTicks_ = SDL_GetTicks64();
+            continue;
+        }
+        const double dt = nextFrameTime();
+        renderer_->setViewTransform(director->getDesignToFrameTransform());
+        renderer_->clear(Color4B(0, 0, 0, 255));
+        director->mainLoop(static_cast<float>(dt));
+        renderer_->present();
+        ++framesRun_;
+    }
+
+    int exitCode = 0;
+    if (!options.screenshotPath.empty() && !FrameCapture::saveRunningScene(options.screenshotPath)) exitCode = 1;
+    PngWriter::waitForAll();
+    KeyValueStore::getInstance().flush();
+    director->setRenderer(nullptr);
+    closeOutput();
+    AudioEngine::getInstance().close();
+    SDL_Quit();
+    return exitCode;
+}
+
+// Headless frames are exactly one interval long, so runs repeat; a window
+// paces itself to the interval and feeds the real time that passed.
+double Application::nextFrameTime() {
+    const double interval = Director::getInstance()->getAnimationInterval();
+    if (headless_) return interval;
+    const unsigned long long target = lastTicks_ + static_cast<unsigned long long>(interval * 1000.0);
+    const unsigned long long now = SDL_GetTicks64();
+    if (now < target) SDL_Delay(static_cast<Uint32>(target - now));
+    const unsigned long long ticks = SDL_GetTicks64();
+    const double dt = std::min(kLongestFrame, static_cast<double>(ticks - lastTicks_) / 1000.0);
+    lastTicks_ = ticks;
+    return dt;
+}
+
+void Application::handleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            quitRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event.window.event);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                pointerDown_ = true;
+                dispatchPointer(0, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (pointerDown_ && event.motion.which != SDL_TOUCH_MOUSEID) {
+                dispatchPointer(1, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && pointerDown_ && event.button.which != SDL_TOUCH_MOUSEID) {
+                pointerDown_ = false;
+                dispatchPointer(2, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Fingers come as fractions of the window.
+            int width = static_cast<int>(kDesignWidth), height = static_cast<int>(kDesignHeight);
+            if (window_) SDL_GetWindowSize(asWindow(window_), &width, &height);
+            const int phase = event.type == SDL_FINGERDOWN ? 0 : event.type == SDL_FINGERMOTION ? 1 : 2;
+            dispatchPointer(phase, event.tfinger.x * static_cast<float>(width), event.tfinger.y * static_cast<float>(height));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void Application::handleWindowEvent(int event) {
+    switch (event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        enterBackground();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        enterForeground();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        syncFrameSize();
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        quitRequested_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// Window points to frame pixels (they differ on HiDPI screens), then to design units.
+void Application::dispatchPointer(int phase, float windowX, float windowY) {
+    if (background_) return;
+    float scaleX = 1, scaleY = 1;
+    if (window_) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(asWindow(window_), &width, &height);
+        if (width > 0 && height > 0) {
+            scaleX = static_cast<float>(renderer_->getOutputWidth()) / static_cast<float>(width);
+            scaleY = static_cast<float>(renderer_->getOutputHeight()) / static_cast<float>(height);
+        }
+    }
+    Director* director = Director::getInstance();
+    const Vec2 design = director->convertToDesign(Vec2(windowX * scaleX, windowY * scaleY));
+    const TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended};
+    director->getEventDispatcher()->dispatchTouch(phases[phase], design);
+}
+
+void Application::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    if (pointerDown_) {
+        pointerDown_ = false;
+        Director::getInstance()->getEventDispatcher()->dispatchTouch(TouchPhase::Cancelled, Vec2());
+    }
+    applicationDidEnterBackground();
+    KeyValueStore::getInstance().flush();
+}
+
+void Application::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    applicationWillEnterForeground();
+}
+
+} // namespace engine

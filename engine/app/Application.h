@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/app/AppOptions.h"
+
+#include <memory>
+
+namespace engine {
+
+class SdlRenderer;
+
+// The desktop program's frame loop. A game derives from it and answers the
+// launch, background and foreground notifications; run() makes the window
+// ("quillmere", resizable, HiDPI aware, about 85 % of the display's height
+// with the design's proportions) or, headless, an offscreen surface of the
+// design size, and then plays frames: SDL events become engine touches in
+// design coordinates, the director runs a frame, the picture is shown.
+// A minimised or hidden window goes to the background (the store is
+// flushed); shown again, it comes back. Closing the window, the director's
+// end or the frame limit stops the loop; the store is flushed on the way out.
+class Application {
+public:
+    static constexpr const char* kWindowTitle = "quillmere";
+
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The application being run, or null.
+    static Application* getInstance();
+
+    // False stops the program before the first frame.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+
+    // Exit code: 0 after a normal end, 1 when the program could not start or
+    // the screenshot could not be written.
+    int run(const AppOptions& options);
+    // Ends the loop after the current frame.
+    void quit() { quitRequested_ = true; }
+
+    bool isInBackground() const { return background_; }
+    long getFramesRun() const { return framesRun_; }
+
+private:
+    bool openOutput(const AppOptions& options);
+    void closeOutput();
+    void handleEvents();
+    void handleWindowEvent(int event);
+    void dispatchPointer(int phase, float windowX, float windowY);
+    void enterBackground();
+    void enterForeground();
+    void syncFrameSize();
+    double nextFrameTime();
+
+    std::unique_ptr<SdlRenderer> renderer_;
+    void* window_ = nullptr; // SDL_Window, kept out of this header
+    bool headless_ = false;
+    bool quitRequested_ = false;
+    bool background_ = false;
+    bool pointerDown_ = false;
+    long framesRun_ = 0;
+    unsigned long long lastTicks_ = 0;
+};
+
+} // namespace engine
