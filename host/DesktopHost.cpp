@@ -1,5 +1,7 @@
 #include "host/DesktopHost.h"
 
+#include "host/HostOverlayView.h"
+
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UrlOpener.h"
@@ -54,6 +56,24 @@ DesktopHost::DesktopHost(HostSettings settings, GameCallbacks callbacks, std::st
 }
 
 DesktopHost::~DesktopHost() { joinMovieThread(); }
+
+void DesktopHost::updateOverlay(double seconds) { update(seconds); }
+
+bool DesktopHost::overlayTouch(engine::TouchPhase phase, float frameX, float frameY) {
+    switch (phase) {
+    case engine::TouchPhase::Began: return touchBegan(frameX, frameY);
+    case engine::TouchPhase::Ended: return touchEnded(frameX, frameY);
+    case engine::TouchPhase::Moved:
+    case engine::TouchPhase::Cancelled: return true;
+    }
+    return true;
+}
+
+void DesktopHost::drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) {
+    setFrameSize(frameWidth, frameHeight);
+    if (!overlayView_) overlayView_ = std::make_unique<HostOverlayView>();
+    overlayView_->draw(*this, renderer, frameWidth, frameHeight);
+}
 
 void DesktopHost::registerMethods(engine::JavaBridge& bridge, const std::string& activityClass,
                                   const std::string& reachabilityClass) {

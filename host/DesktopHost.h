@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/app/FrameOverlay.h"
 #include "host/HostEventLog.h"
 #include "host/HostSettings.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -35,10 +37,12 @@ struct FrameRect {
 // views over the game in frame pixels, plus sharing, links, analytics and
 // retention written to an event log. Runs on the main thread; only the end of
 // a rewarded movie is reported from a host thread, as on a phone.
-class DesktopHost {
+class HostOverlayView;
+
+class DesktopHost : public engine::FrameOverlay {
 public:
     DesktopHost(HostSettings settings, GameCallbacks callbacks, std::string writableDir);
-    ~DesktopHost();
+    ~DesktopHost() override;
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
@@ -53,6 +57,11 @@ public:
     // full-screen view takes every touch; a banner or rectangle its own area.
     bool touchBegan(float x, float y);
     bool touchEnded(float x, float y);
+
+    // The app loop's view of the host: frame time, touches and drawing.
+    void updateOverlay(double seconds) override;
+    bool overlayTouch(engine::TouchPhase phase, float frameX, float frameY) override;
+    void drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) override;
 
     // The player closes the full-screen view (its close button).
     void closeFullScreenView();
@@ -129,6 +138,7 @@ private:
     bool touchOnCloseButton_ = false;
     int shareCount_ = 0;
     std::thread movieThread_;
+    std::unique_ptr<HostOverlayView> overlayView_;
 };
 
 } // namespace host

@@ -5,6 +5,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
+#include "engine/app/FrameOverlay.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SdlRenderer.h"
@@ -119,12 +120,13 @@ int Application::run(const AppOptions& options) {
         renderer_->setViewTransform(director->getDesignToFrameTransform());
         renderer_->clear(Color4B(0, 0, 0, 255));
         director->mainLoop(static_cast<float>(dt));
+        drawOverlay(dt);
         renderer_->present();
         ++framesRun_;
     }
 
     int exitCode = 0;
-    if (!options.screenshotPath.empty() && !FrameCapture::saveRunningScene(options.screenshotPath)) exitCode = 1;
+    if (!options.screenshotPath.empty() && !saveScreenshot(options.screenshotPath)) exitCode = 1;
     PngWriter::waitForAll();
     KeyValueStore::getInstance().flush();
     director->setRenderer(nullptr);
@@ -132,6 +134,26 @@ int Application::run(const AppOptions& options) {
     AudioEngine::getInstance().close();
     SDL_Quit();
     return exitCode;
+}
+
+void Application::drawOverlay(double dt) {
+    if (!overlay_) return;
+    const float width = static_cast<float>(renderer_->getOutputWidth());
+    const float height = static_cast<float>(renderer_->getOutputHeight());
+    overlay_->updateOverlay(dt);
+    renderer_->setViewTransform(AffineTransform{1, 0, 0, -1, 0, height});
+    overlay_->drawOverlay(*renderer_, width, height);
+}
+
+// Headless, the last frame is the offscreen picture itself, platform views
+// included; a window's frame is drawn again offscreen.
+bool Application::saveScreenshot(const std::string& path) {
+    if (!headless_) return FrameCapture::saveRunningScene(path);
+    if (!renderer_->readPixels().savePng(path)) {
+        Log::error(kTag, "could not write the screenshot " + path);
+        return false;
+    }
+    return true;
 }
 
 // Headless frames are exactly one interval long, so runs repeat; a window
@@ -224,9 +246,19 @@ void Application::dispatchPointer(int phase, float windowX, float windowY) {
             scaleY = static_cast<float>(renderer_->getOutputHeight()) / static_cast<float>(height);
         }
     }
-    Director* director = Director::getInstance();
-    const Vec2 design = director->convertToDesign(Vec2(windowX * scaleX, windowY * scaleY));
     const TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended};
+    const float frameX = windowX * scaleX;
+    const float frameY = windowY * scaleY;
+    if (overlay_) {
+        if (phases[phase] == TouchPhase::Began) overlayHasTouch_ = overlay_->overlayTouch(TouchPhase::Began, frameX, frameY);
+        else if (overlayHasTouch_) overlay_->overlayTouch(phases[phase], frameX, frameY);
+        if (overlayHasTouch_) {
+            if (phases[phase] == TouchPhase::Ended) overlayHasTouch_ = false;
+            return;
+        }
+    }
+    Director* director = Director::getInstance();
+    const Vec2 design = director->convertToDesign(Vec2(frameX, frameY));
     director->getEventDispatcher()->dispatchTouch(phases[phase], design);
 }
 

@@ -3,9 +3,11 @@
 #include "engine/app/AppOptions.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
+class FrameOverlay;
 class SdlRenderer;
 
 // The desktop program's frame loop. A game derives from it and answers the
@@ -40,6 +42,9 @@ public:
     // Ends the loop after the current frame.
     void quit() { quitRequested_ = true; }
 
+    // Views of the platform over the game (not owned); null for none.
+    void setOverlay(FrameOverlay* overlay) { overlay_ = overlay; }
+
     bool isInBackground() const { return background_; }
     long getFramesRun() const { return framesRun_; }
 
@@ -54,7 +59,12 @@ private:
     void syncFrameSize();
     double nextFrameTime();
 
+    void drawOverlay(double dt);
+    bool saveScreenshot(const std::string& path);
+
     std::unique_ptr<SdlRenderer> renderer_;
+    FrameOverlay* overlay_ = nullptr;
+    bool overlayHasTouch_ = false;
     void* window_ = nullptr; // SDL_Window, kept out of this header
     bool headless_ = false;
     bool quitRequested_ = false;

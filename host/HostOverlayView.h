@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <map>
+#include <string>
+
+namespace engine {
+class Label;
+class Node;
+class Renderer;
+}
+
+namespace host {
+
+class DesktopHost;
+
+// Draws the desktop host's views (banner, rectangles, FIVE panels, the
+// full-screen interstitial, movie and portal, the share toast) over the game,
+// in frame pixels, as engine nodes kept from frame to frame.
+class HostOverlayView {
+public:
+    HostOverlayView();
+    ~HostOverlayView();
+
+    void draw(const DesktopHost& host, engine::Renderer& renderer, float frameWidth, float frameHeight);
+
+private:
+    engine::Node* panel(const std::string& key);
+    engine::Label* label(const std::string& key, float fontSize);
+    void placePanel(const std::string& key, float x, float yTop, float width, float height, float frameHeight,
+                    unsigned colour, const std::string& text, float fontSize);
+
+    engine::RefPtr<engine::Node> root_;
+    std::map<std::string, engine::RefPtr<engine::Node>> panels_;
+    std::map<std::string, engine::RefPtr<engine::Label>> labels_;
+};
+
+} // namespace host
