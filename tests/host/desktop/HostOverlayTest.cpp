@@ -1,3 +1,4 @@
+#include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
 #include "engine/render/SdlRenderer.h"
 #include "host/DesktopHost.h"
@@ -25,9 +26,16 @@ engine::Image drawFrame(host::DesktopHost& host, const std::string& name) {
     return frame;
 }
 
+// The views' nodes are autoreleased as the engine's are; a test has no frame
+// loop to drain the pool, so each test drains it when its host is gone.
+class HostOverlay : public ::testing::Test {
+protected:
+    void TearDown() override { engine::AutoreleasePool::getInstance().drain(); }
+};
+
 bool isWhite(const engine::Image::Pixel& pixel) { return pixel.r > 240 && pixel.g > 240 && pixel.b > 240; }
 
-TEST(HostOverlay, BannerAtTheBottomAndARectangleAtItsHeight) {
+TEST_F(HostOverlay, BannerAtTheBottomAndARectangleAtItsHeight) {
     host::DesktopHost host(host::HostSettings{}, host::GameCallbacks{}, "");
     host.showBanner();
     engine::Image frame = drawFrame(host, "banner");
@@ -42,7 +50,7 @@ TEST(HostOverlay, BannerAtTheBottomAndARectangleAtItsHeight) {
     EXPECT_TRUE(isWhite(frame.getPixel(320, 1136 - 20 - 520)));    // above its 500 px
 }
 
-TEST(HostOverlay, FullScreenViewsCoverTheGame) {
+TEST_F(HostOverlay, FullScreenViewsCoverTheGame) {
     host::HostSettings settings;
     settings.apply("movie_warmup=0;interstitial_warmup=0");
     host::DesktopHost host(settings, host::GameCallbacks{}, "");
