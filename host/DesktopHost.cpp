@@ -286,4 +286,15 @@ int DesktopHost::checkUnclaimeCount() {
 
 void DesktopHost::checkNetwork() { log_.record("checkNetwork"); }
 
+void DesktopHost::addFivePanel(const void* slot, const FrameRect& rect, const std::string& slotId) {
+    fivePanels_[slot] = FivePanel{rect, slotId};
+    log_.record("fiveAdd", {{"slot", slotId},
+                            {"x", std::to_string(static_cast<int>(rect.x))},
+                            {"y", std::to_string(static_cast<int>(rect.y))}});
+}
+
+void DesktopHost::removeFivePanel(const void* slot) {
+    if (fivePanels_.erase(slot) > 0) log_.record("fiveRemove");
+}
+
 } // namespace host

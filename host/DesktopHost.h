@@ -69,6 +69,15 @@ public:
     FrameRect closeButtonRect() const;
     float unit() const;  // frame pixels per host unit (the frame is 320 units wide)
 
+    // FIVE slots added by the plug-in's desktop side, by slot.
+    struct FivePanel {
+        FrameRect rect;
+        std::string slotId;
+    };
+    void addFivePanel(const void* slot, const FrameRect& rect, const std::string& slotId);
+    void removeFivePanel(const void* slot);
+    const std::map<const void*, FivePanel>& fivePanels() const { return fivePanels_; }
+
     HostEventLog& log() { return log_; }
     const HostSettings& settings() const { return settings_; }
     int shareCount() const { return shareCount_; }
@@ -109,6 +118,7 @@ private:
     float frameWidth_ = 640, frameHeight_ = 1136;
     bool bannerShown_ = false;
     std::map<int, float> rectangles_;
+    std::map<const void*, FivePanel> fivePanels_;
     FullScreenView view_ = FullScreenView::None;
     double clock_ = 0;
     double interstitialReadyAt_ = 0;

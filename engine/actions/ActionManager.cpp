@@ -80,6 +80,15 @@ void ActionManager::removeAction(Action* action) {
     dropIfEmpty(target);
 }
 
+void ActionManager::removeActionFromTarget(const Action* action, Node* target) {
+    TargetActions* record = find(target);
+    if (!record || !action) return;
+    const auto found = std::find(record->actions.begin(), record->actions.end(), action);
+    if (found == record->actions.end()) return;
+    removeAt(*record, static_cast<size_t>(found - record->actions.begin()));
+    dropIfEmpty(target);
+}
+
 void ActionManager::removeActionByTag(int tag, Node* target) {
     TargetActions* record = find(target);
     if (!record) return;

@@ -23,6 +23,9 @@ public:
 
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
+    // Looks the action up among the target's without touching it, so an
+    // action that already finished (and may be gone) is simply not found.
+    void removeActionFromTarget(const Action* action, Node* target);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
     void removeAllActions();

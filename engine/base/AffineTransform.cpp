@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace engine {
@@ -25,7 +26,10 @@ AffineTransform AffineTransform::concat(const AffineTransform& first, const Affi
 
 AffineTransform AffineTransform::invert() const {
     const float determinant = a * d - b * c;
-    if (determinant == 0.0f) return identity();
+    if (determinant == 0.0f) {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        return {nan, nan, nan, nan, nan, nan};
+    }
     const float inv = 1.0f / determinant;
     return {d * inv, -b * inv, -c * inv, a * inv,
             (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};

@@ -21,8 +21,9 @@ struct AffineTransform {
     // nodeToWorld = parentToWorld * nodeToParent.
     AffineTransform operator*(const AffineTransform& rhs) const { return concat(rhs, *this); }
 
-    // The inverse map; a singular map (zero scale) inverts to identity, since
-    // nothing sensible can be mapped back through it.
+    // The inverse map. A collapsed map (a zero scale) has none: its "inverse"
+    // sends every point to NaN, which lies inside no rectangle, so a node
+    // scaled to nothing is never hit by a touch.
     AffineTransform invert() const;
     bool isInvertible() const { return a * d - b * c != 0.0f; }
 

@@ -53,6 +53,7 @@ void EventDispatcher::addListener(EventListener* listener, Node* node, int fixed
     }
     listener->retain();
     listener->setRegistration(true, node, fixedPriority);
+    registered_.insert(listener);
     if (node) byNode_[node].push_back(listener);
     if (dispatchDepth_ > 0) {
         pendingAdds_.push_back(listener);
@@ -70,6 +71,7 @@ void EventDispatcher::forgetNodeBinding(EventListener* listener) {
 
 void EventDispatcher::unregister(EventListener* listener) {
     if (!listener->isRegistered()) return;
+    registered_.erase(listener);
     if (listener->getSceneGraphNode()) forgetNodeBinding(listener);
     listener->setRegistration(false, nullptr, 0);
     const auto pending = std::find(pendingAdds_.begin(), pendingAdds_.end(), listener);
@@ -93,7 +95,7 @@ void EventDispatcher::unregister(EventListener* listener) {
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (listener) unregister(listener);
+    if (registered_.count(listener) > 0) unregister(listener);
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {

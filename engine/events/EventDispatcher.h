@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -42,6 +43,7 @@ public:
     EventListenerCustom* addCustomEventListener(const std::string& eventName,
                                                 std::function<void(EventCustom*)> callback);
 
+    // Safe with a listener that was already removed (and may be gone).
     void removeEventListener(EventListener* listener);
     void removeCustomEventListeners(const std::string& eventName);
     void removeEventListenersForTarget(Node* node);
@@ -83,6 +85,8 @@ private:
 
     // Registered listeners by id, in registration order; each holds a reference.
     std::unordered_map<std::string, std::vector<EventListener*>> listeners_;
+    // Every registered listener, to recognise stale pointers without using them.
+    std::unordered_set<const EventListener*> registered_;
     // Node-bound listeners by node, in registration order (no references).
     std::unordered_map<const Node*, std::vector<EventListener*>> byNode_;
     std::vector<EventListener*> pendingAdds_;     // hold a reference

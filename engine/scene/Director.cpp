@@ -246,6 +246,9 @@ void Director::mainLoop(float dt) {
     totalTime_ += dt;
     ++totalFrames_;
     MainThreadQueue::getInstance().drain();
+    // A change asked for between frames (a touch handler, the queue) starts
+    // now, so that this frame's time already counts for its transition.
+    applyPendingScene();
     scheduler_->update(dt);
     applyPendingScene();
     if (renderer_ && runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());

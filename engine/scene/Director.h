@@ -18,12 +18,15 @@ class Scene;
 class Scheduler;
 
 // Runs the scene stack on a clock fed one frame at a time. A frame
-// (mainLoop) does, in order: drain the main-thread queue, run the scheduler
-// (actions, then node updates, then timers), apply the pending scene change,
-// draw (when a renderer is attached), drain the autorelease pool.
+// (mainLoop) does, in order: drain the main-thread queue, apply a scene
+// change asked for before the scheduler runs, run the scheduler (actions,
+// then node updates, then timers), apply the pending scene change, draw
+// (when a renderer is attached), drain the autorelease pool.
 //
-// Scene changes asked for during a frame take effect at the scene-change
-// step of the same frame (or of the next frame when asked for outside one).
+// So a change asked for between frames or by the queue starts at the
+// beginning of the next frame, and one asked for by a timer or an action
+// starts at the end of the frame that asked: either way a 0.5 s fade ends
+// 0.5 s of engine time after it was asked for.
 class Director {
 public:
     static Director* getInstance();

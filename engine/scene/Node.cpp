@@ -256,7 +256,7 @@ Action* Node::runAction(Action* action) {
 }
 
 void Node::stopAction(Action* action) {
-    if (action && action->getOriginalTarget() == this) actionManager().removeAction(action);
+    actionManager().removeActionFromTarget(action, this);
 }
 
 void Node::stopAllActions() { actionManager().removeAllActionsFromTarget(this); }

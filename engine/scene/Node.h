@@ -130,6 +130,7 @@ public:
     // Starts the action on this node and returns it; actions of a node that
     // is not running wait until it is.
     Action* runAction(Action* action);
+    // Safe with an action that has already finished and been released.
     void stopAction(Action* action);
     void stopAllActions();
     void stopActionByTag(int tag);

@@ -11,7 +11,7 @@ class AudioEngine;
 // and no music.
 class SoundManager : public Singleton<SoundManager> {
 public:
-    enum SeType {
+    enum SeType : int {
         kSeGood = 0,
         kSeNormal = 1,
         kSeBad = 2,

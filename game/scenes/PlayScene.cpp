@@ -27,6 +27,7 @@
 #include "game/layers/ProfileLayer.h"
 #include "game/layers/StartLayer.h"
 #include "game/native/NativeManager.h"
+#include "game/scenes/ResultScene.h"
 #include "game/scenes/SceneBuilder.h"
 #include "game/util/UtilColor.h"
 #include "game/util/Utility.h"
@@ -319,6 +320,7 @@ void PlayScene::onClickDecision() {
     const size_t index = static_cast<size_t>(selectedIndex - 1);
     const auto grade = index < sectionData.scores.size() ? sectionData.scores[index] : StageManager::kScoreBad;
     GameManager::getInstance().addCurrentScore(grade);
+    engine::Director::getInstance()->replaceScene(ResultScene::createScene(grade));
 }
 
 void PlayScene::onClickRethink() {

@@ -7,8 +7,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
+#include <chrono>
 #include <cmath>
 #include <sstream>
+#include <thread>
 
 namespace {
 constexpr float kDesignWidth = 640.0f;
@@ -65,6 +67,16 @@ void HeadlessHarness::advance(double seconds) {
         director->mainLoop(dt);
         fedTime_ += static_cast<double>(dt);
     }
+}
+
+bool HeadlessHarness::runUntil(const std::function<bool()>& condition, double realSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void HeadlessHarness::press(const engine::Vec2& designPoint) { dispatcher().dispatchTouchBegan(designPoint); }

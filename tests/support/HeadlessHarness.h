@@ -2,6 +2,7 @@
 
 #include "engine/base/Vec2.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,11 @@ public:
     void advance(double seconds);
     // One frame of 1/60 s.
     void frame() { advance(kFrameTime); }
+    // Plays frames of 1/60 s, pausing a millisecond of real time between
+    // them, until condition holds (true) or realSeconds of wall-clock time
+    // have passed (false). For work that finishes on another thread (HTTP,
+    // file saving) and comes back through the main-thread queue.
+    bool runUntil(const std::function<bool()>& condition, double realSeconds = 10.0);
     // Engine time, as the sum of the frame times fed so far.
     double now() const;
 

@@ -43,8 +43,9 @@ TEST(AffineTransform, ConcatInvertAndApplyAgree) {
     const auto composed = moveThenScale * rotate;  // rotate first
     const Vec2 point(7, -4);
     EXPECT_TRUE(composed.invert().apply(composed.apply(point)).fuzzyEquals(point, 1e-4f));
-    // A collapsed map cannot be undone; it inverts to identity rather than to infinities.
-    EXPECT_EQ(engine::AffineTransform::scaling(0, 1).invert(), engine::AffineTransform::identity());
+    // A collapsed map cannot be undone: nothing maps back into any rectangle.
+    const Vec2 back = engine::AffineTransform::scaling(0, 1).invert().apply(Vec2(0, 0));
+    EXPECT_FALSE(Rect(-10, -10, 20, 20).containsPoint(back));
     // Rotating a rectangle by 90 degrees swaps its extents in the bounding box.
     expectRectNear(rotate.apply(Rect(0, 0, 4, 2)), Rect(0, -4, 2, 4));
 }

@@ -70,9 +70,10 @@ TEST_F(SceneFlow, PushedFadeKeepsTheSceneBelowAndPoppingFadeReentersIt) {
     harness.runScene(scene("S"));
     take();
     director()->pushScene(TransitionFade::create(0.5f, scene("P")));
-    harness.advance(0);
-    harness.advance(0.5);
-    EXPECT_EQ(take(), (Journal{"P enter", "S exit"}));
+    harness.advance(0.5 - HeadlessHarness::kFrameTime);
+    EXPECT_EQ(take(), (Journal{"P enter"}));
+    harness.frame();  // asked for between frames: the fade still ends 0.5 s later
+    EXPECT_EQ(take(), (Journal{"S exit"}));
 
     director()->popSceneWithTransition(0.5f);
     harness.advance(0);
@@ -81,6 +82,33 @@ TEST_F(SceneFlow, PushedFadeKeepsTheSceneBelowAndPoppingFadeReentersIt) {
     EXPECT_EQ(take(), (Journal{"P exit", "P cleanup", "P destroyed"}));
     EXPECT_EQ(director()->getRunningScene()->getName(), "S");
     EXPECT_EQ(director()->getSceneCount(), 1u);
+}
+
+TEST_F(SceneFlow, AFadeCutShortEndsBothOfItsScenes) {
+    harness.runScene(scene("A"));
+    director()->replaceScene(TransitionFade::create(1.0f, scene("B")));
+    harness.advance(0.3);
+    take();
+    director()->replaceScene(scene("C"));
+    harness.advance(0);
+    const Journal events = take();
+    EXPECT_EQ(events, (Journal{"A exit", "A cleanup", "A destroyed", "B exit", "B cleanup", "B destroyed", "C enter"}));
+    EXPECT_EQ(director()->getRunningScene()->getName(), "C");
+    EXPECT_TRUE(director()->getEventDispatcher()->isTouchEnabled());
+    harness.advance(1.0);  // the old fade's end never comes back
+    EXPECT_EQ(take(), Journal{});
+}
+
+TEST_F(SceneFlow, SeveralChangesBetweenFramesSettleOnTheLastAndKeepTheStackRight) {
+    harness.runScene(scene("S"));
+    take();
+    director()->pushScene(scene("A"));
+    director()->replaceScene(scene("B"));  // replaces A before it ever ran
+    harness.advance(0);
+    EXPECT_EQ(take(), (Journal{"S exit", "B enter", "A destroyed"}));  // S stays below: no cleanup
+    director()->popScene();
+    harness.advance(0);
+    EXPECT_EQ(take(), (Journal{"B exit", "B cleanup", "B destroyed", "S enter"}));
 }
 
 TEST_F(SceneFlow, FadeDrawsOldSceneThenNewSceneUnderARisingThenFallingCurtain) {

@@ -154,8 +154,11 @@ TEST_F(TopSceneTest, MovieWatchedToTheEndOpensThePortalHalfASecondLater) {
     EXPECT_EQ(game_.host().fullScreenView(), host::FullScreenView::Movie);
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
 
-    game_.play(3.0);  // the movie ends; its report arrives through the main-thread queue
-    game_.play(0.0);
+    // The movie ends; the host reports from its own thread, and the report
+    // reaches the game through the main-thread queue on the next frame.
+    game_.host().update(3.0);
+    game_.host().update(0.0);
+    game_.advance(0.0);
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
     EXPECT_EQ(hostCalls("openRakutenPortal"), 0u);
     game_.play(0.55);

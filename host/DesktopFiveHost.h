@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/plugins/five/FiveAdHost.h"
+
+#include <memory>
+#include <string>
+
+namespace host {
+
+class DesktopHost;
+
+// The FIVE plug-in's desktop side: every slot is ready at once, 300 x 250 in
+// shape at the width asked for, and drawn by the desktop host as a labelled
+// panel where it is added (frame pixels, origin top left).
+class DesktopFiveHost : public engine::FiveAdHost {
+public:
+    explicit DesktopFiveHost(DesktopHost& host) : host_(host) {}
+
+    void initialize(const engine::FiveAdConfig& config) override;
+    void enableLoading(bool enabled) override;
+    std::unique_ptr<engine::FiveAdHostSlot> createCustomLayout(const std::string& slotId, int width) override;
+
+private:
+    DesktopHost& host_;
+    bool loading_ = false;
+};
+
+} // namespace host

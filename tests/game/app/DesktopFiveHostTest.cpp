@@ -1,0 +1,34 @@
+#include "engine/plugins/five/FiveAd.h"
+#include "engine/scene/Director.h"
+#include "game/native/KwFiveManager.h"
+#include "host/DesktopFiveHost.h"
+#include "support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DesktopFiveHost, ShowsOneReadyPanelWhereTheManagerPlacesItAndTakesItAway) {
+    GameHarness game;
+    engine::FiveAd::setHost(std::make_shared<host::DesktopFiveHost>(game.host()));
+    game.setFrameSize(720, 1280);
+    KwFiveManager::setupFIVEAd();
+
+    KwFiveManager::showFIVERectangle(2);
+    KwFiveManager::showFIVERectangle(3);
+    ASSERT_EQ(game.host().fivePanels().size(), 1u);
+    const host::FrameRect panel = game.host().fivePanels().begin()->second.rect;
+    EXPECT_FLOAT_EQ(panel.x, 0);
+    EXPECT_FLOAT_EQ(panel.width, 720);
+    EXPECT_FLOAT_EQ(panel.height, 600);
+    EXPECT_FLOAT_EQ(panel.y, 1280 - 600 - 150);
+
+    KwFiveManager::hideFIVERectangle();
+    EXPECT_TRUE(game.host().fivePanels().empty());
+    const auto setup = game.host().log().entriesOf("fiveInitialize");
+    ASSERT_EQ(setup.size(), 1u);
+    EXPECT_EQ(setup[0].field("test"), "false");
+    engine::FiveAd::setHost(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BubbleLayout.h"
+#include "ContentChecker.h"
+#include "FontLocator.h"
+#include "ResourceFinder.h"
+#include "TextMeasure.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Doc = rapidjson::Document;
+
+const char* const kVolumes[] = {"data_date_1", "data_date_2", "data_date_3",
+                                "data_friend_1", "data_friend_2", "data_friend_3"};
+
+// A resource root holding the pictures of characters 1 to 12 and two places.
+class ResourceRoot {
+public:
+    ResourceRoot() {
+        std::string pattern = (fs::temp_directory_path() / "content-check-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+        for (int chara = 1; chara <= 12; ++chara) {
+            for (const char* picture : {"icon.png", "chara.png", "phone.png"}) {
+                touch("Common/images/chara/" + std::to_string(chara) + "/" + picture);
+            }
+        }
+        touch("Common/images/bg/cafe.png");
+        touch("Common/images/bg/chat.png");
+    }
+    ~ResourceRoot() { fs::remove_all(path_); }
+    const std::string& path() const { return path_; }
+
+private:
+    void touch(const std::string& relative) {
+        const fs::path file = fs::path(path_) / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "png";
+    }
+    std::string path_;
+};
+
+void set(Doc& doc, rapidjson::Value& object, const char* key, rapidjson::Value value) {
+    rapidjson::Value name(key, doc.GetAllocator());
+    if (object.HasMember(key)) {
+        object[key] = value;
+    } else {
+        object.AddMember(name, value, doc.GetAllocator());
+    }
+}
+
+rapidjson::Value str(Doc& doc, const std::string& text) { return rapidjson::Value(text.c_str(), doc.GetAllocator()); }
+
+rapidjson::Value question(Doc& doc, int id, int type) {
+    rapidjson::Value q(rapidjson::kObjectType);
+    set(doc, q, "sectionId", rapidjson::Value(id));
+    set(doc, q, "type", rapidjson::Value(type));
+    set(doc, q, "bg", str(doc, type == 1 ? "chat.png" : "cafe.png"));
+    set(doc, q, "text_question", str(doc, "週末、何してた？"));
+    const char* answers[] = {"映画を観てたよ。すごくよかった", "家でゆっくりしてた", "特に何も", "それ聞いてどうするの？"};
+    const int grades[] = {2, 1, 1, 0};
+    for (int n = 1; n <= 4; ++n) {
+        set(doc, q, ("text_answer_" + std::to_string(n)).c_str(), str(doc, answers[n - 1]));
+        set(doc, q, ("score" + std::to_string(n)).c_str(), rapidjson::Value(grades[n - 1]));
+    }
+    return q;
+}
+
+rapidjson::Value stage(Doc& doc, int id, int chara, int gender, int firstOpen) {
+    rapidjson::Value s(rapidjson::kObjectType);
+    set(doc, s, "stageId", rapidjson::Value(id));
+    set(doc, s, "charaId", rapidjson::Value(chara));
+    set(doc, s, "first_open", rapidjson::Value(firstOpen));
+    set(doc, s, "name", str(doc, "名前 " + std::to_string(chara)));
+    set(doc, s, "gender", rapidjson::Value(gender));
+    set(doc, s, "age", rapidjson::Value(25));
+    set(doc, s, "job", str(doc, "会社員"));
+    set(doc, s, "personality", str(doc, "おだやか"));
+    set(doc, s, "profile", str(doc, "休日は散歩をしている。"));
+    rapidjson::Value sections(rapidjson::kArrayType);
+    sections.PushBack(question(doc, 1, 1), doc.GetAllocator());
+    sections.PushBack(question(doc, 2, 2), doc.GetAllocator());
+    set(doc, s, "section", std::move(sections));
+    return s;
+}
+
+// A clean document: settings, a trap table and two stages (one of each gender,
+// both open from the start) in every volume.
+Doc cleanDocument() {
+    Doc doc;
+    doc.SetObject();
+    rapidjson::Value status(rapidjson::kObjectType);
+    set(doc, status, "share_link", str(doc, "https://quillmere.example/app"));
+    for (const char* key : {"trap_count", "review_count", "interstitial_count", "cpe_stage_id", "trap_on",
+                            "use_other_rectangle_id", "use_rakuten", "admob_ratio", "five_ratio", "adg_ratio",
+                            "trap_admob_ratio", "trap_five_ratio", "trap_adg_ratio"}) {
+        set(doc, status, key, rapidjson::Value(1));
+    }
+    set(doc, doc, "status_a", std::move(status));
+    rapidjson::Value trap(rapidjson::kArrayType);
+    for (const auto& [bound, appear] : {std::pair{5.0, 1.5}, std::pair{0.0, 0.6}}) {
+        rapidjson::Value entry(rapidjson::kObjectType);
+        set(doc, entry, "avarage", rapidjson::Value(bound));
+        set(doc, entry, "appear", rapidjson::Value(appear));
+        trap.PushBack(entry, doc.GetAllocator());
+    }
+    set(doc, doc, "trap_a", std::move(trap));
+    int chara = 1;
+    for (const char* volume : kVolumes) {
+        rapidjson::Value stages(rapidjson::kArrayType);
+        stages.PushBack(stage(doc, 1, chara++, 1, 1), doc.GetAllocator());
+        stages.PushBack(stage(doc, 2, chara++, 2, 1), doc.GetAllocator());
+        set(doc, doc, volume, std::move(stages));
+    }
+    return doc;
+}
+
+std::string text(const Doc& doc) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    doc.Accept(writer);
+    return buffer.GetString();
+}
+
+class ContentCheckerTest : public ::testing::Test {
+protected:
+    std::vector<std::string> check(const std::string& documentText) const {
+        const ResourceFinder resources({root.path()});
+        std::vector<std::string> lines;
+        for (const ContentFinding& f : ContentChecker(resources, measure.get()).check(documentText)) {
+            lines.push_back(f.toString());
+        }
+        return lines;
+    }
+
+    static std::string joined(const std::vector<std::string>& lines) {
+        std::string all;
+        for (const std::string& line : lines) all += line + "\n";
+        return all;
+    }
+
+    ResourceRoot root;
+    std::unique_ptr<TextMeasure> measure = TextMeasure::create(FontLocator::bubbleFont(), BubbleLayout::kFontSize);
+};
+
+std::string repeated(const std::string& piece, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += piece;
+    return all;
+}
+
+rapidjson::Value& firstStage(Doc& doc) { return doc["data_date_1"][0]; }
+rapidjson::Value& firstQuestion(Doc& doc) { return firstStage(doc)["section"][0]; }
+
+}  // namespace
+
+TEST_F(ContentCheckerTest, CleanDocumentHasNoFindings) {
+    ASSERT_NE(measure, nullptr) << "no Japanese font installed";
+    EXPECT_EQ(joined(check(text(cleanDocument()))), "");
+}
+
+// Each case breaks a clean document in one way; the one finding must name the
+// place and say what is wrong.
+TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
+    struct Case {
+        const char* what;
+        std::function<void(Doc&)> breakIt;
+        const char* finding;
+    };
+    const std::string stage1 = "data_date_1, stage 1 (名前 1)";
+    const Case cases[] = {
+        {"missing settings", [](Doc& d) { d.RemoveMember("status_a"); }, "status_a: is missing"},
+        {"switch as boolean", [](Doc& d) { d["status_a"]["trap_on"].SetBool(true); },
+         "status_a: \"trap_on\" must be an integer, not a boolean"},
+        {"switch other than 0 or 1", [](Doc& d) { d["status_a"]["use_rakuten"].SetInt(2); },
+         "status_a: \"use_rakuten\" is 2: only 1 switches it on"},
+        {"no weight for rectangles",
+         [](Doc& d) {
+             for (const char* k : {"admob_ratio", "five_ratio", "adg_ratio"}) d["status_a"][k].SetInt(0);
+         },
+         "add up to 0: no network can serve"},
+        {"share link not a link", [&](Doc& d) { d["status_a"]["share_link"] = str(d, "quillmere"); },
+         "status_a: \"share_link\" must be a web address"},
+        {"trap table smallest first",
+         [](Doc& d) {
+             d["trap_a"][0]["avarage"].SetDouble(0);
+             d["trap_a"][1]["avarage"].SetDouble(5);
+         },
+         "trap_a entry 2: is never used: entry 1 has a bound no larger"},
+        {"trap delay not a number", [&](Doc& d) { d["trap_a"][1]["appear"] = str(d, "1"); },
+         "trap_a entry 2: \"appear\" must be a number"},
+        {"missing volume", [](Doc& d) { d.RemoveMember("data_friend_2"); }, "data_friend_2: is missing"},
+        {"misspelt volume",
+         [](Doc& d) {
+             rapidjson::Value moved(d["data_friend_3"], d.GetAllocator());
+             d.RemoveMember("data_friend_3");
+             d.AddMember("data_friend3", moved, d.GetAllocator());
+         },
+         "data_friend_3: is missing"},
+        {"stage id as string", [&](Doc& d) { firstStage(d)["stageId"] = str(d, "1"); },
+         "data_date_1, stage #1 (名前 1): \"stageId\" must be an integer, not a string"},
+        {"missing name", [](Doc& d) { firstStage(d).RemoveMember("profile"); }, "\"profile\" is missing"},
+        {"empty job", [&](Doc& d) { firstStage(d)["job"] = str(d, ""); }, "\"job\" is empty"},
+        {"gender out of range", [](Doc& d) { firstStage(d)["gender"].SetInt(3); },
+         "\"gender\" must be 1 (male) or 2 (female)"},
+        {"first_open as 2", [](Doc& d) { firstStage(d)["first_open"].SetInt(2); }, "\"first_open\" is 2"},
+        {"missing picture", [](Doc& d) { firstStage(d)["charaId"].SetInt(40); },
+         "the resources have no Common/images/chara/40/icon.png"},
+        {"shared picture", [](Doc& d) { d["data_date_2"][0]["charaId"].SetInt(1); },
+         "charaId 1 is already the picture of data_date_1, stage 1"},
+        {"fifth answer",
+         [&](Doc& d) { firstQuestion(d).AddMember("text_answer_5", str(d, "もう一つ"), d.GetAllocator()); },
+         "section 1: \"text_answer_5\": a question has exactly four answers"},
+        {"three answers", [](Doc& d) { firstQuestion(d).RemoveMember("text_answer_4"); },
+         "section 1: \"text_answer_4\" is missing"},
+        {"missing grade", [](Doc& d) { firstQuestion(d).RemoveMember("score2"); }, "section 1: \"score2\" is missing"},
+        {"grade out of range", [](Doc& d) { firstQuestion(d)["score4"].SetInt(-1); }, "\"score4\" is -1"},
+        {"no good answer", [](Doc& d) { firstQuestion(d)["score1"].SetInt(1); }, "no answer is graded 2"},
+        {"answer given twice",
+         [&](Doc& d) { firstQuestion(d)["text_answer_3"] = str(d, "家でゆっくりしてた"); },
+         "\"text_answer_3\" repeats an earlier answer"},
+        {"type out of range", [](Doc& d) { firstQuestion(d)["type"].SetInt(0); }, "\"type\" is 0"},
+        {"background as path", [&](Doc& d) { firstQuestion(d)["bg"] = str(d, "../secret.png"); },
+         "must be a file name in Common/images/bg, not a path"},
+        {"background not drawn", [&](Doc& d) { firstQuestion(d)["bg"] = str(d, "moon.png"); },
+         "the resources have no Common/images/bg/moon.png"},
+        {"repeated section id", [](Doc& d) { firstStage(d)["section"][1]["sectionId"].SetInt(1); },
+         "sectionId 1 is used twice in this stage"},
+        {"misspelt member",
+         [&](Doc& d) { firstQuestion(d).AddMember("text_qestion", str(d, "x"), d.GetAllocator()); },
+         "\"text_qestion\" is not a member the game reads"},
+        {"question too long",
+         [&](Doc& d) { firstQuestion(d)["text_question"] = str(d, repeated("とても長い話なんだけど、", 20)); },
+         "\"text_question\" takes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc = cleanDocument();
+        c.breakIt(doc);
+        const std::vector<std::string> findings = check(text(doc));
+        EXPECT_NE(joined(findings).find(c.finding), std::string::npos) << joined(findings);
+    }
+}
+
+TEST_F(ContentCheckerTest, SituationWithoutQuestionsIsReported) {
+    Doc doc = cleanDocument();
+    firstStage(doc)["section"].Erase(firstStage(doc)["section"].Begin() + 1);
+    const std::string all = joined(check(text(doc)));
+    EXPECT_NE(all.find("data_date_1, stage 1 (名前 1): the date (type 2) has no questions"), std::string::npos) << all;
+    EXPECT_EQ(all.find("phone chat (type 1) has no questions"), std::string::npos) << all;
+}
+
+TEST_F(ContentCheckerTest, SyntaxErrorsGiveLineAndColumn) {
+    struct Case {
+        const char* document;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"{\n  \"a\": 1,\n  \"b\": ,\n}", "line 3, column 8"},
+        {"{\"name\": \"蒼井\" \"x\": 1}", "line 1, column 15"},
+        {"{} trailing", "line 1, column 4"},
+        {"", "line 1, column 1"},
+        {"{\"a\": \"\xff\"}", "line 1, column"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        const std::vector<std::string> findings = check(c.document);
+        ASSERT_EQ(findings.size(), 1u);
+        EXPECT_NE(findings[0].find("JSON syntax error at " + std::string(c.where)), std::string::npos) << findings[0];
+    }
+    EXPECT_EQ(check("[1, 2]"), std::vector<std::string>{"the document must be a JSON object, not an array"});
+}
+
+// Stages open from "first_open" and by finishing the date of an earlier stage
+// of the same gender; the search for the next one stops at a gap in the ids.
+TEST_F(ContentCheckerTest, StagesThatCanNeverOpenAreFound) {
+    struct StageRow {
+        int id;
+        int gender;
+        int firstOpen;
+    };
+    struct Case {
+        const char* what;
+        std::vector<StageRow> stages;
+        std::vector<std::string> expected;  // findings about data_date_1, in order
+    };
+    const Case cases[] = {
+        {"chain of each gender", {{1, 1, 1}, {2, 2, 1}, {3, 1, 0}, {4, 2, 0}, {5, 2, 0}}, {}},
+        {"second gender never first_open",
+         {{1, 1, 1}, {2, 2, 0}, {3, 2, 0}},
+         {"stage 2 (名前 2): never opens", "stage 3 (名前 3): never opens"}},
+        {"no first_open at all", {{1, 1, 0}, {2, 2, 0}}, {"data_date_1: no stage has \"first_open\": 1"}},
+        {"gap stops the chain",
+         {{1, 1, 1}, {2, 2, 1}, {4, 1, 0}},
+         {"data_date_1: has no stage 3", "stage 4 (名前 3): stageId 4 lies outside 1 to 3",
+          "stage 4 (名前 3): never opens"}},
+        {"repeated id",
+         {{1, 1, 1}, {2, 2, 1}, {2, 1, 0}},
+         {"stage 2 (名前 3): stageId 2 is used twice", "data_date_1: has no stage 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc = cleanDocument();
+        rapidjson::Value stages(rapidjson::kArrayType);
+        int chara = 1;
+        for (const StageRow& row : c.stages) {
+            stages.PushBack(stage(doc, row.id, chara++, row.gender, row.firstOpen), doc.GetAllocator());
+        }
+        doc["data_date_1"] = stages;
+        std::vector<std::string> mine;
+        for (const std::string& f : check(text(doc))) {
+            if (f.rfind("data_date_1", 0) == 0) mine.push_back(f);
+        }
+        ASSERT_EQ(mine.size(), c.expected.size()) << joined(mine);
+        for (std::size_t i = 0; i < mine.size(); ++i) EXPECT_NE(mine[i].find(c.expected[i]), std::string::npos) << mine[i];
+    }
+}

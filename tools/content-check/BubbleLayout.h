@@ -1,0 +1,26 @@
+#pragma once
+
+// The speech bubbles of the play screen as the checker measures them. A label
+// in a bubble is drawn at kFontSize and wraps at the bubble's width minus
+// kSideMargin; the text fits when its lines, at the font's line height, leave
+// kVerticalPadding free above and below. Keep these equal to the play
+// screen's layout ("question", "item_1" to "item_4", "answer").
+struct BubbleLayout {
+    static constexpr int kFontSize = 22;
+    static constexpr float kSideMargin = 40.0f;
+    static constexpr float kVerticalPadding = 16.0f;
+
+    struct Size {
+        const char* name;
+        float width;
+        float height;
+    };
+
+    // What the character says (both situations), and the chosen answer.
+    static constexpr Size kQuestion{"question bubble", 600.0f, 150.0f};
+    // Each of the four answers to choose from.
+    static constexpr Size kAnswer{"answer bubble", 600.0f, 90.0f};
+
+    static constexpr float labelWidth(const Size& size) { return size.width - kSideMargin; }
+    static constexpr float textHeight(const Size& size) { return size.height - 2.0f * kVerticalPadding; }
+};

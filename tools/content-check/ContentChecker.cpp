@@ -1,0 +1,464 @@
+#include "ContentChecker.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+
+#include "BubbleLayout.h"
+#include "ResourceFinder.h"
+#include "TextMeasure.h"
+
+namespace {
+
+using Value = rapidjson::Value;
+
+const char* const kVolumes[] = {"data_date_1", "data_date_2", "data_date_3",
+                                "data_friend_1", "data_friend_2", "data_friend_3"};
+
+const char* const kStatusIntegers[] = {"trap_count", "review_count", "interstitial_count", "cpe_stage_id",
+                                       "trap_on", "use_other_rectangle_id", "use_rakuten",
+                                       "admob_ratio", "five_ratio", "adg_ratio",
+                                       "trap_admob_ratio", "trap_five_ratio", "trap_adg_ratio"};
+const char* const kSwitches[] = {"trap_on", "use_other_rectangle_id", "use_rakuten"};
+
+const char* const kStageIntegers[] = {"stageId", "charaId", "first_open", "gender", "age"};
+const char* const kStageTexts[] = {"name", "profile", "job", "personality"};
+const char* const kPictures[] = {"icon.png", "chara.png", "phone.png"};
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string typeName(const Value& value) {
+    if (value.IsNull()) return "null";
+    if (value.IsBool()) return "a boolean";
+    if (value.IsInt()) return "an integer";
+    if (value.IsNumber()) return "a number that is not a 32-bit integer";
+    if (value.IsString()) return "a string";
+    if (value.IsArray()) return "an array";
+    return "an object";
+}
+
+// Line and column (counted in characters, from 1) of a byte offset.
+std::pair<int, int> lineAndColumn(const std::string& text, std::size_t offset) {
+    int line = 1;
+    int column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\n') {
+            ++line;
+            column = 1;
+        } else if ((byte & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+class Run {
+public:
+    Run(const ResourceFinder& resources, const TextMeasure* measure) : resources_(resources), measure_(measure) {}
+
+    void document(const Value& root);
+    std::vector<ContentFinding> findings;
+
+private:
+    struct StageInfo {
+        int id = -1;
+        int gender = 1;
+        bool firstOpen = false;
+        std::string place;
+    };
+
+    void report(const std::string& place, const std::string& message) { findings.push_back({place, message}); }
+
+    void repeatedMembers(const std::string& place, const Value& object);
+    void unreadMembers(const std::string& place, const Value& object, const std::set<std::string>& known);
+    const Value* integer(const std::string& place, const Value& object, const char* key);
+    const Value* text(const std::string& place, const Value& object, const char* key);
+    void settings(const Value& root);
+    void trapTimings(const Value& root);
+    void volume(const char* name, const Value& stages);
+    StageInfo stage(const char* volume, int position, const Value& stage);
+    void section(const std::string& stagePlace, int position, const Value& section, std::set<int>& sectionIds,
+                 int counts[3]);
+    void fits(const std::string& place, const char* what, const std::string& text, const BubbleLayout::Size& bubble);
+    void stageIds(const char* volume, const std::vector<StageInfo>& stages);
+    void opening(const char* volume, const std::vector<StageInfo>& stages);
+
+    const ResourceFinder& resources_;
+    const TextMeasure* measure_;
+    std::map<int, std::string> charaOwners_;
+};
+
+void Run::repeatedMembers(const std::string& place, const Value& object) {
+    std::set<std::string> seen;
+    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
+        const std::string key(it->name.GetString(), it->name.GetStringLength());
+        if (!seen.insert(key).second) report(place, quoted(key) + " appears twice; the game reads the first one");
+    }
+}
+
+void Run::unreadMembers(const std::string& place, const Value& object, const std::set<std::string>& known) {
+    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
+        const std::string key(it->name.GetString(), it->name.GetStringLength());
+        if (known.count(key)) continue;
+        if (key == "text_answer_5" || key == "score5") {
+            report(place, quoted(key) + ": a question has exactly four answers; a fifth is never shown");
+        } else {
+            report(place, quoted(key) + " is not a member the game reads (misspelt?)");
+        }
+    }
+}
+
+const Value* Run::integer(const std::string& place, const Value& object, const char* key) {
+    const auto it = object.FindMember(key);
+    if (it == object.MemberEnd()) {
+        report(place, quoted(key) + " is missing");
+        return nullptr;
+    }
+    if (!it->value.IsInt()) {
+        const std::string hint = it->value.IsBool() ? " (write 1 or 0: the game reads a boolean as 0)" : "";
+        report(place, quoted(key) + " must be an integer, not " + typeName(it->value) + hint);
+        return nullptr;
+    }
+    return &it->value;
+}
+
+const Value* Run::text(const std::string& place, const Value& object, const char* key) {
+    const auto it = object.FindMember(key);
+    if (it == object.MemberEnd()) {
+        report(place, quoted(key) + " is missing");
+        return nullptr;
+    }
+    if (!it->value.IsString()) {
+        report(place, quoted(key) + " must be a string, not " + typeName(it->value));
+        return nullptr;
+    }
+    if (it->value.GetStringLength() == 0) {
+        report(place, quoted(key) + " is empty");
+        return nullptr;
+    }
+    return &it->value;
+}
+
+void Run::settings(const Value& root) {
+    const std::string place = "status_a";
+    const auto found = root.FindMember("status_a");
+    if (found == root.MemberEnd() || !found->value.IsObject()) {
+        report(place, found == root.MemberEnd() ? "is missing: every advertising setting reads as 0 or off"
+                                                : "must be an object, not " + typeName(found->value));
+        return;
+    }
+    const Value& status = found->value;
+    repeatedMembers(place, status);
+    std::map<std::string, int> values;
+    for (const char* key : kStatusIntegers) {
+        if (const Value* v = integer(place, status, key)) {
+            values[key] = v->GetInt();
+            if (v->GetInt() < 0) report(place, quoted(key) + " must not be negative");
+        }
+    }
+    for (const char* key : kSwitches) {
+        const auto it = values.find(key);
+        if (it != values.end() && it->second != 0 && it->second != 1) {
+            report(place, quoted(key) + " is " + std::to_string(it->second) + ": only 1 switches it on, write 1 or 0");
+        }
+    }
+    if (const Value* link = text(place, status, "share_link")) {
+        const std::string url = link->GetString();
+        if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+            report(place, "\"share_link\" must be a web address (http:// or https://)");
+        }
+    }
+    for (const char* prefix : {"", "trap_"}) {
+        const std::string a = std::string(prefix) + "admob_ratio";
+        const std::string f = std::string(prefix) + "five_ratio";
+        const std::string g = std::string(prefix) + "adg_ratio";
+        if (!values.count(a) || !values.count(f) || !values.count(g)) continue;
+        if (values[a] + values[f] + values[g] <= 0) {
+            report(place, quoted(a) + ", " + quoted(f) + " and " + quoted(g) +
+                              " add up to 0: no network can serve these rectangles");
+        }
+    }
+    std::set<std::string> known(std::begin(kStatusIntegers), std::end(kStatusIntegers));
+    known.insert("share_link");
+    unreadMembers(place, status, known);
+}
+
+void Run::trapTimings(const Value& root) {
+    const auto found = root.FindMember("trap_a");
+    if (found == root.MemberEnd() || !found->value.IsArray()) {
+        report("trap_a", found == root.MemberEnd() ? "is missing: the trap advertisement always waits 0.3 s"
+                                                   : "must be an array, not " + typeName(found->value));
+        return;
+    }
+    std::vector<double> bounds;
+    for (rapidjson::SizeType i = 0; i < found->value.Size(); ++i) {
+        const std::string place = "trap_a entry " + std::to_string(i + 1);
+        const Value& entry = found->value[i];
+        if (!entry.IsObject()) {
+            report(place, "must be an object, not " + typeName(entry));
+            continue;
+        }
+        bool complete = true;
+        for (const char* key : {"avarage", "appear"}) {
+            const auto it = entry.FindMember(key);
+            if (it == entry.MemberEnd() || !it->value.IsNumber()) {
+                report(place, quoted(key) + (it == entry.MemberEnd() ? " is missing" : " must be a number"));
+                complete = false;
+            } else if (it->value.GetDouble() < 0) {
+                report(place, quoted(key) + " must not be negative");
+            }
+        }
+        unreadMembers(place, entry, {"avarage", "appear"});
+        if (!complete) continue;
+        const double bound = entry["avarage"].GetDouble();
+        for (std::size_t j = 0; j < bounds.size(); ++j) {
+            if (bounds[j] <= bound) {
+                report(place, "is never used: entry " + std::to_string(j + 1) +
+                                  " has a bound no larger and is checked first (list the largest bound first)");
+                break;
+            }
+        }
+        bounds.push_back(bound);
+    }
+}
+
+void Run::fits(const std::string& place, const char* what, const std::string& value,
+               const BubbleLayout::Size& bubble) {
+    if (!measure_) return;
+    const std::vector<std::string> lines = measure_->wrap(value, BubbleLayout::labelWidth(bubble));
+    const int room = static_cast<int>(BubbleLayout::textHeight(bubble) / measure_->lineHeight());
+    if (static_cast<int>(lines.size()) > room) {
+        report(place, std::string(what) + " takes " + std::to_string(lines.size()) + " lines; the " + bubble.name +
+                          " holds " + std::to_string(room) + ": shorten it");
+    }
+}
+
+void Run::section(const std::string& stagePlace, int position, const Value& section, std::set<int>& sectionIds,
+                  int counts[3]) {
+    std::string place = stagePlace + ", section #" + std::to_string(position);
+    if (!section.IsObject()) {
+        report(place, "must be an object, not " + typeName(section));
+        return;
+    }
+    if (const auto it = section.FindMember("sectionId"); it != section.MemberEnd() && it->value.IsInt()) {
+        place = stagePlace + ", section " + std::to_string(it->value.GetInt());
+    }
+    repeatedMembers(place, section);
+    if (const Value* id = integer(place, section, "sectionId")) {
+        if (!sectionIds.insert(id->GetInt()).second) {
+            report(place, "sectionId " + std::to_string(id->GetInt()) + " is used twice in this stage");
+        }
+    }
+    if (const Value* type = integer(place, section, "type")) {
+        const int t = type->GetInt();
+        if (t == 1 || t == 2) {
+            ++counts[t];
+        } else {
+            report(place, "\"type\" is " + std::to_string(t) + ": write 1 (phone chat) or 2 (date)");
+        }
+    }
+    if (const Value* bg = text(place, section, "bg")) {
+        const std::string name = bg->GetString();
+        if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name[0] == '.') {
+            report(place, "\"bg\" " + quoted(name) + " must be a file name in Common/images/bg, not a path");
+        } else if (!resources_.exists("Common/images/bg/" + name)) {
+            report(place, "\"bg\" " + quoted(name) + ": the resources have no Common/images/bg/" + name);
+        }
+    }
+    if (const Value* question = text(place, section, "text_question")) {
+        fits(place, "\"text_question\"", question->GetString(), BubbleLayout::kQuestion);
+    }
+    std::set<std::string> answers;
+    int good = 0;
+    bool graded = true;
+    for (int n = 1; n <= 4; ++n) {
+        const std::string answerKey = "text_answer_" + std::to_string(n);
+        const std::string scoreKey = "score" + std::to_string(n);
+        if (const Value* answer = text(place, section, answerKey.c_str())) {
+            if (!answers.insert(answer->GetString()).second) report(place, quoted(answerKey) + " repeats an earlier answer");
+            fits(place, quoted(answerKey).c_str(), answer->GetString(), BubbleLayout::kAnswer);
+        }
+        const Value* score = integer(place, section, scoreKey.c_str());
+        if (!score) {
+            graded = false;
+        } else if (score->GetInt() < 0 || score->GetInt() > 2) {
+            report(place, quoted(scoreKey) + " is " + std::to_string(score->GetInt()) +
+                              ": a grade is 0 (bad), 1 (normal) or 2 (good)");
+            graded = false;
+        } else {
+            good += score->GetInt() == 2;
+        }
+    }
+    if (graded && good == 0) report(place, "no answer is graded 2: every question needs a good answer");
+    unreadMembers(place, section, {"sectionId", "type", "bg", "text_question", "text_answer_1", "text_answer_2",
+                                   "text_answer_3", "text_answer_4", "score1", "score2", "score3", "score4"});
+}
+
+Run::StageInfo Run::stage(const char* volume, int position, const Value& stage) {
+    StageInfo info;
+    std::string place = std::string(volume) + ", stage #" + std::to_string(position);
+    if (!stage.IsObject()) {
+        report(place, "must be an object, not " + typeName(stage));
+        return info;
+    }
+    if (const auto it = stage.FindMember("stageId"); it != stage.MemberEnd() && it->value.IsInt()) {
+        place = std::string(volume) + ", stage " + std::to_string(it->value.GetInt());
+    }
+    if (const auto it = stage.FindMember("name"); it != stage.MemberEnd() && it->value.IsString()) {
+        place += " (" + std::string(it->value.GetString()) + ")";
+    }
+    info.place = place;
+    repeatedMembers(place, stage);
+    std::map<std::string, int> values;
+    for (const char* key : kStageIntegers) {
+        if (const Value* v = integer(place, stage, key)) values[key] = v->GetInt();
+    }
+    for (const char* key : kStageTexts) text(place, stage, key);
+    if (values.count("stageId")) info.id = values["stageId"];
+    if (values.count("first_open")) {
+        info.firstOpen = values["first_open"] == 1;
+        if (values["first_open"] != 0 && values["first_open"] != 1) {
+            report(place, "\"first_open\" is " + std::to_string(values["first_open"]) + ": write 1 (open) or 0");
+        }
+    }
+    if (values.count("gender")) {
+        info.gender = values["gender"];
+        if (info.gender != 1 && info.gender != 2) report(place, "\"gender\" must be 1 (male) or 2 (female)");
+    }
+    if (values.count("age") && values["age"] <= 0) report(place, "\"age\" must be a positive number of years");
+    if (values.count("charaId")) {
+        const int chara = values["charaId"];
+        const auto [owner, fresh] = charaOwners_.emplace(chara, place);
+        if (!fresh) report(place, "charaId " + std::to_string(chara) + " is already the picture of " + owner->second);
+        for (const char* picture : kPictures) {
+            const std::string path = "Common/images/chara/" + std::to_string(chara) + "/" + picture;
+            if (!resources_.exists(path)) report(place, "the resources have no " + path);
+        }
+    }
+    const auto sections = stage.FindMember("section");
+    if (sections == stage.MemberEnd() || !sections->value.IsArray()) {
+        report(place, sections == stage.MemberEnd() ? "\"section\" is missing"
+                                                    : "\"section\" must be an array, not " + typeName(sections->value));
+    } else {
+        std::set<int> sectionIds;
+        int counts[3] = {0, 0, 0};
+        for (rapidjson::SizeType i = 0; i < sections->value.Size(); ++i) {
+            section(place, static_cast<int>(i) + 1, sections->value[i], sectionIds, counts);
+        }
+        if (counts[1] == 0) report(place, "the phone chat (type 1) has no questions");
+        if (counts[2] == 0) report(place, "the date (type 2) has no questions");
+    }
+    std::set<std::string> known(std::begin(kStageIntegers), std::end(kStageIntegers));
+    known.insert(std::begin(kStageTexts), std::end(kStageTexts));
+    known.insert("section");
+    unreadMembers(place, stage, known);
+    return info;
+}
+
+void Run::stageIds(const char* volume, const std::vector<StageInfo>& stages) {
+    std::set<int> ids;
+    for (const StageInfo& s : stages) {
+        if (s.id == -1) continue;
+        if (!ids.insert(s.id).second) report(s.place, "stageId " + std::to_string(s.id) + " is used twice in the volume");
+    }
+    const int count = static_cast<int>(stages.size());
+    for (int id = 1; id <= count; ++id) {
+        if (!ids.count(id)) {
+            report(volume, "has no stage " + std::to_string(id) + ": ids run 1 to " + std::to_string(count) +
+                               ", and opening the next character stops at the first missing id");
+        }
+    }
+    for (const StageInfo& s : stages) {
+        if (s.id != -1 && (s.id < 1 || s.id > count)) {
+            report(s.place, "stageId " + std::to_string(s.id) + " lies outside 1 to " + std::to_string(count) +
+                                ": the stage select screen never shows it");
+        }
+    }
+}
+
+// Plays the opening rule through: a finished date opens the next locked stage
+// of the same gender after it, and the search stops at a gap in the ids.
+void Run::opening(const char* volume, const std::vector<StageInfo>& stages) {
+    std::map<int, const StageInfo*> byId;
+    for (const StageInfo& s : stages) {
+        if (s.id != -1) byId[s.id] = &s;  // a later record with the same id wins, as in the game
+    }
+    std::set<int> open;
+    for (const auto& [id, s] : byId) {
+        if (s->firstOpen) open.insert(id);
+    }
+    if (!stages.empty() && open.empty()) {
+        report(volume, "no stage has \"first_open\": 1, so no character of this volume can ever be played");
+        return;
+    }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const int from : std::set<int>(open)) {
+            for (int k = from + 1; byId.count(k); ++k) {
+                if (byId[k]->gender == byId[from]->gender && !open.count(k)) {
+                    grew = open.insert(k).second;
+                    break;
+                }
+            }
+        }
+    }
+    for (const auto& [id, s] : byId) {
+        if (!open.count(id)) {
+            report(s->place, "never opens: it is not first_open and no finished date of an earlier stage of "
+                             "its gender reaches it (mark it first_open, or close the gap in the ids)");
+        }
+    }
+}
+
+void Run::volume(const char* name, const Value& stages) {
+    std::vector<StageInfo> infos;
+    for (rapidjson::SizeType i = 0; i < stages.Size(); ++i) {
+        infos.push_back(stage(name, static_cast<int>(i) + 1, stages[i]));
+    }
+    if (infos.empty()) report(name, "has no stages: the volume shows no characters");
+    stageIds(name, infos);
+    opening(name, infos);
+}
+
+void Run::document(const Value& root) {
+    repeatedMembers("", root);
+    settings(root);
+    trapTimings(root);
+    for (const char* name : kVolumes) {
+        const auto it = root.FindMember(name);
+        if (it == root.MemberEnd()) {
+            report(name, "is missing: the volume shows no characters");
+        } else if (!it->value.IsArray()) {
+            report(name, "must be an array of stages, not " + typeName(it->value));
+        } else {
+            volume(name, it->value);
+        }
+    }
+    std::set<std::string> known(std::begin(kVolumes), std::end(kVolumes));
+    known.insert({"status_a", "trap_a"});
+    unreadMembers("", root, known);
+}
+
+}  // namespace
+
+ContentChecker::ContentChecker(const ResourceFinder& resources, const TextMeasure* measure)
+    : resources_(resources), measure_(measure) {}
+
+std::vector<ContentFinding> ContentChecker::check(const std::string& documentText) const {
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(documentText.c_str(),
+                                                                                      documentText.size());
+    if (doc.HasParseError()) {
+        const auto [line, column] = lineAndColumn(documentText, doc.GetErrorOffset());
+        return {{"", "JSON syntax error at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                         ": " + rapidjson::GetParseError_En(doc.GetParseError())}};
+    }
+    if (!doc.IsObject()) return {{"", "the document must be a JSON object, not " + typeName(doc)}};
+    Run run(resources_, measure_);
+    run.document(doc);
+    return run.findings;
+}
