@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/scene/LayerColor.h"
+
+#include <functional>
+#include <string>
+
+// The character card: picture, a heading with name, age, job and
+// personality, and the profile text over a dark veil. It fades in and out in
+// 0.15 s, swallows every touch while it is up, and closes once on its OK
+// button.
+class ProfileLayer : public engine::LayerColor {
+public:
+    static ProfileLayer* create(std::string picturePath, std::string name, int age, std::string job,
+                                std::string personality, std::string profile);
+
+    // Starts the fade-out; later calls do nothing.
+    void hide();
+
+    virtual const std::function<void()>& getDidHide() const { return didHide_; }
+    virtual void setDidHide(const std::function<void()>& didHide) { didHide_ = didHide; }
+
+protected:
+    ProfileLayer() = default;
+    bool init(const std::string& picturePath, const std::string& name, int age, const std::string& job,
+              const std::string& personality, const std::string& profile);
+
+private:
+    bool hasOkButton() const;
+    void fillLayout(const std::string& picturePath, const std::string& heading, const std::string& profile);
+
+    std::function<void()> didHide_;
+    bool isHiding = false;
+    engine::Node* layoutNode = nullptr;  // a child
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/scene/LayerColor.h"
+#include "game/data/StageManager.h"
+
+#include <functional>
+#include <string>
+
+// The title card of a conversation: the character's name, age, personality,
+// job and the kind of situation over a dark veil. It hides itself after five
+// seconds or at the first touch, fading out in one second, then calls its
+// did-hide callback once and removes itself. Every touch is swallowed while
+// it is up.
+class StartLayer : public engine::LayerColor {
+public:
+    static StartLayer* create(std::string name, int age, std::string job, std::string personality,
+                              StageManager::kSituationType situation);
+
+    // Starts the fade-out; later calls do nothing.
+    void hide();
+
+    virtual const std::function<void()>& getDidHide() const { return didHide_; }
+    virtual void setDidHide(const std::function<void()>& didHide) { didHide_ = didHide; }
+
+protected:
+    StartLayer() = default;
+    bool init(const std::string& name, int age, const std::string& job, const std::string& personality,
+              StageManager::kSituationType situation);
+
+private:
+    std::function<void()> didHide_;
+    bool isHiding = false;
+    engine::Node* layoutNode = nullptr;  // a child
+};

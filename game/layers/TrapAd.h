@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/scene/LayerColor.h"
+
+// The trap advertisement: an opaque black layer centred on its position
+// that shows the trap rectangle at one of seven heights and takes every
+// touch until its close button is released.
+class TrapAd : public engine::LayerColor {
+public:
+    static constexpr float kDesignHeight = 1136.0f;
+    static constexpr float kBaseHeight = 380.0f;
+    static constexpr float kStep = 30.0f;
+    static constexpr int kStepRange = 3;
+    static constexpr float kCloseButtonLift = 200.0f;
+    static constexpr const char* kCloseImage = "Common/images/dialog/btn_close.png";
+
+    static TrapAd* create();
+
+    // The rectangle's height in frame pixels for a frame frameHeight pixels
+    // high and a random step from -3 to 3.
+    static float rectangleY(float frameHeight, int step);
+
+protected:
+    TrapAd() = default;
+    ~TrapAd() override = default;
+    bool init() override;
+
+private:
+    void close();
+};

@@ -1,0 +1,216 @@
+#include "game/scenes/FinishScene.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Color4B.h"
+#include "engine/platform/Log.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/ui/Text.h"
+#include "game/app/AppInfo.h"
+#include "game/app/SoundManager.h"
+#include "game/data/GameManager.h"
+#include "game/layers/ReviewLayer.h"
+#include "game/native/NativeManager.h"
+#include "game/scenes/SceneBuilder.h"
+#include "game/util/Localize.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const kTag = "FinishScene";
+
+engine::ActionInterval* pulseOnce() {
+    return engine::Sequence::create(
+        {engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f), engine::DelayTime::create(0.8f)});
+}
+
+// The pieces of a share format between its conversions, when it has exactly
+// one integer conversion ("%d" or "%i") followed by one string conversion
+// ("%s"), and "%%" anywhere; false for any other shape.
+bool splitShareFormat(const std::string& format, std::string pieces[3]) {
+    int conversion = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            pieces[conversion] += format[i];
+            continue;
+        }
+        if (i + 1 >= format.size()) return false;
+        const char kind = format[++i];
+        if (kind == '%') {
+            pieces[conversion] += '%';
+        } else if ((kind == 'd' || kind == 'i') && conversion == 0) {
+            conversion = 1;
+        } else if (kind == 's' && conversion == 1) {
+            conversion = 2;
+        } else {
+            return false;
+        }
+    }
+    return conversion == 2;
+}
+
+} // namespace
+
+engine::Scene* FinishScene::createScene() {
+    const std::string path = GameManager::getInstance().getResourcePathWithGameType("scenes/FinishScene.csb");
+    return createScreenScene<FinishScene, FinishSceneReader>("FinishSceneReader", path);
+}
+
+std::string FinishScene::formatShareText(const std::string& format, int score, const std::string& link) {
+    std::string pieces[3];
+    if (splitShareFormat(format, pieces)) return pieces[0] + std::to_string(score) + pieces[1] + link + pieces[2];
+    engine::Log::warning(kTag, "share text \"" + format +
+                                   "\" is not one integer then one string conversion; the score and link follow it");
+    return format + " " + std::to_string(score) + " " + link;
+}
+
+bool FinishScene::init() { return ReachabilityScene::init(); }
+
+void FinishScene::onEnter() {
+    ReachabilityScene::onEnter();
+    if (!isFirstEnter) return;
+    isFirstEnter = false;
+    engine::Node* balloon = captureContainer() ? captureContainer()->getChildByName("fukidashi") : nullptr;
+    if (auto* label = dynamic_cast<engine::ui::Text*>(balloon ? balloon->getChildByName("label_score") : nullptr)) {
+        label->setString(std::to_string(GameManager::getInstance().getCurrentScore()));
+    }
+    screenShot([this] { popIn(); });
+}
+
+engine::Node* FinishScene::captureContainer() const { return getChildByName("container_capture"); }
+
+void FinishScene::screenShot(const std::function<void()>& then) {
+    int top = 0;
+    for (const engine::Node* child : getChildren()) top = std::max(top, child->getLocalZOrder());
+    cover_ = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255));
+    if (cover_) addChild(cover_, top + 1);
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.1f), engine::CallFunc::create([this, then] { capture(then); })}));
+}
+
+void FinishScene::capture(const std::function<void()>& then) {
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const int width = static_cast<int>(window.width);
+    const int height = static_cast<int>(window.height - kCaptureCut);
+    engine::Node* container = captureContainer();
+    const auto refused = [this, container, then] {
+        if (cover_) cover_->setVisible(false);
+        if (container) container->setPosition(containerPosition_);
+        then();
+    };
+    target_ = engine::RenderTexture::create(width, height);
+    if (!target_ || !container) {
+        refused();
+        return;
+    }
+    containerPosition_ = container->getPosition();
+    container->setPosition(containerPosition_.x, containerPosition_.y - kCaptureCut);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    target_->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+    target_->begin();
+    target_->visit(container);
+    target_->end();
+    // The screen stays alive until the file is written, whatever happens meanwhile.
+    engine::RefPtr<FinishScene> self(this);
+    const bool accepted = target_->saveToFile(kScreenshotName, [self, then](engine::RenderTexture*, const std::string& path) {
+        self->onCaptured(path, then);
+    });
+    if (!accepted) refused();
+}
+
+void FinishScene::onCaptured(const std::string& fullPath, const std::function<void()>& then) {
+    engine::Node* container = captureContainer();
+    if (engine::Node* balloon = container ? container->getChildByName("fukidashi") : nullptr) balloon->setScale(0.0f);
+    screenshotPath = fullPath;
+    if (container) container->setPosition(containerPosition_);
+    if (cover_) cover_->runAction(engine::Sequence::create({engine::FadeOut::create(0.1f), engine::RemoveSelf::create()}));
+    cover_ = nullptr;
+    target_ = nullptr;
+    then();
+}
+
+void FinishScene::popIn() {
+    SoundManager::getInstance().playSe(SoundManager::kSeResult);
+    engine::Node* container = captureContainer();
+    if (engine::Node* balloon = container ? container->getChildByName("fukidashi") : nullptr) {
+        balloon->runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), pulseOnce(),
+                                                     engine::CallFunc::create([balloon] {
+                                                         balloon->runAction(engine::RepeatForever::create(pulseOnce()));
+                                                     })}));
+    }
+    NativeManager::showRectangleBottom(NativeManager::kRectanglePlaceFinish);
+    isReady = true;
+}
+
+engine::ui::WidgetCallbackHandler::ClickCallback FinishScene::onLocateClickCallback(const std::string& callbackName) {
+    using Handler = void (FinishScene::*)();
+    static const std::pair<const char*, Handler> kHandlers[] = {
+        {"onClickFinish", &FinishScene::onClickFinish},
+        {"onClickShare", &FinishScene::onClickShare},
+        {"onClickReview", &FinishScene::onClickReview},
+    };
+    for (const auto& [name, handler] : kHandlers) {
+        if (callbackName == name) return [this, handler](engine::Ref*) { (this->*handler)(); };
+    }
+    return {};
+}
+
+void FinishScene::onClickShare() {
+    if (!isReady) return;
+    SoundManager::getInstance().playSe(SoundManager::kSeTap);
+    const std::string text = formatShareText(Localize::getString("share_text_finish"),
+                                             GameManager::getInstance().getCurrentScore(), AppInfo::getInstance().shareLink);
+    NativeManager::shareTwitter(text, screenshotPath, {});
+}
+
+void FinishScene::onClickReview() {
+    if (!isReady) return;
+    SoundManager::getInstance().playSe(SoundManager::kSeTap);
+    NativeManager::openURL(AppInfo::getInstance().shareLink);
+}
+
+void FinishScene::onClickFinish() {
+    if (!isReady) return;
+    NativeManager::hideRectangle(NativeManager::kRectanglePlaceFinish);
+    SoundManager::getInstance().playSe(SoundManager::kSeTap);
+    auto& game = GameManager::getInstance();
+    if (game.isAlreadyReview()) {
+        back();
+        return;
+    }
+    game.incrementReviewCheckCount();
+    const int count = game.getReviewCheckCount();
+    const int period = AppInfo::getInstance().reviewCount;
+    if (count <= 0 || period == 0 || count % period != 0) {
+        back();
+        return;
+    }
+    auto* review = ReviewLayer::create();
+    if (!review) {
+        back();
+        return;
+    }
+    review->setOnSelect([this](ReviewLayer*, int index) {
+        if (index == ReviewLayer::kIndexYes) {
+            GameManager::getInstance().setAlreadyReview();
+            NativeManager::openURL(AppInfo::getInstance().shareLink);
+        }
+        back();
+    });
+    addChild(review);
+}
+
+void FinishScene::back() {
+    // One way back: a second press before the fade starts would pop the screen below too.
+    if (leaving_) return;
+    leaving_ = true;
+    engine::Director::getInstance()->popSceneWithTransition(0.5f);
+}

@@ -1,0 +1,189 @@
+#include "game/scenes/NextScene.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Text.h"
+#include "game/app/AppInfo.h"
+#include "game/app/SoundManager.h"
+#include "game/data/GameManager.h"
+#include "game/native/NativeManager.h"
+#include "game/scenes/FinishScene.h"
+#include "game/scenes/PlayScene.h"
+#include "game/scenes/SceneBuilder.h"
+#include "game/util/Localize.h"
+
+#include <cstdio>
+
+namespace {
+
+const char* const kNoInterstitialText = "果たして結果は?";
+
+engine::Node* child(engine::Node* parent, const char* name) { return parent ? parent->getChildByName(name) : nullptr; }
+
+void setText(engine::Node* node, const std::string& text) {
+    if (auto* label = dynamic_cast<engine::ui::Text*>(node)) label->setString(text);
+}
+
+void showNode(engine::Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+} // namespace
+
+engine::Scene* NextScene::createScene() {
+    const std::string path = GameManager::getInstance().getResourcePathWithGameType("scenes/NextScene.csb");
+    return createScreenScene<NextScene, NextSceneReader>("NextSceneReader", path);
+}
+
+bool NextScene::init() { return ReachabilityScene::init(); }
+
+void NextScene::onEnter() {
+    ReachabilityScene::onEnter();
+    if (!isFirstEnter) return;
+    isFirstEnter = false;
+    setupOnFirstEnter();
+}
+
+void NextScene::setupOnFirstEnter() {
+    auto& game = GameManager::getInstance();
+    if (auto* chara = dynamic_cast<engine::Sprite*>(getChildByName("chara"))) {
+        chara->setTexture(game.getCurrentSectionData().imagePath);
+    }
+    game.incrementCurrentSectionIndex();
+
+    const auto situation = game.getCurrentSituation();
+    const auto stage = game.getCurrentStageData();
+    int questions = 0;
+    if (const auto list = stage.sections.find(situation); list != stage.sections.end()) {
+        for (const auto& section : list->second) questions += section.type == situation;
+    }
+    const int rest = questions - game.getCurrentSectionIndex();
+    engine::Node* balloon = rest > 0 ? showQuestionsLeft(rest) : closeSituation();
+    if (balloon) {
+        balloon->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f), engine::DelayTime::create(0.8f)})));
+    }
+    NativeManager::showRectangleBottom(NativeManager::kRectanglePlaceNext);
+}
+
+engine::Node* NextScene::showQuestionsLeft(int rest) {
+    engine::Node* next = getChildByName("container_next");
+    showNode(next, true);
+    showNode(getChildByName("container_finish"), false);
+    engine::Node* balloon = child(next, "fukidashi");
+    setText(child(balloon, "label_number"), std::to_string(rest));
+    return balloon;
+}
+
+engine::Node* NextScene::closeSituation() {
+    auto& game = GameManager::getInstance();
+    auto& stages = StageManager::getInstance();
+    const auto volume = game.getCurrentGameType();
+    const auto stage = game.getCurrentStageData();
+    const auto situation = game.getCurrentSituation();
+
+    if (situation == StageManager::kSituationDate &&
+        stages.getStageStatus(volume, stage.stageId, StageManager::kSituationDate) != StageManager::kStageCleared) {
+        openNextCharacter();
+    }
+    stages.setStageScore(volume, stage.stageId, situation, game.getCurrentScore());
+    sendRetentionOnce();
+    NativeManager::sendRakutenEvent(Localize::getString("rakuten_action_code_android"));
+
+    showNode(getChildByName("container_next"), false);
+    engine::Node* finish = getChildByName("container_finish");
+    showNode(finish, true);
+    pacingInterstitial();
+    engine::Node* balloon = child(finish, "fukidashi");
+    if (!isInterstitialPending) setText(child(balloon, "label_rest"), kNoInterstitialText);
+    return balloon;
+}
+
+void NextScene::openNextCharacter() {
+    auto& game = GameManager::getInstance();
+    auto& stages = StageManager::getInstance();
+    const auto volume = game.getCurrentGameType();
+    const auto played = game.getCurrentStageData();
+    // Ids are 1 to the stage count; the first missing id ends the search.
+    for (int id = played.stageId + 1; id > played.stageId; ++id) {
+        const auto candidate = stages.getStageData(id);
+        if (candidate.stageId == -1) return;
+        if (candidate.gender == played.gender && !stages.isOpenStage(volume, id)) {
+            stages.openStage(volume, id);
+            return;
+        }
+    }
+}
+
+void NextScene::sendRetentionOnce() {
+    auto& stages = StageManager::getInstance();
+    int cleared = 0;
+    for (int volume = 0; volume < StageManager::kGameTypeCount; ++volume) {
+        const auto type = static_cast<StageManager::kGameType>(volume);
+        const int count = stages.getAllStageCount(type);
+        for (int id = 1; id <= count; ++id) {
+            for (const auto situation : {StageManager::kSituationLine, StageManager::kSituationDate}) {
+                cleared += stages.getStageScore(type, id, situation) >= StageManager::kHeartScore;
+            }
+        }
+    }
+    const int target = AppInfo::getInstance().cpeStageId;
+    if (cleared != target) return;
+    char key[48];
+    std::snprintf(key, sizeof key, "already_send_cpe_%d", cleared);
+    auto& store = engine::KeyValueStore::getInstance();
+    if (store.getBoolForKey(key, false)) return;
+    store.setBoolForKey(key, true);
+    store.flush();
+    NativeManager::sendRetention("clear" + std::to_string(target));
+}
+
+void NextScene::pacingInterstitial() {
+    if (!NativeManager::canShowInterstitial()) {
+        isInterstitialPending = false;
+        return;
+    }
+    auto& game = GameManager::getInstance();
+    game.incrementCountTimingInterstitial();
+    if (game.getCountTimingInterstitial() >= AppInfo::getInstance().interstitialCount) {
+        isInterstitialPending = true;
+        game.resetCountTimingInterstitial();
+    }
+}
+
+engine::ui::WidgetCallbackHandler::ClickCallback NextScene::onLocateClickCallback(const std::string& callbackName) {
+    using Handler = void (NextScene::*)();
+    static const std::pair<const char*, Handler> kHandlers[] = {
+        {"onClickNext", &NextScene::onClickNext},
+        {"onClickFinish", &NextScene::onClickFinish},
+    };
+    for (const auto& [name, handler] : kHandlers) {
+        if (callbackName == name) return [this, handler](engine::Ref*) { (this->*handler)(); };
+    }
+    return {};
+}
+
+void NextScene::onClickNext() {
+    NativeManager::hideRectangle(NativeManager::kRectanglePlaceNext);
+    SoundManager::getInstance().playSe(SoundManager::kSeTap);
+    engine::Director::getInstance()->replaceScene(PlayScene::createScene());
+}
+
+void NextScene::onClickFinish() {
+    SoundManager::getInstance().playSe(SoundManager::kSeTap);
+    NativeManager::hideRectangle(NativeManager::kRectanglePlaceNext);
+    if (!isInterstitialPending) {
+        engine::Director::getInstance()->replaceScene(FinishScene::createScene());
+        return;
+    }
+    runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::CallFunc::create([] {
+                                            engine::Director::getInstance()->replaceScene(FinishScene::createScene());
+                                        })}));
+    NativeManager::showInterstitial();
+}

@@ -1,0 +1,446 @@
+#include "game/scenes/PlayScene.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/app/SoundManager.h"
+#include "game/data/GameManager.h"
+#include "game/layers/DialogLayer.h"
+#include "game/layers/ProfileLayer.h"
+#include "game/layers/StartLayer.h"
+#include "game/native/NativeManager.h"
+#include "game/scenes/ResultScene.h"
+#include "game/scenes/SceneBuilder.h"
+#include "game/util/UtilColor.h"
+#include "game/util/Utility.h"
+
+#include <array>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+const char* const kRewardEvent = "did_adg_reward";
+const char* const kCloseEvent = "did_adg_close";
+const char* const kHintQuestion = "動画見ると選択肢を\n2つ消すことができます";
+const char* const kRetireQuestion = "あきらめると最初からになります\nよろしいですか？";
+
+std::string format(const char* pattern, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+engine::EventDispatcher& events() { return *engine::Director::getInstance()->getEventDispatcher(); }
+
+void playTap() { SoundManager::getInstance().playSe(SoundManager::kSeTap); }
+
+engine::ActionInterval* popIn() {
+    return engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f)});
+}
+
+engine::ActionInterval* popOut() {
+    return engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 0.0f)});
+}
+
+} // namespace
+
+engine::Scene* PlayScene::createScene() {
+    return createScreenScene<PlayScene, PlaySceneReader>(
+        "PlaySceneReader", GameManager::getInstance().getResourcePathWithGameType("scenes/PlayScene.csb"));
+}
+
+PlayScene::~PlayScene() { stopListeningForMovie(); }
+
+bool PlayScene::init() {
+    if (!ReachabilityScene::init()) return false;
+    state = 0;
+    sectionData = GameManager::getInstance().getCurrentSectionData();
+    return true;
+}
+
+engine::ui::WidgetCallbackHandler::ClickCallback PlayScene::onLocateClickCallback(const std::string& callbackName) {
+    using Handler = void (PlayScene::*)();
+    static const std::pair<const char*, Handler> kHandlers[] = {
+        {"onClickRethink", &PlayScene::onClickRethink}, {"onClickDecision", &PlayScene::onClickDecision},
+        {"onClickMusic", &PlayScene::onClickMusic},     {"onClickHint", &PlayScene::onClickHint},
+        {"onClickProfile", &PlayScene::onClickProfile}, {"onClickRetire", &PlayScene::onClickRetire},
+    };
+    for (const auto& [name, handler] : kHandlers) {
+        if (callbackName == name) return [this, handler](engine::Ref*) { (this->*handler)(); };
+    }
+    return {};
+}
+
+std::string PlayScene::screenName() const {
+    auto& game = GameManager::getInstance();
+    const StageManager::StageData stage = game.getCurrentStageData();
+    return format("ステージ%d_", game.getCurrentGameType()) + (stage.gender == 1 ? "男性" : "女性") +
+           std::to_string(stage.stageId) + "_" + (sectionData.type == StageManager::kSituationLine ? "LINE" : "DATE") +
+           "_" + std::to_string(sectionData.sectionId);
+}
+
+void PlayScene::onEnter() {
+    ReachabilityScene::onEnter();
+    NativeManager::hideRectangle(NativeManager::kRectanglePlaceOther);
+    NativeManager::sendScreen(screenName());
+    if (!isFirstEnter) return;
+    isFirstEnter = false;
+    setupOnFirstEnter();
+}
+
+void PlayScene::setupOnFirstEnter() {
+    auto& game = GameManager::getInstance();
+    const StageManager::StageData stage = game.getCurrentStageData();
+
+    shadowLayer = engine::LayerColor::create(UtilColor::getColorForHex(0, 255));
+    if (shadowLayer) {
+        shadowLayer->setOpacity(0);
+        if (engine::Node* container = getChildByName("container_shadow_confirm")) container->addChild(shadowLayer);
+    }
+
+    if (auto* bg = dynamic_cast<engine::Sprite*>(getChildByName("bg"))) {
+        // The name comes from the downloaded configuration: it may only name a file below the backgrounds.
+        if (engine::FileUtils::isSafeContentName(sectionData.bg)) {
+            bg->setTexture("Common/images/bg/" + sectionData.bg);
+        } else {
+            engine::Log::error("play", "background name \"" + sectionData.bg + "\" refused; no background shown");
+            bg->setVisible(false);
+        }
+    }
+    if (auto* frame = dynamic_cast<engine::Sprite*>(getChildByName("frame"))) {
+        const char* gender = stage.gender == 2 ? "female" : "male";
+        frame->setTexture(game.getResourcePathWithGameType(std::string("images/play/frame_") + gender + ".png"));
+    }
+    if (auto* rest = dynamic_cast<engine::ui::Text*>(getChildByName("label_rest"))) {
+        rest->setString(format("%d問目", game.getCurrentSectionIndex() + 1));
+    }
+    if (auto* chara = dynamic_cast<engine::Sprite*>(getChildByName("chara"))) chara->setTexture(sectionData.imagePath);
+
+    engine::Node* itemsNode = getChildByName("items");
+    for (size_t i = 1; i <= sectionData.answers.size(); ++i) {
+        const std::string name = format("item_%d", static_cast<int>(i));
+        auto* item = dynamic_cast<engine::Sprite*>(itemsNode ? itemsNode->getChildByName(name) : nullptr);
+        if (!item) {
+            engine::Log::warning("play", "no answer bubble \"" + name + "\" in the layout");
+            continue;
+        }
+        appendItemLabel(item, sectionData.answers[i - 1]);
+        items.push_back(item);
+        item->setScale(0);
+    }
+    if (engine::Node* question = getChildByName("question")) appendItemLabel(question, sectionData.question);
+    for (const char* name : {"answer", "confirm", "question"}) {
+        if (engine::Node* node = getChildByName(name)) node->setScale(0);
+    }
+
+    showMusicState(game.isSoundEnable());
+    if (!NativeManager::isReadyMovieReward()) {
+        if (engine::Node* hint = getChildByName("btn_hint")) hint->setVisible(false);
+    }
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); };
+    listener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { onTouchEnded(touch); };
+    events().addEventListenerWithSceneGraphPriority(listener, this);
+
+    if (game.getCurrentSectionIndex() != 0) {
+        start();
+        return;
+    }
+    StartLayer* card = StartLayer::create(stage.name, stage.age, stage.job, stage.personality, game.getCurrentSituation());
+    if (!card) {
+        // Without its title card the question must still begin.
+        engine::Log::error("play", "no start card; the question starts at once");
+        start();
+        return;
+    }
+    card->setDidHide([this] { start(); });
+    addChild(card);
+}
+
+void PlayScene::showMusicState(bool soundOn) {
+    const std::string image = GameManager::getInstance().getResourcePathWithGameType(
+        soundOn ? "images/play/btn_music_on.png" : "images/play/btn_music_off.png");
+    if (soundOn) {
+        SoundManager::getInstance().playBgm();
+    } else {
+        SoundManager::getInstance().stopBgm();
+    }
+    if (auto* button = dynamic_cast<engine::ui::Button*>(getChildByName("btn_music"))) {
+        button->loadTextures(image, image, "");
+    }
+}
+
+void PlayScene::setHintEnabled(bool enabled) {
+    if (auto* hint = dynamic_cast<engine::ui::Widget*>(getChildByName("btn_hint"))) hint->setEnabled(enabled);
+}
+
+void PlayScene::appendItemLabel(engine::Node* bubble, std::string text) {
+    bubble->removeAllChildren();
+    const engine::Size size = bubble->getContentSize();
+    engine::Label* label =
+        Utility::createFukidashiLabel(text, 22, size.width - 40, UtilColor::getColorForHex(0, 255));
+    if (!label) return;
+    float offset = 5;
+    if (label->getContentSize().height < 44) {
+        label->setHorizontalAlignment(engine::TextHAlignment::Center);
+        offset = 0;
+    }
+    label->setPosition(size.width * 0.5f + offset, size.height * 0.5f + 8);
+    bubble->addChild(label);
+}
+
+void PlayScene::_show(engine::Node* node, const Continuation& then) {
+    if (node) node->runAction(popIn());
+    if (then) runAction(engine::Sequence::create({engine::DelayTime::create(0.2f), engine::CallFunc::create(then)}));
+}
+
+void PlayScene::_hide(engine::Node* node, const Continuation& then) {
+    if (node) node->runAction(popOut());
+    if (then) runAction(engine::Sequence::create({engine::DelayTime::create(0.2f), engine::CallFunc::create(then)}));
+}
+
+void PlayScene::showQuestion(const Continuation& then) { _show(getChildByName("question"), then); }
+void PlayScene::hideQuestion(const Continuation& then) { _hide(getChildByName("question"), then); }
+void PlayScene::showConfirm(const Continuation& then) { _show(getChildByName("confirm"), then); }
+void PlayScene::hideConfirm(const Continuation& then) { _hide(getChildByName("confirm"), then); }
+
+void PlayScene::showAnswer(const Continuation& then) {
+    _show(getChildByName("answer"), then);
+    if (!shadowLayer) return;
+    shadowLayer->stopAllActions();
+    shadowLayer->runAction(engine::FadeTo::create(0.2f, 180));
+}
+
+void PlayScene::hideAnswer(const Continuation& then) {
+    _hide(getChildByName("answer"), then);
+    if (!shadowLayer) return;
+    shadowLayer->stopAllActions();
+    shadowLayer->runAction(engine::FadeOut::create(0.2f));
+}
+
+void PlayScene::showItems(const Continuation& then) {
+    bool first = true;
+    for (engine::Sprite* item : items) {
+        if (!item->isVisible()) continue;
+        _show(item, first ? then : Continuation());
+        first = false;
+    }
+    if (first && then) then();
+}
+
+void PlayScene::hideItems(const Continuation& then) {
+    for (size_t i = 0; i < items.size(); ++i) _hide(items[i], i + 1 == items.size() ? then : Continuation());
+}
+
+void PlayScene::start() {
+    showQuestion({});
+    showItems([this] {
+        if (sectionData.type == StageManager::kSituationLine) {
+            if (engine::Node* chara = getChildByName("chara")) {
+                // A phone that vibrates now and then.
+                chara->runAction(engine::RepeatForever::create(engine::Sequence::create({
+                    engine::DelayTime::create(0.32f),
+                    engine::ScaleTo::create(0.1f, 1.0f, 0.9f),
+                    engine::ScaleTo::create(0.05f, 1.0f, 1.0f),
+                })));
+            }
+        }
+        state = 1;
+    });
+}
+
+bool PlayScene::onTouchBegan(engine::Touch* touch) {
+    const engine::Vec2 location = touch->getLocation();
+    if (auto* effect = engine::ParticleSystem::create("particles/touch.plist")) {
+        effect->setScale(2.0f);
+        effect->setAutoRemoveOnFinish(true);
+        effect->setPosition(convertToNodeSpace(location));
+        addChild(effect);
+    }
+    if (state != 1) return false;
+    selectedIndex = -1;
+    for (size_t k = 1; k <= items.size(); ++k) {
+        engine::Sprite* item = items[k - 1];
+        const engine::Node* parent = item->getParent();
+        const engine::Vec2 local = parent ? parent->convertToNodeSpace(location) : location;
+        if (item->getBoundingBox().containsPoint(local)) {
+            state = 2;
+            selectedIndex = static_cast<int>(k);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PlayScene::onTouchEnded(engine::Touch* touch) {
+    if (state != 2) return;
+    engine::Sprite* item = items[static_cast<size_t>(selectedIndex - 1)];
+    const engine::Node* parent = item->getParent();
+    const engine::Vec2 location = touch->getLocation();
+    if (!item->getBoundingBox().containsPoint(parent ? parent->convertToNodeSpace(location) : location)) {
+        selectedIndex = -1;
+        state = 1;
+        return;
+    }
+    playTap();
+    if (!hintUsed) setHintEnabled(false);
+    state = 3;
+    if (engine::Node* answer = getChildByName("answer")) {
+        appendItemLabel(answer, sectionData.answers[static_cast<size_t>(selectedIndex - 1)]);
+    }
+    hideQuestion([this] { showAnswer({}); });
+    hideItems([this] { showConfirm([this] { state = 4; }); });
+}
+
+void PlayScene::onClickDecision() {
+    if (state != 4) return;
+    playTap();
+    state = 7;
+    const size_t index = static_cast<size_t>(selectedIndex - 1);
+    const auto grade = index < sectionData.scores.size() ? sectionData.scores[index] : StageManager::kScoreBad;
+    GameManager::getInstance().addCurrentScore(grade);
+    engine::Director::getInstance()->replaceScene(ResultScene::createScene(grade));
+}
+
+void PlayScene::onClickRethink() {
+    if (state != 4) return;
+    playTap();
+    state = 5;
+    hideAnswer([this] { showQuestion({}); });
+    hideConfirm([this] {
+        showItems([this] {
+            if (!hintUsed) setHintEnabled(true);
+            state = 1;
+        });
+    });
+}
+
+void PlayScene::onClickHint() {
+    if (state != 1 || hintUsed) return;
+    playTap();
+    DialogLayer* dialog = DialogLayer::create(kHintQuestion, DialogLayer::kBtnTypeCancel, DialogLayer::kBtnTypeOk);
+    if (!dialog) return;
+    dialog->setOnSelect([this](DialogLayer* shown, int index) {
+        shown->hide({});
+        if (index != 1) return;
+        listenForMovie();
+        SoundManager::getInstance().stopBgm();
+        NativeManager::showMovieReward();
+    });
+    addChild(dialog);
+}
+
+void PlayScene::listenForMovie() {
+    auto forgetMovie = [] {
+        SoundManager::getInstance().playBgm();
+        events().removeCustomEventListeners(kRewardEvent);
+        events().removeCustomEventListeners(kCloseEvent);
+    };
+    movieListeners_.emplace_back(events().addCustomEventListener(kRewardEvent, [this, forgetMovie](engine::EventCustom*) {
+        forgetMovie();
+        // Held until it runs; a screen that has left by then gets no hint.
+        const engine::RefPtr<PlayScene> self(this);
+        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([self] {
+            if (self->isRunning()) self->openHint();
+        });
+    }));
+    movieListeners_.emplace_back(events().addCustomEventListener(kCloseEvent, [forgetMovie](engine::EventCustom*) { forgetMovie(); }));
+}
+
+void PlayScene::stopListeningForMovie() {
+    if (movieListeners_.empty() || !engine::Director::getInstance()->getEventDispatcher()) return;
+    for (auto& listener : movieListeners_) events().removeEventListener(listener.get());
+    movieListeners_.clear();
+}
+
+void PlayScene::openHint() {
+    hintUsed = true;
+    state = 6;
+    setHintEnabled(false);
+    if (items.size() != 4 || sectionData.scores.size() != 4) {
+        engine::Log::error("play", "the hint needs four answers; none removed");
+        showItems([this] { state = 1; });
+        return;
+    }
+    const engine::Vec2 p1(items[0]->getPositionX(),
+                          items[2]->getPositionY() + (items[0]->getPositionY() - items[2]->getPositionY()) * 0.5f);
+    const engine::Vec2 p2(items[1]->getPositionX(),
+                          items[3]->getPositionY() + (items[1]->getPositionY() - items[3]->getPositionY()) * 0.5f);
+    hideItems([this, p1, p2] {
+        std::vector<size_t> order{0, 1, 2, 3};
+        std::random_device device("default");
+        std::mt19937 generator(device());
+        for (size_t i = 1; i < order.size(); ++i) {
+            std::uniform_int_distribution<size_t> pick(0, i);
+            std::swap(order[i], order[pick(generator)]);
+        }
+        int removed = 0;
+        for (size_t k = 0; k < order.size() && removed < 2;) {
+            if (sectionData.scores[order[k]] == StageManager::kScoreGood) {
+                ++k;
+                continue;
+            }
+            items[order[k]]->setVisible(false);
+            order.erase(order.begin() + static_cast<std::ptrdiff_t>(k));
+            ++removed;
+        }
+        if (order.size() == 2) {
+            items[order[0]]->setPosition(p1);
+            items[order[1]]->setPosition(p2);
+        }
+        showItems([this] { state = 1; });
+    });
+}
+
+void PlayScene::onClickRetire() {
+    if (state != 1 && state != 4) return;
+    playTap();
+    DialogLayer* dialog = DialogLayer::create(kRetireQuestion, DialogLayer::kBtnTypeCancel, DialogLayer::kBtnTypeOk);
+    if (!dialog) return;
+    dialog->setOnSelect([this](DialogLayer* shown, int index) {
+        if (index != 1) {
+            shown->hide({});
+            return;
+        }
+        // The play is over: a movie reward arriving from now on has no question to serve.
+        stopListeningForMovie();
+        engine::Director::getInstance()->popSceneWithTransition(0.5f);
+    });
+    addChild(dialog);
+}
+
+void PlayScene::onClickProfile() {
+    if (state != 1 && state != 4) return;
+    playTap();
+    const StageManager::StageData stage = GameManager::getInstance().getCurrentStageData();
+    ProfileLayer* card = ProfileLayer::create(format("Common/images/chara/%d/chara.png", stage.charaId), stage.name,
+                                              stage.age, stage.job, stage.personality, stage.profile);
+    if (card) addChild(card);
+}
+
+void PlayScene::onClickMusic() {
+    playTap();
+    GameManager::setSoundEnable(!GameManager::getInstance().isSoundEnable());
+    showMusicState(GameManager::getInstance().isSoundEnable());
+}

@@ -1,0 +1,272 @@
+#include "FinishFixture.h"
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/AppInfo.h"
+#include "game/data/GameManager.h"
+#include "game/layers/TrapAd.h"
+#include "game/scenes/NextScene.h"
+#include "game/scenes/ResultScene.h"
+
+#include "support/TempWritableDir.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const char* const kReadings = "arr_time_measurement";
+
+class ResultSceneTest : public FinishFixture {
+protected:
+    explicit ResultSceneTest(const std::string& hostSettings = "movie_warmup=0;interstitial_warmup=0")
+        : FinishFixture(hostSettings) {
+        startPlay(kThreeQuestions, 1, StageManager::kSituationLine);
+        ResultScene::setClock([this] {
+            UtilDate::TimeWithMillSecond at;
+            at.second = static_cast<time_t>(std::floor(clockSeconds_));
+            at.millSecond = static_cast<int32_t>(std::lround((clockSeconds_ - std::floor(clockSeconds_)) * 1000.0));
+            return at;
+        });
+    }
+    ~ResultSceneTest() override { ResultScene::setClock({}); }
+
+    void show(StageManager::kScore score = StageManager::kScoreGood) { game_.runScene(ResultScene::createScene(score)); }
+    ResultScene* screen() const {
+        auto* scene = engine::Director::getInstance()->getRunningScene();
+        return scene && !scene->getChildren().empty() ? dynamic_cast<ResultScene*>(scene->getChildren()[0]) : nullptr;
+    }
+    // One result screen read for seconds of the wall clock, then OK.
+    void visitAndOk(double seconds) {
+        show();
+        clockSeconds_ += seconds;
+        ASSERT_TRUE(game_.tapNode("btn_ok"));
+        game_.advance(0.0);
+    }
+    static std::string stored() { return engine::KeyValueStore::getInstance().getStringForKey(kReadings, "<none>"); }
+    static void store(const std::string& readings) { engine::KeyValueStore::getInstance().setStringForKey(kReadings, readings); }
+    size_t rectanglesAt(const char* place) {
+        size_t count = 0;
+        for (const auto& shown : hostField("showRectangle", "place")) count += shown == place;
+        return count;
+    }
+    int trapCounter() const { return GameManager::getInstance().trapCounter; }
+
+    double clockSeconds_ = 1700000000.0;
+};
+
+TEST_F(ResultSceneTest, EachGradeShowsItsReaction) {
+    struct Case {
+        StageManager::kScore score;
+        const char* sound;
+        const char* image;
+        size_t particles;
+        float bgStartY;
+    };
+    const Case cases[] = {
+        {StageManager::kScoreGood, "good.mp3", "good", 1, 568},
+        {StageManager::kScoreNormal, "normal.mp3", "normal", 1, 568},
+        {StageManager::kScoreBad, "bad.mp3", "bad", 0, 728},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        engine::AudioEngine::getInstance().clearPlayHistory();
+        show(c.score);
+        EXPECT_EQ(effectsPlayed(c.sound), 1);
+        EXPECT_TRUE(showsImage("bg", std::string("Date1/images/result/bg_") + c.image + ".png"));
+        EXPECT_TRUE(showsImage("fukidashi/icon", std::string("Date1/images/result/") + c.image + ".png"));
+        EXPECT_TRUE(showsImage("chara", "Common/images/chara/2/phone.png"));
+        ASSERT_NE(game_.findNode("container_particle"), nullptr);
+        EXPECT_EQ(game_.findNode("container_particle")->getChildrenCount(), c.particles);
+        EXPECT_FLOAT_EQ(game_.findNode("bg")->getPositionY(), c.bgStartY);
+        game_.advance(0.5);
+        EXPECT_FLOAT_EQ(game_.findNode("bg")->getPositionY(), 568.0f);
+        EXPECT_EQ(lastField("showRectangle", "place"), "2");
+    }
+}
+
+TEST_F(ResultSceneTest, EveryThirdScreenOpensTheTrapAfterTheReadingDelay) {
+    auto& config = AppInfo::getInstance();
+    config.trapCount = 3;
+    config.trapOn = true;
+    config.trapTimings = {{5.0f, 1.5f}, {0.0f, 0.6f}};
+
+    visitAndOk(4.0);
+    visitAndOk(6.0);
+    EXPECT_EQ(stored(), "4,6");
+    EXPECT_EQ(trapCounter(), 2);
+
+    show();  // mean reading 5 s: the trap opens 1.5 s after entering
+    game_.advance(1.4);
+    EXPECT_EQ(game_.findNode("TrapAd"), nullptr);
+    game_.advance(0.2);
+    ASSERT_NE(dynamic_cast<TrapAd*>(game_.findNode("TrapAd")), nullptr);
+    EXPECT_EQ(trapCounter(), 0);
+    EXPECT_EQ(lastField("showRectangle", "place"), "1");
+
+    // The trap takes the OK press; its close button gives the screen back.
+    ASSERT_TRUE(game_.tapNode("btn_ok"));
+    EXPECT_NE(game_.findNode("TrapAd"), nullptr);
+    clockSeconds_ += 9.0;
+    auto* trap = game_.findNode("TrapAd");
+    ASSERT_NE(trap, nullptr);
+    ASSERT_FALSE(trap->getChildren().empty());
+    game_.tap(game_.worldCenter(trap->getChildren()[0]));
+    EXPECT_EQ(game_.findNode("TrapAd"), nullptr);
+    ASSERT_TRUE(game_.tapNode("btn_ok"));
+    game_.advance(0.0);
+    EXPECT_EQ(stored(), "4,6") << "a trap turn measures nothing";
+
+    visitAndOk(2.0);
+    EXPECT_EQ(trapCounter(), 1);
+    EXPECT_EQ(stored(), "4,6,2");
+}
+
+TEST_F(ResultSceneTest, OkBeforeTheDelayCancelsTheTrapAndTheNextScreenIsATrapTurnAgain) {
+    auto& config = AppInfo::getInstance();
+    config.trapCount = 3;
+    config.trapOn = true;
+    GameManager::getInstance().trapCounter = 2;
+    show();  // nothing stored: 0.3 s
+    game_.advance(0.2);
+    ASSERT_TRUE(game_.tapNode("btn_ok"));
+    game_.advance(1.0);
+    EXPECT_EQ(game_.findNode("TrapAd"), nullptr);
+    EXPECT_EQ(trapCounter(), 3);
+    EXPECT_EQ(rectanglesAt("1"), 0u);
+
+    show();
+    game_.advance(0.3);
+    EXPECT_NE(game_.findNode("TrapAd"), nullptr);
+    EXPECT_EQ(trapCounter(), 0);
+}
+
+TEST_F(ResultSceneTest, TrapTurnWithTrapOffStartsTheCountAgainWithoutMeasuring) {
+    AppInfo::getInstance().trapCount = 3;
+    visitAndOk(3.0);
+    visitAndOk(5.0);
+    visitAndOk(7.0);
+    EXPECT_EQ(trapCounter(), 0);
+    EXPECT_EQ(stored(), "3,5");
+    game_.advance(2.0);
+    EXPECT_EQ(rectanglesAt("1"), 0u);
+    EXPECT_EQ(rectanglesAt("2"), 3u);
+}
+
+TEST_F(ResultSceneTest, ReadingsKeepTheLastThreeWholeNonNegativeSeconds) {
+    struct Case {
+        const char* stored;
+        double seconds;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"3,5,10", 8.0, "5,10,8"}, {"", 2.9, "2"}, {"4", -3.5, "4,3"}, {"7,abc", 1.0, "7,abc,1"}, {"1,2,3,4", 5.0, "3,4,5"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ResultScene::appendReading(c.stored, c.seconds), c.expected) << c.stored << " + " << c.seconds;
+    }
+
+    AppInfo::getInstance().trapCount = 5;
+    store("3,5,10");
+    visitAndOk(8.0);
+    EXPECT_EQ(stored(), "5,10,8");
+    visitAndOk(2.9);
+    EXPECT_EQ(stored(), "10,8,2");
+    // A wall clock set back while reading.
+    show();
+    clockSeconds_ -= 3.5;
+    ASSERT_TRUE(game_.tapNode("btn_ok"));
+    EXPECT_EQ(stored(), "8,2,3");
+}
+
+TEST_F(ResultSceneTest, TrapDelayComesFromTheMeanOfTheStoredReadings) {
+    AppInfo::getInstance().trapTimings = {{100.0f, 1.0f}, {10.0f, 2.0f}, {7.6f, 3.0f}, {4.0f, 4.0f}, {0.0f, 5.0f}};
+    struct Case {
+        const char* stored;
+        float delay;
+    };
+    const Case cases[] = {
+        {"5,10,8", 3.0f},  // about 7.67
+        {"3,5,10", 4.0f},  // 6
+        {"abc,,9", 4.0f},  // not a number counts as 0: 4.5
+        {"x", 5.0f},
+        {"", 0.3f},
+    };
+    show(StageManager::kScoreBad);
+    for (const auto& c : cases) {
+        store(c.stored);
+        EXPECT_FLOAT_EQ(screen()->getTimingShowAd(), c.delay) << c.stored;
+    }
+}
+
+// The one-button dialog's nodes, served after the game's own resources
+// (which take precedence once they hold the dialog's layout).
+void provideDialogLayout(const TempWritableDir& dir) {
+    std::filesystem::create_directories(dir.file("layouts/Common/layers"));
+    std::ofstream(dir.file("layouts/Common/layers/DialogLayer.csb")) << R"({"root": {"type": "node", "children": [
+      {"type": "container", "name": "contents", "position": [320, 568], "size": [400, 300], "anchor": [0.5, 0.5],
+       "children": [{"type": "button", "name": "btn_left", "position": [200, 60], "size": [200, 80]},
+                    {"type": "node", "name": "frame", "children": [{"type": "text", "name": "label"}]}]}]}})";
+    auto& files = engine::FileUtils::getInstance();
+    auto roots = files.getResourceRoots();
+    roots.push_back(dir.path());
+    files.setResourceRoots(roots);
+}
+
+TEST_F(ResultSceneTest, ReportThanksAndBringsTheRectangleBackOnlyOffATrapTurn) {
+    provideDialogLayout(game_.writableDir());
+    struct Case {
+        int trapCount;
+        size_t rectanglesShown;
+    };
+    for (const Case c : {Case{5, 2}, Case{1, 1}}) {
+        SCOPED_TRACE(c.trapCount);
+        AppInfo::getInstance().trapCount = c.trapCount;
+        GameManager::getInstance().trapCounter = 0;
+        store("");
+        const size_t before = rectanglesAt("2");
+        show(StageManager::kScoreNormal);
+        clockSeconds_ += 4.0;
+        ASSERT_TRUE(game_.tapNode("btn_report"));
+        EXPECT_EQ(lastField("sendScreen", "name"), "納得いかない0_男性1_LINE_1");
+        EXPECT_EQ(lastField("hideRectangle", "place"), "2");
+        EXPECT_EQ(textAt("frame/label"), "☆ご意見誠にありがとうございます☆");
+        game_.advance(0.3);
+        ASSERT_TRUE(game_.tapNode("btn_left"));
+        game_.advance(0.3);
+        EXPECT_EQ(game_.findNode("btn_left"), nullptr);
+        EXPECT_EQ(rectanglesAt("2") - before, c.rectanglesShown);
+        ASSERT_TRUE(game_.tapNode("btn_ok"));
+        EXPECT_EQ(stored(), "") << "a reported screen gives no reading";
+    }
+}
+
+class ResultInterstitialTest : public ResultSceneTest {
+protected:
+    ResultInterstitialTest() : ResultSceneTest("interstitial_warmup=0;off=canShowInterstitial") {}
+};
+
+TEST_F(ResultSceneTest, OkShowsAnInterstitialEveryConfiguredCount) {
+    AppInfo::getInstance().interstitialCount = 2;
+    auto& game = GameManager::getInstance();
+    visitAndOk(1.0);
+    EXPECT_EQ(hostCalls("showInterstitial"), 0u);
+    EXPECT_EQ(game.getCountTimingInterstitial(), 1);
+    visitAndOk(1.0);
+    EXPECT_EQ(hostCalls("showInterstitial"), 1u);
+    EXPECT_EQ(lastField("hideRectangle", "place"), "2");
+    EXPECT_EQ(game.getCountTimingInterstitial(), 0);
+    EXPECT_NE(dynamic_cast<NextScene*>(engine::Director::getInstance()->getRunningScene()->getChildren()[0]), nullptr);
+}
+
+TEST_F(ResultInterstitialTest, OkWithoutAnInterstitialReadyOnlyCounts) {
+    AppInfo::getInstance().interstitialCount = 2;
+    for (int visit = 0; visit < 3; ++visit) visitAndOk(1.0);
+    EXPECT_EQ(hostCalls("showInterstitial"), 0u);
+    EXPECT_EQ(GameManager::getInstance().getCountTimingInterstitial(), 3);
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+"""The finish screen: the total of the conversation in a balloon over the
+upper part (the part the screenshot keeps), share, review and finish."""
+
+from layoutkit import button, container, root, sprite, text
+
+PATH = "scenes/FinishScene.csb"
+
+
+def build(theme):
+    own = theme.directory + "/images/finish/"
+    accent = theme.dark + (255,)
+    return root("FinishScene", [
+        container("container_capture", (0, 0), (640, 1136), children=[
+            sprite("bg", own + "bg.png", (320, 568), anchor=(0.5, 0.5)),
+            sprite("ribbon", own + "ribbon.png", (320, 1060), anchor=(0.5, 0.5)),
+            text("label_volume", theme.title, (320, 676), size=(560, 44), font_size=28),
+            sprite("fukidashi", own + "fukidashi.png", (320, 850), anchor=(0.5, 0.5), children=[
+                text("label_caption", "あなたの会話力は…", (220, 200), size=(380, 44), font_size=28),
+                text("label_score", "0", (200, 110), size=(240, 120), font_size=104, colour=accent,
+                     h_align="right"),
+                text("label_unit", "点", (352, 92), size=(70, 60), font_size=44, colour=accent,
+                     h_align="left"),
+            ]),
+        ]),
+        button("btn_share", own + "btn_share.png", (114, 590), callback="onClickShare"),
+        button("btn_review", own + "btn_review.png", (320, 590), callback="onClickReview"),
+        button("btn_finish", own + "btn_finish.png", (526, 590), callback="onClickFinish"),
+    ])

@@ -1,0 +1,37 @@
+"""The play screen: the character, the question bubble, four answer bubbles,
+the chosen answer over a shade with its confirm panel, and the side buttons."""
+
+from layoutkit import button, container, node, root, sprite, text
+
+from screens._volume import own  # noqa: E402
+
+PATH = "scenes/PlayScene.csb"
+
+# Bubbles 1 and 3 share the left column, 2 and 4 the right one: the hint's
+# two survivors meet half way between the rows.
+ITEM_PLACES = [(166, 566), (474, 566), (166, 392), (474, 392)]
+
+
+def build(theme):
+    dark = theme.dark + (255,)
+    return root("PlayScene", [
+        sprite("bg", "Common/images/bg/chat.png", (320, 568)),
+        sprite("chara", "Common/images/chara/1/chara.png", (320, 1004), anchor=(0.5, 1.0)),
+        sprite("frame", own(theme, "images/play/frame_male.png"), (320, 568)),
+        sprite("rest_plate", own(theme, "images/play/rest.png"), (320, 1070)),
+        text("label_rest", "1問目", (320, 1072), size=(180, 48), font_size=30, colour=dark),
+        sprite("question", own(theme, "images/play/question.png"), (320, 808)),
+        node("node", "items", (0, 0), size=(640, 1136), children=[
+            sprite("item_%d" % (i + 1), own(theme, "images/play/item.png"), place) for i, place in enumerate(ITEM_PLACES)
+        ]),
+        node("node", "container_shadow_confirm", (0, 0)),
+        sprite("answer", own(theme, "images/play/answer.png"), (320, 700)),
+        container("confirm", (320, 420), (560, 110), anchor=(0.5, 0.5), children=[
+            button("btn_rethink", own(theme, "images/play/btn_rethink.png"), (138, 55), callback="onClickRethink"),
+            button("btn_decision", own(theme, "images/play/btn_decision.png"), (422, 55), callback="onClickDecision"),
+        ]),
+        button("btn_music", own(theme, "images/play/btn_music_on.png"), (576, 1070), callback="onClickMusic"),
+        button("btn_hint", own(theme, "images/play/btn_hint.png"), (100, 98), callback="onClickHint"),
+        button("btn_profile", own(theme, "images/play/btn_profile.png"), (320, 98), callback="onClickProfile"),
+        button("btn_retire", own(theme, "images/play/btn_retire.png"), (540, 98), callback="onClickRetire"),
+    ])

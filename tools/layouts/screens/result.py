@@ -1,0 +1,21 @@
+"""The result screen: the reaction to one answer (background, character,
+balloon with the reaction icon, particles), OK and the objection button."""
+
+from layoutkit import button, node, root, sprite
+
+PATH = "scenes/ResultScene.csb"
+
+
+def build(theme):
+    images = "images/result/"
+    own = theme.directory + "/" + images
+    return root("ResultScene", [
+        sprite("bg", own + "bg_good.png", (320, 568), anchor=(0.5, 0.5)),
+        sprite("chara", "Common/images/chara/1/chara.png", (200, 840), anchor=(0.5, 0.5), scale=0.6),
+        sprite("fukidashi", own + "fukidashi.png", (452, 940), anchor=(0.5, 0.5), children=[
+            sprite("icon", own + "good.png", (150, 140), anchor=(0.5, 0.5), scale=0.8),
+        ]),
+        node("node", "container_particle", (452, 940), zOrder=1),
+        button("btn_ok", own + "btn_ok.png", (320, 612), callback="onClickOk"),
+        button("btn_report", own + "btn_report.png", (526, 1080), callback="onClickReport"),
+    ])

@@ -1,0 +1,60 @@
+"""The stage select screen: the volume's characters as thumbnails with their
+lock or hearts, the heart total, the angel and the section panel."""
+
+from layoutkit import TEXT_COLOUR, button, container, node, root, sprite, text
+
+from screens._volume import own  # noqa: E402
+
+PATH = "scenes/StageSelectScene.csb"
+
+THUMBNAILS = 12      # spare thumbnails stay hidden until a stage fills them
+COLUMNS = 4
+THUMBNAIL_SCALE = 0.75
+
+
+def thumbnail(theme, number):
+    row, column = divmod(number - 1, COLUMNS)
+    position = (86 + column * 156, 830 - row * 135)
+    return button(str(number), "Common/images/chara/1/icon.png", position, callback="onClickThumbnail",
+                  zoom=0.1, scale=THUMBNAIL_SCALE, visible=False, children=[
+                      sprite("heart_line", own(theme, "images/stage_select/heart_small_off.png"), (58, 6), scale=1.3),
+                      sprite("heart_date", own(theme, "images/stage_select/heart_small_off.png"), (102, 6), scale=1.3),
+                  ])
+
+
+def situation(theme, name, callback, image, x, score_name):
+    return [
+        button(name, image, (x, 150), callback=callback, children=[
+            sprite("heart", own(theme, "images/stage_select/heart_off.png"), (246, 84)),
+        ]),
+        text(score_name, "-点", (x, 64), size=(220, 44), font_size=30),
+    ]
+
+
+def build(theme):
+    dark = theme.dark + (255,)
+    date_x = 444
+    return root("StageSelectScene", [
+        sprite("bg", own(theme, "images/stage_select/bg.png"), (320, 568)),
+        sprite("header", own(theme, "images/stage_select/header.png"), (320, 1061)),
+        button("btn_title", own(theme, "images/stage_select/btn_title.png"), (104, 952), callback="onClickTitle"),
+        container("frame_heart", (520, 952), (220, 76), anchor=(0.5, 0.5), children=[
+            sprite("frame", own(theme, "images/stage_select/frame_heart.png"), (110, 38)),
+            text("label_heart", "0/0", (130, 40), size=(140, 44), font_size=32, colour=dark),
+        ]),
+        container("thumbnails", (0, 0), (640, 1136), children=[thumbnail(theme, n) for n in range(1, THUMBNAILS + 1)]),
+        node("node", "angel", (320, 250), children=[
+            sprite("body", own(theme, "images/stage_select/angel.png"), (0, 40)),
+            text("label_guide", "気になる人をタッチしてね！", (0, -110), size=(560, 50), font_size=30,
+                 colour=dark),
+        ]),
+        container("section", (320, 245), (600, 470), anchor=(0.5, 0.5), children=[
+            sprite("panel", own(theme, "images/stage_select/section.png"), (300, 235)),
+            sprite("thumbnail", "Common/images/chara/1/icon.png", (118, 368), scale=0.9),
+            text("label_name", "", (392, 412), size=(360, 48), font_size=30, colour=dark, h_align="left"),
+            text("label_profile", "", (392, 318), size=(360, 124), font_size=19, colour=TEXT_COLOUR,
+                 h_align="left", v_align="top"),
+        ] + situation(theme, "btn_line", "onClickLine", own(theme, "images/stage_select/btn_line.png"), 156, "label_line_score")
+          + situation(theme, "btn_date", "onClickDate", own(theme, "images/stage_select/btn_date.png"), date_x, "label_date_score")
+          + [sprite("date_off", own(theme, "images/stage_select/date_off.png"), (date_x, 150), visible=False)]),
+    ])
