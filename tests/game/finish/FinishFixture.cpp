@@ -62,7 +62,7 @@ bool FinishFixture::showsImage(const std::string& path, const std::string& file)
 bool FinishFixture::waitFor(const std::function<bool()>& done) {
     for (int attempt = 0; attempt < 400; ++attempt) {
         if (done()) return true;
-        game_.advance(0.0);
+        game_.frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return done();

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Node.h"
 #include "support/GameHarness.h"
+#include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
 
