@@ -6,6 +6,7 @@
 // kVerticalPadding free above and below. Keep these equal to the play
 // screen's layout ("question", "item_1" to "item_4", "answer").
 struct BubbleLayout {
+    static constexpr const char* kFont = "Common/fonts/rounded-mplus-1m-medium.ttf";
     static constexpr int kFontSize = 22;
     static constexpr float kSideMargin = 40.0f;
     static constexpr float kVerticalPadding = 16.0f;

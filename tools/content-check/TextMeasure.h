@@ -4,15 +4,16 @@
 #include <string>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
+namespace engine {
+class Label;
+}
 
-// Lays text out in lines the way a wrapping label does: breaks only where the
-// Unicode line-breaking rules allow (never before 。、」！？ or a small kana),
-// always at "\n", and cuts between characters only a piece that is wider than
-// the whole line on its own.
+// Lays bubble text out with the engine's own label, at the font and size the
+// play screen uses, so that "it fits" means what the player will see.
 class TextMeasure {
 public:
-    // The font at a pixel size, or null when the file cannot be opened.
+    // The font (resolved as the game resolves it: search paths, then an
+    // installed Japanese font) at a pixel size; null when no font can be used.
     static std::unique_ptr<TextMeasure> create(const std::string& fontFile, int pixelSize);
     ~TextMeasure();
 
@@ -20,13 +21,14 @@ public:
     TextMeasure& operator=(const TextMeasure&) = delete;
 
     std::vector<std::string> wrap(const std::string& text, float maxWidth) const;
+    // The width of text on one line.
     float width(const std::string& text) const;
     float lineHeight() const;
     const std::string& fontFile() const { return fontFile_; }
 
 private:
-    TextMeasure(TTF_Font* font, std::string fontFile);
+    TextMeasure(engine::Label* label, std::string fontFile);
 
-    TTF_Font* font_;
+    engine::Label* label_;  // retained
     std::string fontFile_;
 };

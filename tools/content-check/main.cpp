@@ -10,7 +10,6 @@
 
 #include "BubbleLayout.h"
 #include "ContentChecker.h"
-#include "FontLocator.h"
 #include "ResourceFinder.h"
 #include "TextMeasure.h"
 
@@ -24,7 +23,7 @@ const char* const kUsage =
     "usage: quillmere-content-check [--resources DIR]... [--font FILE] DOCUMENT.json\n"
     "  --resources DIR  a resource root to find pictures in (repeatable; default: the build's\n"
     "                   generated resources, then the repository's resources/)\n"
-    "  --font FILE      the font to measure bubble text with (default: the one the game falls back to)\n";
+    "  --font FILE      the font to measure bubble text with (default: the play screen's)\n";
 
 bool readFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
@@ -67,7 +66,7 @@ int main(int argc, char** argv) {
         std::cerr << file << ": cannot be read\n";
         return kUnreadable;
     }
-    if (font.empty()) font = FontLocator::bubbleFont();
+    if (font.empty()) font = BubbleLayout::kFont;
     const std::unique_ptr<TextMeasure> measure = TextMeasure::create(font, BubbleLayout::kFontSize);
     if (!measure) std::cerr << file << ": warning: no font to measure with (" << font << "); text length not checked\n";
 

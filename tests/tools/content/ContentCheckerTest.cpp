@@ -13,7 +13,6 @@
 
 #include "BubbleLayout.h"
 #include "ContentChecker.h"
-#include "FontLocator.h"
 #include "ResourceFinder.h"
 #include "TextMeasure.h"
 
@@ -151,7 +150,7 @@ protected:
     }
 
     ResourceRoot root;
-    std::unique_ptr<TextMeasure> measure = TextMeasure::create(FontLocator::bubbleFont(), BubbleLayout::kFontSize);
+    std::unique_ptr<TextMeasure> measure = TextMeasure::create(BubbleLayout::kFont, BubbleLayout::kFontSize);
 };
 
 std::string repeated(const std::string& piece, int times) {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "BubbleLayout.h"
-#include "FontLocator.h"
 #include "TextMeasure.h"
 
 namespace {
@@ -12,7 +11,7 @@ namespace {
 class TextMeasureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        measure = TextMeasure::create(FontLocator::bubbleFont(), BubbleLayout::kFontSize);
+        measure = TextMeasure::create(BubbleLayout::kFont, BubbleLayout::kFontSize);
         ASSERT_NE(measure, nullptr) << "no Japanese font installed";
     }
     std::unique_ptr<TextMeasure> measure;
