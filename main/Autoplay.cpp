@@ -171,6 +171,11 @@ void Autoplay::step() {
         finish(false, std::string("stuck on the ") + screenName(static_cast<int>(screen_)) + " screen");
         return;
     }
+    // Random events come between the moves, on any frame.
+    if (monkeyLeft_ > 0 && randomInt(0, 5) == 0) {
+        monkeyEvent();
+        return;
+    }
     if (clock_ - screenEnteredAt_ < kSettleTime || clock_ < nextActionAt_) return;
     if (!screenshotTaken_) saveScreenshot();
     nextActionAt_ = clock_ + kActionInterval;
@@ -182,10 +187,6 @@ void Autoplay::step() {
             finish(false, fault);
             return;
         }
-    }
-    if (monkeyLeft_ > 0 && randomInt(0, 2) == 0) {
-        monkeyEvent();
-        return;
     }
     if (handleHostView() || handleLayers(scene)) return;
 
@@ -425,7 +426,6 @@ void Autoplay::monkeyEvent() {
         tapDesign(point);
         break;
     }
-    nextActionAt_ = clock_ + randomInt(0, 3) * (1.0 / 60.0);
 }
 
 void Autoplay::tapNode(Node* node) {
@@ -434,6 +434,9 @@ void Autoplay::tapNode(Node* node) {
 }
 
 void Autoplay::tapDesign(const Vec2& point) {
+    // A finger only reaches what is on the screen.
+    const auto size = engine::Director::getInstance()->getWinSize();
+    if (point.x < 0 || point.y < 0 || point.x >= size.width || point.y >= size.height) return;
     const Vec2 frame = designToFrame(point);
     tapFrame(frame.x, frame.y);
 }
@@ -525,8 +528,9 @@ void Autoplay::finish(bool ok, std::string why) {
     done_ = true;
     ok_ = ok;
     if (!why.empty()) std::fprintf(out_, "autoplay: %s\n", why.c_str());
-    std::fprintf(out_, "autoplay: %d of %d situations finished, seed %u, %s\n", static_cast<int>(played_.size()),
-                 options_.situations, options_.seed, ok_ ? "ok" : "FAILED");
+    std::fprintf(out_, "autoplay: %d of %d situations finished, %d random events, seed %u, %s\n",
+                 static_cast<int>(played_.size()), options_.situations, options_.monkeyEvents - monkeyLeft_,
+                 options_.seed, ok_ ? "ok" : "FAILED");
     std::fflush(out_);
     // One more frame, drawn, so that the program's own last-frame picture shows the end.
     if (detachedRenderer_) engine::Director::getInstance()->setRenderer(detachedRenderer_);

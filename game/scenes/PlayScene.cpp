@@ -161,6 +161,14 @@ void PlayScene::setupOnFirstEnter() {
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); };
     listener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { onTouchEnded(touch); };
+    // A touch taken away (the app went to the background with a finger
+    // down) drops the choice like a release outside it; otherwise the screen
+    // would wait for that finger for ever.
+    listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) {
+        if (state != 2) return;
+        selectedIndex = -1;
+        state = 1;
+    };
     events().addEventListenerWithSceneGraphPriority(listener, this);
 
     if (game.getCurrentSectionIndex() != 0) {
