@@ -166,6 +166,11 @@ void Autoplay::step() {
     if (root != screenNode_) {
         screenNode_ = root;
         onScreenEntered();
+        // Nothing to play: the first frame of the top screen is the end.
+        if (screen_ == Screen::Top && options_.situations == 0) {
+            actOnTop(root);
+            return;
+        }
     }
     if (clock_ - situationStartedAt_ > kSituationTimeLimit) {
         finish(false, std::string("stuck on the ") + screenName(static_cast<int>(screen_)) + " screen");

@@ -39,7 +39,7 @@ class DesktopHost;
 class Autoplay : public engine::FrameOverlay {
 public:
     struct Options {
-        int situations = 0;     // 0: reach the top screen, report it and stop
+        int situations = 0;     // 0: stop at the first frame of the top screen, after reporting it
         uint32_t seed = 1;
         std::string screenshotDir;  // "" for none
         int monkeyEvents = 0;

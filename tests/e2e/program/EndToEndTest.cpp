@@ -182,6 +182,7 @@ TEST_F(EndToEndTest, FirstStartDownloadsAndPlaysThenAStartWithoutTheServerKeepsE
         const std::string name = entry.path().stem().string();
         pictured.insert(name.substr(name.find('_') + 1));
     }
+    pictured.erase("splash");  // pictured only when the download outlasts the first frames
     EXPECT_EQ(pictured, (std::set<std::string>{"top", "stage_select", "play", "result", "next", "finish"}));
 
     // The server is gone: the stored document and progress carry on.
