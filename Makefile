@@ -8,7 +8,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DQUILLMERE_WERROR=ON
 endif
 
-.PHONY: setup build test play sanitize clean
+.PHONY: setup build test play sanitize fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -28,8 +28,20 @@ sanitize: setup
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(BUILD_DIR)-sanitize --output-on-failure -j $(JOBS)
 
+# Builds the libFuzzer targets with clang under ASan+UBSan and runs each from
+# its seed corpus for FUZZ_SECONDS. Warnings are not errors here: clang warns
+# about code that gcc, the build of record, accepts.
+FUZZ_SECONDS ?= 15
+fuzz: setup
+	@cmake -S . -B $(BUILD_DIR)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+	  -DQUILLMERE_SANITIZE=ON -DQUILLMERE_FUZZ=ON -DQUILLMERE_BENCH=OFF -DQUILLMERE_WERROR=OFF >/dev/null
+	@cmake --build $(BUILD_DIR)-fuzz --target fuzz_targets -j $(JOBS)
+	@bash fuzz/run.sh $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
+
 play: build
 	@bash scripts/play.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-sanitize
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-sanitize $(BUILD_DIR)-fuzz

@@ -40,6 +40,14 @@ float number(const Values& values, const char* key, float fallback) {
     return value;
 }
 
+// A whole number read as number() reads it; values that do not fit an int
+// (a blend factor of 1e10) keep the fallback instead of overflowing.
+int integer(const Values& values, const char* key, int fallback) {
+    const float value = number(values, key, static_cast<float>(fallback));
+    if (!(value >= -2147483648.0f && value < 2147483648.0f)) return fallback;
+    return static_cast<int>(value);
+}
+
 std::string string(const Values& values, const char* key) {
     const auto found = values.find(key);
     if (found == values.end() || std::string(found->second.name()) != "string") return "";
@@ -102,11 +110,11 @@ bool ParticleConfig::parse(const std::string& text, const std::string& sourceNam
     const Values v = readDictionary(dict);
     ParticleConfig c;
     c.mode = number(v, "emitterType", 0) == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
-    const int positionType = static_cast<int>(number(v, "positionType", 0));
+    const int positionType = integer(v, "positionType", 0);
     c.positionType = positionType == 1   ? ParticlePositionType::Relative
                      : positionType == 2 ? ParticlePositionType::Grouped
                                          : ParticlePositionType::Free;
-    c.totalParticles = static_cast<int>(number(v, "maxParticles", 0));
+    c.totalParticles = integer(v, "maxParticles", 0);
     c.duration = number(v, "duration", -1);
     c.life = number(v, "particleLifespan", 0);
     c.lifeVariance = number(v, "particleLifespanVariance", 0);
@@ -142,8 +150,8 @@ bool ParticleConfig::parse(const std::string& text, const std::string& sourceNam
     c.endRadiusVariance = number(v, "minRadiusVariance", 0);
     c.rotatePerSecond = number(v, "rotatePerSecond", 0);
     c.rotatePerSecondVariance = number(v, "rotatePerSecondVariance", 0);
-    c.blendSource = static_cast<int>(number(v, "blendFuncSource", 770));
-    c.blendDestination = static_cast<int>(number(v, "blendFuncDestination", 771));
+    c.blendSource = integer(v, "blendFuncSource", 770);
+    c.blendDestination = integer(v, "blendFuncDestination", 771);
     c.textureFileName = string(v, "textureFileName");
     const std::string imageData = string(v, "textureImageData");
     if (!imageData.empty()) c.textureImageData = decodeImageData(imageData, sourceName);
