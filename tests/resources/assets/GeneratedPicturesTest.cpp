@@ -46,7 +46,7 @@ const PictureRule kRules[] = {
     {"*/images/stage_select/header.png", 640, 150, true},
     {"*/images/stage_select/btn_title.png", 180, 86, true},
     {"*/images/stage_select/frame_heart.png", 220, 76, true},
-    {"*/images/stage_select/section.png", 600, 500, true},
+    {"*/images/stage_select/section.png", 600, 410, true},
     {"*/images/stage_select/btn_*.png", 270, 110, true},
     {"*/images/stage_select/date_off.png", 270, 110, true},
     {"*/images/stage_select/angel.png", 200, 220, true},

@@ -9,6 +9,9 @@ PATH = "scenes/PlayScene.csb"
 
 # Bubbles 1 and 3 share the left column, 2 and 4 the right one: the hint's
 # two survivors meet half way between the rows.
+# The side buttons stand clear of the host's banner strip (the bottom 100 px).
+BUTTON_ROW = 168
+
 ITEM_PLACES = [(166, 566), (474, 566), (166, 392), (474, 392)]
 
 
@@ -31,7 +34,7 @@ def build(theme):
             button("btn_decision", own(theme, "images/play/btn_decision.png"), (422, 55), callback="onClickDecision"),
         ]),
         button("btn_music", own(theme, "images/play/btn_music_on.png"), (576, 1070), callback="onClickMusic"),
-        button("btn_hint", own(theme, "images/play/btn_hint.png"), (100, 98), callback="onClickHint"),
-        button("btn_profile", own(theme, "images/play/btn_profile.png"), (320, 98), callback="onClickProfile"),
-        button("btn_retire", own(theme, "images/play/btn_retire.png"), (540, 98), callback="onClickRetire"),
+        button("btn_hint", own(theme, "images/play/btn_hint.png"), (100, BUTTON_ROW), callback="onClickHint"),
+        button("btn_profile", own(theme, "images/play/btn_profile.png"), (320, BUTTON_ROW), callback="onClickProfile"),
+        button("btn_retire", own(theme, "images/play/btn_retire.png"), (540, BUTTON_ROW), callback="onClickRetire"),
     ])
