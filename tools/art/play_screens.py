@@ -171,8 +171,8 @@ def images():
         p = f"{d}/images/play"
         out[f"{p}/frame_male.svg"] = frame(k.mix(MALE, main, 0.35), k.mix(MALE, "#ffffff", 0.6))
         out[f"{p}/frame_female.svg"] = frame(k.mix(FEMALE, main, 0.35), k.mix(FEMALE, "#ffffff", 0.6))
-        out[f"{p}/question.svg"] = speech(580, 200, "left", main)
-        out[f"{p}/item.svg"] = speech(296, 170, "right", k.mix(main, "#ffffff", 0.3))
+        out[f"{p}/question.svg"] = speech(580, 180, "left", main)
+        out[f"{p}/item.svg"] = speech(580, 118, "right", k.mix(main, "#ffffff", 0.3))
         out[f"{p}/answer.svg"] = speech(580, 230, "right", main)
         out[f"{p}/btn_decision.svg"] = pill("これにする", main, dark, light, 260, 100, 32)
         out[f"{p}/btn_rethink.svg"] = pill("かんがえなおす", *NEUTRAL, 260, 100, 28)

@@ -21,9 +21,9 @@ struct BubbleLayout {
     };
 
     // What the character says (both situations), and the chosen answer.
-    static constexpr Size kQuestion{"question bubble", 580.0f, 200.0f};
+    static constexpr Size kQuestion{"question bubble", 580.0f, 180.0f};
     // Each of the four answers to choose from.
-    static constexpr Size kAnswer{"answer bubble", 296.0f, 170.0f};
+    static constexpr Size kAnswer{"answer bubble", 580.0f, 118.0f};
 
     static constexpr float labelWidth(const Size& size) { return size.width - kSideMargin; }
     static constexpr float textHeight(const Size& size) { return size.height - 2.0f * kVerticalPadding; }
