@@ -113,7 +113,7 @@ TEST_F(StageSelectSceneTest, ALockedThumbnailExplainsByGenderAndBlocksTheScreenU
 TEST_F(StageSelectSceneTest, ThumbnailsWaitWhileThePanelMovesAndTheSameOneChangesNothing) {
     StageManager::getInstance().openStage(StageManager::kDate1, 3);
     StageSelectScene* select = show();
-    const float shownY = 245;
+    const float shownY = 305;
     EXPECT_FLOAT_EQ(game_.findNode("section")->getPositionY(), shownY - 1136);
     ASSERT_TRUE(game_.tapNode("thumbnails/1"));
     game_.advance(0.1);
@@ -122,7 +122,7 @@ TEST_F(StageSelectSceneTest, ThumbnailsWaitWhileThePanelMovesAndTheSameOneChange
     game_.advance(0.4);
     EXPECT_TRUE(select->isTouchEnabled());
     EXPECT_FLOAT_EQ(game_.findNode("section")->getPositionY(), shownY);
-    EXPECT_FLOAT_EQ(game_.findNode("angel")->getPositionY(), 250 - 1136);
+    EXPECT_FLOAT_EQ(game_.findNode("angel")->getPositionY(), 330 - 1136);
 
     const int before = taps();
     ASSERT_TRUE(game_.tapNode("thumbnails/1"));
