@@ -84,7 +84,7 @@ protected:
     // Keeps one picture of each screen of the road.
     void shot(const std::string& name) {
         if (shotDir_.empty() || !taken_.insert(name).second) return;
-        char prefix[8];
+        char prefix[16];
         std::snprintf(prefix, sizeof prefix, "%02d_", ++shots_);
         EXPECT_TRUE(engine::FrameCapture::saveRunningScene(shotDir_ + "/" + prefix + name + ".png")) << name;
     }
