@@ -1,6 +1,7 @@
 // A player's whole road through the game with the bundled sample: from the top
 // screen through both situations of a character to the finish screen and back,
 // by touches only, answering well; then what is stored, shown and reported.
+#include "engine/render/FrameCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -42,6 +44,14 @@ protected:
         EXPECT_TRUE(game_.runUntil([&arrived] { return arrived; }, 10.0));
     }
 
+    // With QUILLMERE_SCREENSHOT_DIR set, keeps the first picture of each kind
+    // of screen per situation, to look at.
+    void shot(const std::string& name) {
+        const char* dir = std::getenv("QUILLMERE_SCREENSHOT_DIR");
+        if (!dir || !taken_.insert(name).second) return;
+        engine::FrameCapture::saveRunningScene(std::string(dir) + "/journey_" + name + ".png");
+    }
+
     // Answers with the good answer of the current question.
     void answerWell() {
         const auto section = GameManager::getInstance().getCurrentSectionData();
@@ -57,6 +67,7 @@ protected:
     // Plays one situation of stage 1 of the first date volume from the stage
     // select screen until the stage select screen is back.
     void playSituation(const char* situationButton) {
+        const std::string tag = situationButton;
         ASSERT_NE(running<StageSelectScene>(), nullptr);
         ASSERT_TRUE(game_.tapNode("thumbnails/1"));
         game_.advance(0.6);
@@ -69,18 +80,23 @@ protected:
                 if (game_.findNode("StartLayer") || play->getState() == 0) {
                     game_.tap({320, 568});
                 } else if (play->getState() == 1) {
+                    shot(tag + "_question");
                     answerWell();
                 } else if (play->getState() == 4) {
+                    shot(tag + "_confirm");
                     game_.tapNode("confirm/btn_decision");
                 }
             } else if (running<ResultScene>()) {
+                shot(tag + "_result");
                 game_.tapNode("btn_ok");
             } else if (running<NextScene>()) {
+                shot(tag + "_next");
                 if (!game_.tapNode("btn_next")) game_.tapNode("btn_finish");
                 if (engine::Node* next = game_.findNode("btn_next"); next && !next->isVisible()) game_.tapNode("btn_finish");
             } else if (auto* finish = running<FinishScene>()) {
                 // The screenshot is written on a worker thread before the buttons act.
                 ASSERT_TRUE(game_.runUntil([finish] { return finish->isButtonsReady(); }, 10.0));
+                shot(tag + "_finish");
                 if (!game_.tapNode("btn_no")) game_.tapNode("btn_finish");
             } else if (running<StageSelectScene>() && step > 4) {
                 return;
@@ -99,6 +115,7 @@ protected:
 
     GameHarness game_;
     int nextSameGender_ = -1;
+    std::set<std::string> taken_;
 };
 
 TEST_F(WholeSituationTest, BothSituationsOfTheFirstCharacterScoreStoreOpenAndReport) {
