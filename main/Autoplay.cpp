@@ -1,0 +1,535 @@
+#include "main/Autoplay.h"
+
+#include "engine/app/Application.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/ui/Text.h"
+#include "game/app/Splash.h"
+#include "game/data/GameManager.h"
+#include "game/data/StageManager.h"
+#include "game/layers/DialogLayer.h"
+#include "game/layers/ProfileLayer.h"
+#include "game/layers/ReviewLayer.h"
+#include "game/layers/StartLayer.h"
+#include "game/layers/TrapAd.h"
+#include "game/native/NativeCallbacks.h"
+#include "game/scenes/FinishScene.h"
+#include "game/scenes/NextScene.h"
+#include "game/scenes/PlayScene.h"
+#include "game/scenes/ResultScene.h"
+#include "game/scenes/StageSelectScene.h"
+#include "game/scenes/TopScene.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "host/DesktopHost.h"
+
+#include <filesystem>
+
+using engine::Node;
+using engine::Vec2;
+using SM = StageManager;
+
+namespace {
+
+// Moves are spaced like a quick player's taps.
+constexpr double kActionInterval = 0.25;
+// A screen is looked at once its entering transition and first animations are over.
+constexpr double kSettleTime = 0.6;
+constexpr double kProgressCheckInterval = 1.0;
+constexpr int kLockTag = 99;
+
+Node* child(Node* node, const std::string& name) {
+    return node ? node->getChildByName(name) : nullptr;
+}
+
+Node* findDescendant(Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    for (Node* each : root->getChildren()) {
+        if (each->getName() == name) return each;
+        if (Node* found = findDescendant(each, name)) return found;
+    }
+    return nullptr;
+}
+
+// Down a path of names, each searched among the descendants of the last.
+Node* findPath(Node* root, const std::string& path) {
+    Node* node = root;
+    size_t start = 0;
+    while (node && start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        node = findDescendant(node, path.substr(start, slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return node;
+}
+
+// Visible, not faded out, and in a running scene, with every ancestor.
+bool isShown(const Node* node) {
+    if (!node || !node->isRunning()) return false;
+    for (const Node* each = node; each; each = each->getParent()) {
+        if (!each->isVisible() || each->getOpacity() == 0 || each->getScaleX() == 0 || each->getScaleY() == 0)
+            return false;
+    }
+    return true;
+}
+
+// Shown and no longer moving, growing or fading.
+bool isSettled(const Node* node) {
+    if (!isShown(node)) return false;
+    for (const Node* each = node; each; each = each->getParent()) {
+        if (each->getNumberOfRunningActions() != 0 && each->getParent()) return false;
+    }
+    return true;
+}
+
+std::string labelText(Node* node) {
+    if (auto* text = dynamic_cast<engine::ui::Text*>(node)) return text->getString();
+    if (auto* label = dynamic_cast<engine::Label*>(node)) return label->getString();
+    return "";
+}
+
+template <class T>
+T* findLayer(Node* root) {
+    if (!root) return nullptr;
+    for (Node* each : root->getChildren()) {
+        if (auto* layer = dynamic_cast<T*>(each)) {
+            if (layer->isRunning()) return layer;
+        }
+        if (T* found = findLayer<T>(each)) return found;
+    }
+    return nullptr;
+}
+
+Vec2 worldCenter(const Node* node) {
+    const auto& size = node->getContentSize();
+    return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+}
+
+const char* screenName(int screen) {
+    static const char* const kNames[] = {"none", "splash", "top", "stage_select", "play", "result", "next", "finish"};
+    return kNames[screen];
+}
+
+} // namespace
+
+Autoplay::Autoplay(Options options, host::DesktopHost& host, engine::Application& application, std::FILE* out)
+    : options_(std::move(options)), host_(host), application_(application), out_(out), random_(options_.seed),
+      monkeyLeft_(options_.monkeyEvents) {
+    if (!options_.screenshotDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options_.screenshotDir, error);
+    }
+}
+
+void Autoplay::updateOverlay(double seconds) {
+    host_.updateOverlay(seconds);
+    if (quitNextFrame_) {
+        quitNextFrame_ = false;
+        application_.quit();
+    }
+    if (done_) return;
+    auto* director = engine::Director::getInstance();
+    if (options_.skipDrawing && director->getRenderer()) {
+        detachedRenderer_ = director->getRenderer();
+        director->setRenderer(nullptr);
+    }
+    clock_ += seconds;
+    releasePending();
+    step();
+}
+
+bool Autoplay::overlayTouch(engine::TouchPhase phase, float frameX, float frameY) {
+    return host_.overlayTouch(phase, frameX, frameY);
+}
+
+void Autoplay::drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) {
+    host_.drawOverlay(renderer, frameWidth, frameHeight);
+}
+
+int Autoplay::exitCode() const {
+    return done_ && ok_ ? 0 : 1;
+}
+
+int Autoplay::randomInt(int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random_);
+}
+
+void Autoplay::step() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || dynamic_cast<engine::TransitionFade*>(scene)) return;
+    Node* root = scene->getChildren().empty() ? nullptr : scene->getChildren().front();
+    if (root != screenNode_) {
+        screenNode_ = root;
+        onScreenEntered();
+    }
+    if (clock_ - situationStartedAt_ > kSituationTimeLimit) {
+        finish(false, std::string("stuck on the ") + screenName(static_cast<int>(screen_)) + " screen");
+        return;
+    }
+    if (clock_ - screenEnteredAt_ < kSettleTime || clock_ < nextActionAt_) return;
+    if (!screenshotTaken_) saveScreenshot();
+    nextActionAt_ = clock_ + kActionInterval;
+
+    if (clock_ - lastProgressCheck_ >= kProgressCheckInterval) {
+        lastProgressCheck_ = clock_;
+        const std::string fault = progressFault();
+        if (!fault.empty()) {
+            finish(false, fault);
+            return;
+        }
+    }
+    if (monkeyLeft_ > 0 && randomInt(0, 2) == 0) {
+        monkeyEvent();
+        return;
+    }
+    if (handleHostView() || handleLayers(scene)) return;
+
+    switch (screen_) {
+    case Screen::Top:
+        actOnTop(root);
+        break;
+    case Screen::StageSelect:
+        actOnStageSelect(root);
+        break;
+    case Screen::Play:
+        actOnPlay(root);
+        break;
+    case Screen::Result:
+        tapNode(child(root, "btn_ok"));
+        break;
+    case Screen::Next:
+        if (isShown(child(root, "container_next"))) tapNode(findPath(root, "container_next/btn_next"));
+        else tapNode(findPath(root, "container_finish/btn_finish"));
+        break;
+    case Screen::Finish:
+        actOnFinish(root);
+        break;
+    case Screen::None:
+    case Screen::Splash:
+        break;
+    }
+}
+
+void Autoplay::onScreenEntered() {
+    Node* root = screenNode_;
+    Screen screen = Screen::None;
+    if (dynamic_cast<TopScene*>(root)) screen = Screen::Top;
+    else if (dynamic_cast<StageSelectScene*>(root)) screen = Screen::StageSelect;
+    else if (dynamic_cast<PlayScene*>(root)) screen = Screen::Play;
+    else if (dynamic_cast<ResultScene*>(root)) screen = Screen::Result;
+    else if (dynamic_cast<NextScene*>(root)) screen = Screen::Next;
+    else if (dynamic_cast<FinishScene*>(root)) screen = Screen::Finish;
+    else if (dynamic_cast<Splash*>(root)) screen = Screen::Splash;
+    const Screen previous = screen_;
+    screen_ = screen;
+    screenEnteredAt_ = clock_;
+    screenReported_ = false;
+    screenshotTaken_ = false;
+    finishRecorded_ = false;
+    // A stage select screen made afresh (from the top screen) shows no
+    // chosen stage; one entered again after a play keeps its choice.
+    if (screen == Screen::StageSelect && previous != Screen::Finish) shownStage_ = -1;
+}
+
+bool Autoplay::handleHostView() {
+    switch (host_.fullScreenView()) {
+    case host::FullScreenView::None:
+        return false;
+    case host::FullScreenView::Movie:
+        return true;  // watched to its end, so that its reward comes
+    case host::FullScreenView::Interstitial:
+    case host::FullScreenView::Portal: {
+        const host::FrameRect close = host_.closeButtonRect();
+        tapFrame(close.x + close.width / 2, close.y + close.height / 2);
+        return true;
+    }
+    }
+    return false;
+}
+
+bool Autoplay::handleLayers(Node* scene) {
+    if (auto* trap = findLayer<TrapAd>(scene)) {
+        engine::ui::Button* close = findLayer<engine::ui::Button>(trap);
+        if (close) tapNode(close);
+        return true;
+    }
+    if (auto* dialog = findLayer<DialogLayer>(scene)) {
+        // The lock notice's OK; the autoplay never asks to retire.
+        tapNode(findDescendant(dialog, "btn_left"));
+        return true;
+    }
+    if (auto* review = findLayer<ReviewLayer>(scene)) {
+        tapNode(findDescendant(review, randomInt(0, 1) == 0 ? "btn_yes" : "btn_no"));
+        return true;
+    }
+    if (auto* profile = findLayer<ProfileLayer>(scene)) {
+        tapNode(findDescendant(profile, "btn_ok"));
+        return true;
+    }
+    if (auto* start = findLayer<StartLayer>(scene)) {
+        if (isShown(start)) tapDesign(worldCenter(start));
+        return true;
+    }
+    return false;
+}
+
+void Autoplay::actOnTop(Node* screen) {
+    Node* list = child(screen, "list");
+    if (!screenReported_) {
+        screenReported_ = true;
+        std::fprintf(out_, "screen top hearts %s volumes", labelText(findPath(screen, "frame_heart/label_heart")).c_str());
+        for (int k = 1; k <= SM::kGameTypeCount; ++k) {
+            std::fprintf(out_, " %s", labelText(findPath(list, "btn_" + std::to_string(k) + "/label_heart")).c_str());
+        }
+        std::fprintf(out_, "\n");
+        std::fflush(out_);
+        situationStartedAt_ = clock_;
+    }
+    if (static_cast<int>(played_.size()) >= options_.situations) {
+        finish(true, "");
+        return;
+    }
+    // A volume whose label counts any heart to earn has stages.
+    std::vector<int> volumes;
+    for (int k = 1; k <= SM::kGameTypeCount; ++k) {
+        const std::string hearts = labelText(findPath(list, "btn_" + std::to_string(k) + "/label_heart"));
+        const size_t slash = hearts.find('/');
+        if (slash != std::string::npos && std::atoi(hearts.c_str() + slash + 1) > 0) volumes.push_back(k - 1);
+    }
+    if (volumes.empty()) {
+        finish(false, "no volume has stages");
+        return;
+    }
+    volume_ = volumes[static_cast<size_t>(randomInt(0, static_cast<int>(volumes.size()) - 1))];
+    stage_ = -1;
+    leaveVolume_ = false;
+    tapNode(findPath(list, "btn_" + std::to_string(volume_ + 1)));
+}
+
+void Autoplay::actOnStageSelect(Node* screen) {
+    if (!screenReported_) {
+        screenReported_ = true;
+        std::fprintf(out_, "screen stage_select volume %d hearts %s\n",
+                     static_cast<int>(GameManager::getInstance().getCurrentGameType()),
+                     labelText(findPath(screen, "frame_heart/label_heart")).c_str());
+        std::fflush(out_);
+    }
+    if (static_cast<int>(played_.size()) >= options_.situations || leaveVolume_) {
+        tapNode(findDescendant(screen, "btn_title"));
+        return;
+    }
+    Node* thumbnails = child(screen, "thumbnails");
+    if (stage_ < 0) {
+        std::vector<int> open;
+        for (Node* thumbnail : thumbnails ? thumbnails->getChildren() : std::vector<Node*>{}) {
+            if (isShown(thumbnail) && !thumbnail->getChildByTag(kLockTag)) open.push_back(std::atoi(thumbnail->getName().c_str()));
+        }
+        if (open.empty()) {
+            leaveVolume_ = true;
+            return;
+        }
+        stage_ = open[static_cast<size_t>(randomInt(0, static_cast<int>(open.size()) - 1))];
+        wantedSituation_ = SM::kSituationLine;
+    }
+    if (shownStage_ != stage_) {
+        tapNode(child(thumbnails, std::to_string(stage_)));
+        shownStage_ = stage_;
+        nextActionAt_ = clock_ + 1.0;  // the panel drops and rises again
+        return;
+    }
+    Node* section = child(screen, "section");
+    const char* button = wantedSituation_ == SM::kSituationLine ? "btn_line" : "btn_date";
+    if (!isShown(child(section, button))) {
+        // The date stays closed until the phone chat was played once.
+        stage_ = -1;
+        return;
+    }
+    tapNode(child(section, button));
+    situationStartedAt_ = clock_;
+}
+
+void Autoplay::actOnPlay(Node* screen) {
+    Node* confirm = child(screen, "confirm");
+    if (isSettled(confirm)) {
+        tapNode(child(confirm, "btn_decision"));
+        return;
+    }
+    std::vector<Node*> answers;
+    Node* items = child(screen, "items");
+    for (int k = 1; k <= 4; ++k) {
+        Node* item = child(items, "item_" + std::to_string(k));
+        if (isSettled(item)) answers.push_back(item);
+    }
+    if (!answers.empty()) tapNode(answers[static_cast<size_t>(randomInt(0, static_cast<int>(answers.size()) - 1))]);
+}
+
+void Autoplay::actOnFinish(Node* screen) {
+    if (!finishRecorded_) {
+        finishRecorded_ = true;
+        auto& game = GameManager::getInstance();
+        Played played{game.getCurrentGameType(), game.getCurrentStageId(), game.getCurrentSituation(),
+                      game.getCurrentScore()};
+        played_.push_back(played);
+        std::fprintf(out_, "situation volume %d stage %d situation %d score %d shown %s\n", played.volume, played.stage,
+                     played.situation, played.score, labelText(findPath(screen, "fukidashi/label_score")).c_str());
+        std::fflush(out_);
+        if (played.stage == stage_) {
+            if (played.situation == SM::kSituationLine) wantedSituation_ = SM::kSituationDate;
+            else {
+                stage_ = -1;
+                leaveVolume_ = randomInt(0, 3) == 0;
+            }
+        }
+        nextActionAt_ = clock_ + 1.0;  // the score pops in
+        return;
+    }
+    tapNode(child(screen, "btn_finish"));
+}
+
+void Autoplay::monkeyEvent() {
+    --monkeyLeft_;
+    const auto size = engine::Director::getInstance()->getWinSize();
+    const Vec2 point(static_cast<float>(randomInt(0, static_cast<int>(size.width) - 1)),
+                     static_cast<float>(randomInt(0, static_cast<int>(size.height) - 1)));
+    switch (randomInt(0, 9)) {
+    case 0:
+        NativeCallbacks::movieRewardSuccess();
+        break;
+    case 1:
+        NativeCallbacks::movieRewardClose();
+        break;
+    case 2:
+        NativeCallbacks::rakutenPortalClose();
+        break;
+    case 3: {
+        const host::FrameRect close = host_.closeButtonRect();
+        tapFrame(close.x + close.width / 2, close.y + close.height / 2);
+        break;
+    }
+    case 4: {
+        // A drag: down here, up somewhere else.
+        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        dispatcher->dispatchTouch(engine::TouchPhase::Began, point);
+        const Vec2 end(static_cast<float>(randomInt(0, static_cast<int>(size.width) - 1)),
+                       static_cast<float>(randomInt(0, static_cast<int>(size.height) - 1)));
+        dispatcher->dispatchTouch(engine::TouchPhase::Moved, end);
+        dispatcher->dispatchTouch(randomInt(0, 3) == 0 ? engine::TouchPhase::Cancelled : engine::TouchPhase::Ended, end);
+        break;
+    }
+    default:
+        tapDesign(point);
+        break;
+    }
+    nextActionAt_ = clock_ + randomInt(0, 3) * (1.0 / 60.0);
+}
+
+void Autoplay::tapNode(Node* node) {
+    if (!isShown(node)) return;
+    tapDesign(worldCenter(node));
+}
+
+void Autoplay::tapDesign(const Vec2& point) {
+    const Vec2 frame = designToFrame(point);
+    tapFrame(frame.x, frame.y);
+}
+
+// The pointer's way: the host's views first, then the game. The release
+// follows on the next frame.
+void Autoplay::tapFrame(float x, float y) {
+    releasePending();
+    if (host_.overlayTouch(engine::TouchPhase::Began, x, y)) {
+        release_ = Release::Host;
+        releaseFrameX_ = x;
+        releaseFrameY_ = y;
+        return;
+    }
+    auto* director = engine::Director::getInstance();
+    releaseDesign_ = director->convertToDesign(Vec2(x, y));
+    director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, releaseDesign_);
+    release_ = Release::Game;
+}
+
+void Autoplay::releasePending() {
+    const Release release = release_;
+    release_ = Release::None;
+    if (release == Release::Host) host_.overlayTouch(engine::TouchPhase::Ended, releaseFrameX_, releaseFrameY_);
+    if (release == Release::Game)
+        engine::Director::getInstance()->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Ended, releaseDesign_);
+}
+
+// convertToDesign is affine and axis-aligned (a uniform scale, bars and a
+// flip of y); two points give its inverse.
+Vec2 Autoplay::designToFrame(const Vec2& design) const {
+    auto* director = engine::Director::getInstance();
+    const Vec2 origin = director->convertToDesign(Vec2(0, 0));
+    const Vec2 unit = director->convertToDesign(Vec2(1000, 1000));
+    const float scaleX = (unit.x - origin.x) / 1000.0f;
+    const float scaleY = (unit.y - origin.y) / 1000.0f;
+    return Vec2((design.x - origin.x) / scaleX, (design.y - origin.y) / scaleY);
+}
+
+// Stored scores only rise and open flags only go from false to true; every
+// finished situation is in the store with at least its score.
+std::string Autoplay::progressFault() {
+    auto& stages = SM::getInstance();
+    for (int volume = 0; volume < SM::kGameTypeCount; ++volume) {
+        const auto type = static_cast<SM::kGameType>(volume);
+        const int count = stages.getAllStageCount(type);
+        for (int stage = 1; stage <= count; ++stage) {
+            const int values[] = {stages.isOpenStage(type, stage) ? 1 : 0,
+                                  stages.getStageScore(type, stage, SM::kSituationLine),
+                                  stages.getStageScore(type, stage, SM::kSituationDate)};
+            for (int situation = 0; situation <= 2; ++situation) {
+                const ProgressKey key{volume, stage, situation};
+                const auto known = progress_.find(key);
+                if (known != progress_.end() && values[situation] < known->second) {
+                    return "stored progress went down at volume " + std::to_string(volume) + " stage " +
+                           std::to_string(stage) + (situation == 0 ? " (open flag)" : " situation " + std::to_string(situation));
+                }
+                progress_[key] = values[situation];
+            }
+        }
+    }
+    for (const Played& played : played_) {
+        const int stored = stages.getStageScore(static_cast<SM::kGameType>(played.volume), played.stage,
+                                                static_cast<SM::kSituationType>(played.situation));
+        if (stored < played.score) {
+            return "the store lacks the score of volume " + std::to_string(played.volume) + " stage " +
+                   std::to_string(played.stage) + " situation " + std::to_string(played.situation);
+        }
+    }
+    return "";
+}
+
+void Autoplay::saveScreenshot() {
+    screenshotTaken_ = true;
+    if (options_.screenshotDir.empty() || screen_ == Screen::None) return;
+    char name[64];
+    std::snprintf(name, sizeof name, "%03d_%s.png", ++screenshotCount_, screenName(static_cast<int>(screen_)));
+    const std::string path = (std::filesystem::path(options_.screenshotDir) / name).string();
+    if (!engine::FrameCapture::saveRunningScene(path)) std::fprintf(stderr, "autoplay: could not write %s\n", path.c_str());
+}
+
+void Autoplay::finish(bool ok, std::string why) {
+    if (done_) return;
+    if (ok) {
+        // The final word on the store: everything played is there.
+        why = progressFault();
+        ok = why.empty();
+    }
+    done_ = true;
+    ok_ = ok;
+    if (!why.empty()) std::fprintf(out_, "autoplay: %s\n", why.c_str());
+    std::fprintf(out_, "autoplay: %d of %d situations finished, seed %u, %s\n", static_cast<int>(played_.size()),
+                 options_.situations, options_.seed, ok_ ? "ok" : "FAILED");
+    std::fflush(out_);
+    // One more frame, drawn, so that the program's own last-frame picture shows the end.
+    if (detachedRenderer_) engine::Director::getInstance()->setRenderer(detachedRenderer_);
+    detachedRenderer_ = nullptr;
+    quitNextFrame_ = true;
+}

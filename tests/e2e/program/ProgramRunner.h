@@ -1,0 +1,44 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// The game program (build/quillmere) run as a child process, its standard
+// output read through a pipe and its error output kept in a file.
+class ProgramRunner {
+public:
+    struct Result {
+        int exitCode = -1;     // -1 when it did not exit by itself
+        int signal = 0;        // the signal that ended it, if any
+        bool timedOut = false;
+        std::string out;
+    };
+
+    // Starts the program with arguments; errors go to errorFile.
+    ProgramRunner(const std::vector<std::string>& arguments, const std::string& errorFile);
+    ~ProgramRunner();
+    ProgramRunner(const ProgramRunner&) = delete;
+    ProgramRunner& operator=(const ProgramRunner&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // Reads what the program printed until it ends or seconds have passed;
+    // a program still running then is killed and reported as timed out.
+    Result wait(double seconds);
+    // Reads for seconds (at most), then kills the program with SIGKILL.
+    Result killAfter(double seconds);
+
+    // Runs to the end within seconds.
+    static Result run(const std::vector<std::string>& arguments, const std::string& errorFile, double seconds);
+    static std::string programPath();
+
+private:
+    // Reads until the output ends or seconds have passed; true at its end.
+    bool read(double seconds);
+    Result reap(bool killed);
+
+    pid_t pid_ = -1;
+    int outFd_ = -1;
+    std::string out_;
+};
