@@ -207,7 +207,16 @@ int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, flo
         pitch = 1.0f;
     }
     if (std::fabs(pitch - 1.0f) > 0.001f) chunk = pitchedChunk(path, chunk, pitch);
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) {
+        // Every channel busy: the effect that has played longest gives way,
+        // so a tap is never silently dropped.
+        const int oldest = Mix_GroupOldest(-1);
+        if (oldest >= 0) {
+            Mix_HaltChannel(oldest);
+            channel = Mix_PlayChannel(oldest, chunk, loop ? -1 : 0);
+        }
+    }
     if (channel < 0) {
         Log::warning(kTag, "no free channel for " + file + ": " + Mix_GetError());
         return -1;

@@ -48,6 +48,9 @@ bool DialogLayer::init(const std::string& message, kBtnType left, kBtnType right
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, 200), win.width, win.height)) return false;
     isBusy = true;
+    // The veil's black and its opacity are its own: the card above it keeps its colours.
+    setCascadeColorEnabled(false);
+    setCascadeOpacityEnabled(false);
 
     const char* layout = right != kBtnTypeNone ? kTwoButtonLayout : kOneButtonLayout;
     engine::Node* loaded = engine::LayoutLoader::getInstance().createNode(layout);

@@ -35,6 +35,9 @@ bool ProfileLayer::init(const std::string& picturePath, const std::string& name,
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, 240), win.width, win.height)) return false;
     isHiding = false;
+    // The veil's black and its opacity are its own: the card above it keeps its colours.
+    setCascadeColorEnabled(false);
+    setCascadeOpacityEnabled(false);
 
     const std::string heading = name + "（" + std::to_string(age) + "歳）\n" + job + " / " + personality;
     const std::string path = GameManager::getInstance().getResourcePathWithGameType("layers/ProfileLayer.csb");

@@ -43,6 +43,9 @@ bool StartLayer::init(const std::string& name, int age, const std::string& job, 
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, 240), win.width, win.height)) return false;
     isHiding = false;
+    // The veil's black and its opacity are its own: the card above it keeps its colours.
+    setCascadeColorEnabled(false);
+    setCascadeOpacityEnabled(false);
 
     const std::string path = GameManager::getInstance().getResourcePathWithGameType("layers/StartLayer.csb");
     layoutNode = engine::LayoutLoader::getInstance().createNode(path);

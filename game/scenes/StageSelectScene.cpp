@@ -162,9 +162,8 @@ void StageSelectScene::reloadList(bool animate) {
         if (!stages().isOpenStage(volume, stage.stageId)) {
             if (!thumbnail->getChildByTag(kLockTag)) {
                 engine::Sprite* lock = engine::Sprite::create(game().getResourcePathWithGameType("images/stage_select/lock.png"));
-                lock->setTag(kLockTag);
                 lock->setPosition(centre);
-                thumbnail->addChild(lock);
+                thumbnail->addChild(lock, 0, kLockTag);
             }
             thumbnail->setZoomScale(0);
             if (heartLine) heartLine->setVisible(false);

@@ -28,8 +28,7 @@ def ground(main, light):
     defs = k.linear("g", [(0, k.mix(light, "#ffffff", 0.35)), (1, k.mix(light, main, 0.25))])
     body = (f'<rect width="{W}" height="{H}" fill="url(#g)"/>' + k.dots(W, H, 64, 7, "#ffffff", 0.45) +
             ui.floating_hearts([(70, 1030, 40, k.mix(main, "#ffffff", 0.4), -12),
-                                (590, 640, 34, k.mix(main, "#ffffff", 0.5), 14),
-                                (40, 520, 28, "#ffffff", 8)]) +
+                                (590, 640, 34, k.mix(main, "#ffffff", 0.5), 14)]) +
             "".join(k.sparkle(x, y, r) for x, y, r in [(560, 1000, 14), (110, 760, 10), (600, 300, 12)]))
     return k.svg(W, H, body, defs)
 
@@ -97,14 +96,19 @@ def situation_button(label, icon_kind, main, dark, light, w=270, h=110):
                  defs + d)
 
 
+# The window ends this far above the bottom: below it sit the side buttons,
+# clear of the host's banner strip (the bottom 100 px).
+FRAME_BOTTOM = 240
+
+
 def frame(colour, light):
     """A rounded window frame: the scene shows through, the rim carries the character's colour."""
     body = (f'<path fill-rule="evenodd" fill="{colour}" d="M0,0 H{W} V{H} H0 Z '
-            f'M24,150 Q24,126 48,126 H{W - 48} Q{W - 24},126 {W - 24},150 V{H - 220} '
-            f'Q{W - 24},{H - 196} {W - 48},{H - 196} H48 Q24,{H - 196} 24,{H - 220} Z"/>'
-            f'<rect x="24" y="126" width="{W - 48}" height="{H - 322}" rx="24" fill="none" stroke="#ffffff" stroke-width="6"/>' +
+            f'M24,150 Q24,126 48,126 H{W - 48} Q{W - 24},126 {W - 24},150 V{H - FRAME_BOTTOM - 24} '
+            f'Q{W - 24},{H - FRAME_BOTTOM} {W - 48},{H - FRAME_BOTTOM} H48 Q24,{H - FRAME_BOTTOM} 24,{H - FRAME_BOTTOM - 24} Z"/>'
+            f'<rect x="24" y="126" width="{W - 48}" height="{H - FRAME_BOTTOM - 126}" rx="24" fill="none" stroke="#ffffff" stroke-width="6"/>' +
             k.dots(W, 126, 40, 5, "#ffffff", 0.35) +
-            f'<g transform="translate(0,{H - 196})">{k.dots(W, 196, 40, 5, "#ffffff", 0.35)}</g>' +
+            f'<g transform="translate(0,{H - FRAME_BOTTOM})">{k.dots(W, FRAME_BOTTOM, 40, 5, "#ffffff", 0.35)}</g>' +
             k.heart(60, 64, 36, fill=light, shine=False) + k.heart(W - 60, 64, 36, fill=light, shine=False))
     return k.svg(W, H, body)
 
@@ -159,7 +163,7 @@ def images():
         out[f"{s}/header.svg"] = header(title, main, dark, light)
         out[f"{s}/btn_title.svg"] = pill("タイトル", main, dark, light, 180, 86, 28)
         out[f"{s}/frame_heart.svg"] = frame_heart(main)
-        out[f"{s}/section.svg"] = panel(600, 500, main, light)
+        out[f"{s}/section.svg"] = panel(600, 410, main, light)
         out[f"{s}/btn_line.svg"] = situation_button("スマホ編", "phone", main, dark, light)
         out[f"{s}/btn_date.svg"] = situation_button("デート編", "heart", main, dark, light)
         out[f"{s}/date_off.svg"] = situation_button("まだひみつ", "heart", *NEUTRAL)
@@ -167,8 +171,8 @@ def images():
         p = f"{d}/images/play"
         out[f"{p}/frame_male.svg"] = frame(k.mix(MALE, main, 0.35), k.mix(MALE, "#ffffff", 0.6))
         out[f"{p}/frame_female.svg"] = frame(k.mix(FEMALE, main, 0.35), k.mix(FEMALE, "#ffffff", 0.6))
-        out[f"{p}/question.svg"] = speech(580, 200, "left", main)
-        out[f"{p}/item.svg"] = speech(296, 170, "right", k.mix(main, "#ffffff", 0.3))
+        out[f"{p}/question.svg"] = speech(580, 180, "left", main)
+        out[f"{p}/item.svg"] = speech(580, 118, "right", k.mix(main, "#ffffff", 0.3))
         out[f"{p}/answer.svg"] = speech(580, 230, "right", main)
         out[f"{p}/btn_decision.svg"] = pill("これにする", main, dark, light, 260, 100, 32)
         out[f"{p}/btn_rethink.svg"] = pill("かんがえなおす", *NEUTRAL, 260, 100, 28)

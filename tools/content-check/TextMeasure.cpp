@@ -1,5 +1,6 @@
 #include "TextMeasure.h"
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/text/FontResolver.h"
 #include "engine/text/Label.h"
 
@@ -9,6 +10,9 @@ std::unique_ptr<TextMeasure> TextMeasure::create(const std::string& fontFile, in
     engine::Label* label = engine::Label::createWithTTF("", resolved, static_cast<float>(pixelSize));
     if (!label) return nullptr;
     label->retain();
+    // The checker has no frame loop to drain the engine's autorelease pool:
+    // hand back the pool's reference now, so the label lives as long as this.
+    engine::AutoreleasePool::getInstance().drain();
     return std::unique_ptr<TextMeasure>(new TextMeasure(label, resolved));
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 using engine::AudioEngine;
 using engine::FileUtils;
@@ -70,6 +71,16 @@ TEST_F(AudioEngineTest, EffectsPlayOnceWithTheirPitchPanAndGain) {
     }
     EXPECT_FALSE(audio.isEffectPlaying(plain));
     EXPECT_FALSE(audio.isEffectPlaying(shifted));
+}
+
+TEST_F(AudioEngineTest, WithEveryChannelBusyTheOldestEffectGivesWay) {
+    AudioEngine& audio = AudioEngine::getInstance();
+    std::vector<int> channels;
+    for (int i = 0; i < 40; ++i) channels.push_back(audio.playEffect("tone.wav", true));  // looping: never free
+    for (const int channel : channels) EXPECT_GE(channel, 0);
+    EXPECT_EQ(audio.getPlayHistory().size(), 40u);
+    EXPECT_TRUE(audio.isEffectPlaying(channels.back()));
+    audio.stopAllEffects();
 }
 
 TEST_F(AudioEngineTest, MissingOrUnreadableFilesLogAndPlayNothing) {

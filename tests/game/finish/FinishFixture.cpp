@@ -1,5 +1,6 @@
 #include "FinishFixture.h"
 
+#include "engine/render/FrameCapture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Text.h"
@@ -8,6 +9,7 @@
 #include "game/data/GameManager.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 const char* const FinishFixture::kThreeQuestions = R"({"data_date_1": [{"stageId": 1, "charaId": 2, "gender": 1,
@@ -66,4 +68,10 @@ bool FinishFixture::waitFor(const std::function<bool()>& done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return done();
+}
+
+void FinishFixture::keepFrame(const std::string& name) {
+    if (const char* dir = std::getenv("QUILLMERE_SCREENSHOT_DIR")) {
+        engine::FrameCapture::saveRunningScene(std::string(dir) + "/" + name + ".png");
+    }
 }

@@ -32,6 +32,9 @@ protected:
     // reaches the main thread); false after about two seconds.
     bool waitFor(const std::function<bool()>& done);
 
+    // Writes the frame as PNG when QUILLMERE_SCREENSHOT_DIR names a directory to look at.
+    static void keepFrame(const std::string& name);
+
     // Three questions in the smartphone situation of stage 1 (male).
     static const char* const kThreeQuestions;
 

@@ -72,6 +72,8 @@ TEST_F(FinishSceneTest, CapturesTheUpperPartThenShowsTheScoreAndActs) {
     EXPECT_FLOAT_EQ(game_.findNode("container_capture")->getPositionY(), 0.0f);
     EXPECT_EQ(effectsPlayed("result.mp3"), 1);
     EXPECT_EQ(lastField("showRectangle", "place"), "4");
+    game_.advance(1.0);
+    keepFrame("finish");
 
     ASSERT_TRUE(game_.tapNode("btn_share"));
     EXPECT_EQ(lastField("shareTwitter", "text"), "「quillmere」で34点をとったよ！ https://quillmere.example/app");

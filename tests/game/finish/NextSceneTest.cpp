@@ -49,7 +49,11 @@ TEST_F(NextSceneTest, CountsDownTheQuestionsLeftThenShowsTheFinish) {
         EXPECT_FALSE(visible("container_finish"));
         EXPECT_EQ(textAt("container_next/fukidashi/label_number"), left);
     }
+    game_.advance(0.5);
+    keepFrame("next_left");
     show();
+    game_.advance(0.5);
+    keepFrame("next_end");
     EXPECT_FALSE(visible("container_next"));
     EXPECT_TRUE(visible("container_finish"));
     EXPECT_EQ(lastField("showRectangle", "place"), "3");

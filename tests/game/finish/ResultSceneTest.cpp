@@ -84,6 +84,8 @@ TEST_F(ResultSceneTest, EachGradeShowsItsReaction) {
         EXPECT_FLOAT_EQ(game_.findNode("bg")->getPositionY(), c.bgStartY);
         game_.advance(0.5);
         EXPECT_FLOAT_EQ(game_.findNode("bg")->getPositionY(), 568.0f);
+        game_.advance(0.5);
+        keepFrame(std::string("result_") + c.image);
         EXPECT_EQ(lastField("showRectangle", "place"), "2");
     }
 }

@@ -7,9 +7,13 @@ from screens._volume import own  # noqa: E402
 
 PATH = "scenes/PlayScene.csb"
 
-# Bubbles 1 and 3 share the left column, 2 and 4 the right one: the hint's
-# two survivors meet half way between the rows.
-ITEM_PLACES = [(166, 566), (474, 566), (166, 392), (474, 392)]
+# The side buttons stand clear of the host's banner strip (the bottom 100 px).
+BUTTON_ROW = 168
+
+# The answers stand in one column, full width, so that a reply of two dozen
+# characters reads on one line. The hint's two survivors meet half way
+# between bubbles 1 and 3 and between 2 and 4: the second and third rows.
+ITEM_PLACES = [(320, 666), (320, 548), (320, 430), (320, 312)]
 
 
 def build(theme):
@@ -20,7 +24,7 @@ def build(theme):
         sprite("frame", own(theme, "images/play/frame_male.png"), (320, 568)),
         sprite("rest_plate", own(theme, "images/play/rest.png"), (320, 1070)),
         text("label_rest", "1問目", (320, 1072), size=(180, 48), font_size=30, colour=dark),
-        sprite("question", own(theme, "images/play/question.png"), (320, 808)),
+        sprite("question", own(theme, "images/play/question.png"), (320, 820)),
         node("node", "items", (0, 0), size=(640, 1136), children=[
             sprite("item_%d" % (i + 1), own(theme, "images/play/item.png"), place) for i, place in enumerate(ITEM_PLACES)
         ]),
@@ -31,7 +35,7 @@ def build(theme):
             button("btn_decision", own(theme, "images/play/btn_decision.png"), (422, 55), callback="onClickDecision"),
         ]),
         button("btn_music", own(theme, "images/play/btn_music_on.png"), (576, 1070), callback="onClickMusic"),
-        button("btn_hint", own(theme, "images/play/btn_hint.png"), (100, 98), callback="onClickHint"),
-        button("btn_profile", own(theme, "images/play/btn_profile.png"), (320, 98), callback="onClickProfile"),
-        button("btn_retire", own(theme, "images/play/btn_retire.png"), (540, 98), callback="onClickRetire"),
+        button("btn_hint", own(theme, "images/play/btn_hint.png"), (100, BUTTON_ROW), callback="onClickHint"),
+        button("btn_profile", own(theme, "images/play/btn_profile.png"), (320, BUTTON_ROW), callback="onClickProfile"),
+        button("btn_retire", own(theme, "images/play/btn_retire.png"), (540, BUTTON_ROW), callback="onClickRetire"),
     ])

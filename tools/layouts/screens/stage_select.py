@@ -14,7 +14,7 @@ THUMBNAIL_SCALE = 0.75
 
 def thumbnail(theme, number):
     row, column = divmod(number - 1, COLUMNS)
-    position = (86 + column * 156, 830 - row * 135)
+    position = (86 + column * 156, 850 - row * 128)
     return button(str(number), "Common/images/chara/1/icon.png", position, callback="onClickThumbnail",
                   zoom=0.1, scale=THUMBNAIL_SCALE, visible=False, children=[
                       sprite("heart_line", own(theme, "images/stage_select/heart_small_off.png"), (58, 6), scale=1.3),
@@ -24,10 +24,10 @@ def thumbnail(theme, number):
 
 def situation(theme, name, callback, image, x, score_name):
     return [
-        button(name, image, (x, 150), callback=callback, children=[
+        button(name, image, (x, 134), callback=callback, children=[
             sprite("heart", own(theme, "images/stage_select/heart_off.png"), (246, 84)),
         ]),
-        text(score_name, "-点", (x, 64), size=(220, 44), font_size=30),
+        text(score_name, "-点", (x, 44), size=(220, 44), font_size=30),
     ]
 
 
@@ -43,18 +43,18 @@ def build(theme):
             text("label_heart", "0/0", (130, 40), size=(140, 44), font_size=32, colour=dark),
         ]),
         container("thumbnails", (0, 0), (640, 1136), children=[thumbnail(theme, n) for n in range(1, THUMBNAILS + 1)]),
-        node("node", "angel", (320, 250), children=[
+        node("node", "angel", (320, 330), children=[
             sprite("body", own(theme, "images/stage_select/angel.png"), (0, 40)),
             text("label_guide", "気になる人をタッチしてね！", (0, -110), size=(560, 50), font_size=30,
                  colour=dark),
         ]),
-        container("section", (320, 245), (600, 470), anchor=(0.5, 0.5), children=[
-            sprite("panel", own(theme, "images/stage_select/section.png"), (300, 235)),
-            sprite("thumbnail", "Common/images/chara/1/icon.png", (118, 368), scale=0.9),
-            text("label_name", "", (392, 412), size=(360, 48), font_size=30, colour=dark, h_align="left"),
-            text("label_profile", "", (392, 318), size=(360, 124), font_size=19, colour=TEXT_COLOUR,
+        container("section", (320, 305), (600, 390), anchor=(0.5, 0.5), children=[
+            sprite("panel", own(theme, "images/stage_select/section.png"), (300, 195)),
+            sprite("thumbnail", "Common/images/chara/1/icon.png", (118, 300), scale=0.9),
+            text("label_name", "", (392, 345), size=(360, 48), font_size=30, colour=dark, h_align="left"),
+            text("label_profile", "", (392, 255), size=(360, 124), font_size=19, colour=TEXT_COLOUR,
                  h_align="left", v_align="top"),
         ] + situation(theme, "btn_line", "onClickLine", own(theme, "images/stage_select/btn_line.png"), 156, "label_line_score")
           + situation(theme, "btn_date", "onClickDate", own(theme, "images/stage_select/btn_date.png"), date_x, "label_date_score")
-          + [sprite("date_off", own(theme, "images/stage_select/date_off.png"), (date_x, 150), visible=False)]),
+          + [sprite("date_off", own(theme, "images/stage_select/date_off.png"), (date_x, 134), visible=False)]),
     ])
