@@ -44,6 +44,7 @@ public:
     }
     const std::string& text() const { return text_; }
     std::string base() const { return "file://" + (root_ / "server").string(); }
+    std::string emptyBase() const { return "file://" + (root_ / "nothing").string(); }
     std::string freshDataDir(int run) const { return (root_ / ("data-" + std::to_string(run))).string(); }
 
 private:
@@ -84,9 +85,9 @@ std::string programPath() {
 }
 
 // Runs the program to the first frame of the top screen; its peak memory (MiB), or -1.
-double coldStart(const std::string& dataDir) {
+double coldStart(const std::string& dataDir, const std::string& base) {
     std::vector<std::string> arguments = {programPath(), "--headless", "--data-dir", dataDir,
-                                          "--config-base", served().base(), "--autoplay", "0"};
+                                          "--config-base", base, "--autoplay", "0"};
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -113,30 +114,42 @@ void BM_PlainParse(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainParse)->Unit(benchmark::kMillisecond);
 
+// Each iteration starts the program twice on fresh data directories: with
+// the large document, and with a base that holds none (the start-up's fixed
+// costs: the engine, fonts, pictures, store). Their difference is what the
+// document adds to a start, to be set against one plain parse.
 void BM_ColdStartToTopScreen(benchmark::State& state) {
     const std::string& text = served().text();
     int run = 0;
-    double peak = 0;
-    double seconds = 0;
+    double peak = 0, barePeak = 0, withDocument = 0, without = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const std::string dataDir = served().freshDataDir(run++);
-        state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        const double megabytes = coldStart(dataDir);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (megabytes < 0) {
+        const double megabytes = coldStart(served().freshDataDir(run++), served().base());
+        const auto middle = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        const double bareMegabytes = coldStart(served().freshDataDir(run++), served().emptyBase());
+        without += std::chrono::duration<double>(std::chrono::steady_clock::now() - middle).count();
+        state.ResumeTiming();
+        withDocument += std::chrono::duration<double>(middle - start).count();
+        if (megabytes < 0 || bareMegabytes < 0) {
             state.SkipWithError("the program did not reach the top screen");
             break;
         }
         peak = std::max(peak, megabytes);
+        barePeak = std::max(barePeak, bareMegabytes);
     }
     double parse = 1e9;
     for (int i = 0; i < 5; ++i) parse = std::min(parse, parseSeconds(text));
-    state.counters["peak_mb"] = peak;
+    const double iterations = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    const double documentCost = (withDocument - without) / iterations;
     state.counters["parse_ms"] = parse * 1000.0;
-    if (run > 0) state.counters["times_parse"] = seconds / run / parse;
+    state.counters["bare_start_ms"] = without / iterations * 1000.0;
+    state.counters["document_ms"] = documentCost * 1000.0;
+    state.counters["document_x_parse"] = documentCost / parse;
+    state.counters["start_x_parse"] = withDocument / iterations / parse;
+    state.counters["peak_mb"] = peak;
+    state.counters["bare_peak_mb"] = barePeak;
 }
-BENCHMARK(BM_ColdStartToTopScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ColdStartToTopScreen)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 } // namespace

@@ -18,9 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRounds = 14;
-constexpr double kLongestLifeSeconds = 3.0;
-constexpr double kWallClockBudgetSeconds = 120.0;
+constexpr int kRounds = 10;
+constexpr double kLongestLifeSeconds = 2.5;
+constexpr double kWallClockBudgetSeconds = 150.0;
 
 bool isJson(const std::string& text) {
     rapidjson::Document document;
@@ -45,11 +45,12 @@ TEST(KillTest, EveryStartAfterAKillFindsTheStoreTheStageFileAndEveryFlushedScore
         std::vector<std::string> arguments = base;
         for (const std::string each : {"--autoplay", "40", "--seed"}) arguments.push_back(each);
         arguments.push_back(std::to_string(round + 1));
-        // Early kills land in the start-up, later ones in the plays.
+        // Even rounds die at any moment of their first seconds (start-up, top
+        // screen, the first play); odd ones once a play has ended, somewhere in the next.
         const double life = std::uniform_real_distribution<double>(0.02, kLongestLifeSeconds)(random);
         ProgramRunner runner(arguments, root + "stderr.txt");
         ASSERT_TRUE(runner.started());
-        const auto result = runner.killAfter(life);
+        const auto result = round % 2 == 0 ? runner.killAfter(life) : runner.killAfterLine("situation ", life, 60.0);
         kills += result.signal != 0 ? 1 : 0;
         // A line is printed only once its score was stored and flushed.
         for (const auto& each : playedIn(result.out)) flushed.push_back(each);

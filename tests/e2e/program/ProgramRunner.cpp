@@ -41,7 +41,7 @@ std::string ProgramRunner::programPath() {
     return QUILLMERE_BINARY_DIR "/quillmere";
 }
 
-bool ProgramRunner::read(double seconds) {
+bool ProgramRunner::read(double seconds, const std::string& untilLine) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
     char buffer[4096];
@@ -53,6 +53,8 @@ bool ProgramRunner::read(double seconds) {
         const ssize_t count = ::read(outFd_, buffer, sizeof buffer);
         if (count > 0) {
             out_.append(buffer, static_cast<size_t>(count));
+            if (!untilLine.empty() && (out_.rfind(untilLine, 0) == 0 || out_.find("\n" + untilLine) != std::string::npos))
+                return false;
             continue;
         }
         ::close(outFd_);
@@ -84,6 +86,13 @@ ProgramRunner::Result ProgramRunner::wait(double seconds) {
 
 ProgramRunner::Result ProgramRunner::killAfter(double seconds) {
     read(seconds);
+    return reap(true);
+}
+
+ProgramRunner::Result ProgramRunner::killAfterLine(const std::string& prefix, double extraSeconds,
+                                                   double limitSeconds) {
+    read(limitSeconds, prefix);
+    read(extraSeconds);
     return reap(true);
 }
 

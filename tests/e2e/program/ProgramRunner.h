@@ -28,6 +28,9 @@ public:
     Result wait(double seconds);
     // Reads for seconds (at most), then kills the program with SIGKILL.
     Result killAfter(double seconds);
+    // Reads until the output holds a line starting with prefix (within
+    // limitSeconds), reads extraSeconds more, then kills the program.
+    Result killAfterLine(const std::string& prefix, double extraSeconds, double limitSeconds);
 
     // Runs to the end within seconds.
     static Result run(const std::vector<std::string>& arguments, const std::string& errorFile, double seconds);
@@ -35,7 +38,7 @@ public:
 
 private:
     // Reads until the output ends or seconds have passed; true at its end.
-    bool read(double seconds);
+    bool read(double seconds, const std::string& untilLine = "");
     Result reap(bool killed);
 
     pid_t pid_ = -1;
