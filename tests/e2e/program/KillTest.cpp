@@ -38,6 +38,7 @@ TEST(KillTest, EveryStartAfterAKillFindsTheStoreTheStageFileAndEveryFlushedScore
     std::vector<Played> flushed;
     const auto started = std::chrono::steady_clock::now();
     int kills = 0;
+    int rounds = 0;
 
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -52,6 +53,7 @@ TEST(KillTest, EveryStartAfterAKillFindsTheStoreTheStageFileAndEveryFlushedScore
         ASSERT_TRUE(runner.started());
         const auto result = round % 2 == 0 ? runner.killAfter(life) : runner.killAfterLine("situation ", life, 60.0);
         kills += result.signal != 0 ? 1 : 0;
+        ++rounds;
         // A line is printed only once its score was stored and flushed.
         for (const auto& each : playedIn(result.out)) flushed.push_back(each);
 
@@ -65,7 +67,8 @@ TEST(KillTest, EveryStartAfterAKillFindsTheStoreTheStageFileAndEveryFlushedScore
                 << "volume " << each.volume << " stage " << each.stage << " situation " << each.situation;
         }
     }
-    EXPECT_GE(kills, kRounds / 2) << "most runs should have been killed, not ended";
+    EXPECT_GE(rounds, 2);
+    EXPECT_GE(kills, rounds / 2) << "most runs should have been killed, not ended";
     EXPECT_FALSE(flushed.empty()) << "no kill came after a finished play; the lives are too short";
 
     // And the game still starts and counts the hearts it kept.
