@@ -127,6 +127,27 @@ TEST_F(ResultSceneTest, EveryThirdScreenOpensTheTrapAfterTheReadingDelay) {
     EXPECT_EQ(stored(), "4,6,2");
 }
 
+// Left up, the screen's rectangle would lie over the next screens' buttons
+// and over the trap layer's close button.
+TEST_F(ResultSceneTest, TheScreensRectangleGoesWhenItLeavesAndWhenTheTrapOpens) {
+    auto& config = AppInfo::getInstance();
+    config.trapCount = 2;
+    config.trapOn = true;
+    config.interstitialCount = 100;
+    const auto& rectangles = game_.host().rectangles();
+    show();
+    EXPECT_EQ(rectangles.count(2), 1u);
+    game_.advance(0.2);
+    ASSERT_TRUE(game_.tapNode("btn_ok"));
+    EXPECT_EQ(rectangles.count(2), 0u) << "no interstitial was due";
+
+    show();  // the second screen is a trap turn: the trap opens after 0.3 s
+    game_.advance(0.4);
+    ASSERT_NE(game_.findNode("TrapAd"), nullptr);
+    EXPECT_EQ(rectangles.count(2), 0u);
+    EXPECT_EQ(rectangles.count(1), 1u);
+}
+
 TEST_F(ResultSceneTest, OkBeforeTheDelayCancelsTheTrapAndTheNextScreenIsATrapTurnAgain) {
     auto& config = AppInfo::getInstance();
     config.trapCount = 3;

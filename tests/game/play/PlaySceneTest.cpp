@@ -110,6 +110,18 @@ TEST_F(PlaySceneTest, ChoosingConfirmingAndTakingBackFollowTheirTimings) {
     EXPECT_EQ(labelOf("answer"), "答え1") << "the old label is replaced";
 }
 
+TEST_F(PlaySceneTest, ACancelledTouchDropsTheChoiceAndTheQuestionGoesOn) {
+    PlayScene* screen = showSecondQuestion();
+    game_.advance(0.3);
+    // The app goes to the background with a finger on answer 2.
+    game_.press(GameHarness::worldCenter(game_.findNode("items/item_2")));
+    ASSERT_EQ(screen->getState(), 2);
+    game_.cancel(GameHarness::worldCenter(game_.findNode("items/item_2")));
+    EXPECT_EQ(screen->getState(), 1);
+    EXPECT_EQ(screen->getSelectedIndex(), -1);
+    choose(3);
+}
+
 TEST_F(PlaySceneTest, DecisionAddsTheGradeAndOpensTheResult) {
     showSecondQuestion();  // grades 2, 2, 0, 1
     game_.advance(0.2);
