@@ -32,6 +32,7 @@ public:
     void begin();
     void beginWithClear(Color4B color);
     // Draws the node and its children with their world transform.
+    using Node::visit;
     void visit(Node* node);
     void end();
 

@@ -37,6 +37,7 @@ public:
 
 protected:
     DialogLayer() = default;
+    using engine::LayerColor::init;
     bool init(const std::string& message, kBtnType left, kBtnType right);
 
 private:

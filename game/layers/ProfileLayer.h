@@ -22,6 +22,7 @@ public:
 
 protected:
     ProfileLayer() = default;
+    using engine::LayerColor::init;
     bool init(const std::string& picturePath, const std::string& name, int age, const std::string& job,
               const std::string& personality, const std::string& profile);
 

@@ -24,6 +24,7 @@ public:
 
 protected:
     StartLayer() = default;
+    using engine::LayerColor::init;
     bool init(const std::string& name, int age, const std::string& job, const std::string& personality,
               StageManager::kSituationType situation);
 

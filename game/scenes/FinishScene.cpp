@@ -1,5 +1,7 @@
 #include "game/scenes/FinishScene.h"
 
+#include "game/scenes/ClickHandlers.h"
+
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeOut.h"
@@ -151,16 +153,11 @@ void FinishScene::popIn() {
 }
 
 engine::ui::WidgetCallbackHandler::ClickCallback FinishScene::onLocateClickCallback(const std::string& callbackName) {
-    using Handler = void (FinishScene::*)();
-    static const std::pair<const char*, Handler> kHandlers[] = {
+    return findClickHandler<FinishScene>(this, callbackName, {
         {"onClickFinish", &FinishScene::onClickFinish},
         {"onClickShare", &FinishScene::onClickShare},
         {"onClickReview", &FinishScene::onClickReview},
-    };
-    for (const auto& [name, handler] : kHandlers) {
-        if (callbackName == name) return [this, handler](engine::Ref*) { (this->*handler)(); };
-    }
-    return {};
+    });
 }
 
 void FinishScene::onClickShare() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/base/Vec2.h"
 #include "engine/ui/WidgetCallbackHandler.h"
 #include "game/scenes/ReachabilityScene.h"
@@ -12,7 +13,6 @@
 namespace engine {
 class LayerColor;
 class Node;
-class RenderTexture;
 class Scene;
 }
 

@@ -1,5 +1,7 @@
 #include "game/scenes/NextScene.h"
 
+#include "game/scenes/ClickHandlers.h"
+
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/RepeatForever.h"
@@ -158,15 +160,10 @@ void NextScene::pacingInterstitial() {
 }
 
 engine::ui::WidgetCallbackHandler::ClickCallback NextScene::onLocateClickCallback(const std::string& callbackName) {
-    using Handler = void (NextScene::*)();
-    static const std::pair<const char*, Handler> kHandlers[] = {
+    return findClickHandler<NextScene>(this, callbackName, {
         {"onClickNext", &NextScene::onClickNext},
         {"onClickFinish", &NextScene::onClickFinish},
-    };
-    for (const auto& [name, handler] : kHandlers) {
-        if (callbackName == name) return [this, handler](engine::Ref*) { (this->*handler)(); };
-    }
-    return {};
+    });
 }
 
 void NextScene::onClickNext() {

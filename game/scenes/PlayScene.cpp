@@ -1,5 +1,7 @@
 #include "game/scenes/PlayScene.h"
 
+#include "game/scenes/ClickHandlers.h"
+
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeOut.h"
@@ -78,16 +80,11 @@ bool PlayScene::init() {
 }
 
 engine::ui::WidgetCallbackHandler::ClickCallback PlayScene::onLocateClickCallback(const std::string& callbackName) {
-    using Handler = void (PlayScene::*)();
-    static const std::pair<const char*, Handler> kHandlers[] = {
+    return findClickHandler<PlayScene>(this, callbackName, {
         {"onClickRethink", &PlayScene::onClickRethink}, {"onClickDecision", &PlayScene::onClickDecision},
         {"onClickMusic", &PlayScene::onClickMusic},     {"onClickHint", &PlayScene::onClickHint},
         {"onClickProfile", &PlayScene::onClickProfile}, {"onClickRetire", &PlayScene::onClickRetire},
-    };
-    for (const auto& [name, handler] : kHandlers) {
-        if (callbackName == name) return [this, handler](engine::Ref*) { (this->*handler)(); };
-    }
-    return {};
+    });
 }
 
 std::string PlayScene::screenName() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/events/EventListenerCustom.h"
 #include "engine/base/Vec2.h"
 #include "engine/ui/WidgetCallbackHandler.h"
 #include "game/scenes/ReachabilityScene.h"
@@ -11,7 +12,6 @@
 #include <vector>
 
 namespace engine {
-class EventListenerCustom;
 class Scene;
 namespace ui {
 class Text;

@@ -1,5 +1,7 @@
 #include "game/scenes/TopScene.h"
 
+#include "game/scenes/ClickHandlers.h"
+
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
@@ -125,18 +127,13 @@ void TopScene::updateBadge() {
 }
 
 engine::ui::WidgetCallbackHandler::ClickCallback TopScene::onLocateClickCallback(const std::string& callbackName) {
-    using Handler = void (TopScene::*)();
-    static const std::pair<const char*, Handler> kHandlers[] = {
+    return findClickHandler<TopScene>(this, callbackName, {
         {"onClickMusic", &TopScene::onClickMusic},     {"onClickReview", &TopScene::onClickReview},
         {"onClickRakuten", &TopScene::onClickRakuten}, {"onClickInfo", &TopScene::onClickInfo},
         {"onClickDate1", &TopScene::onClickDate1},     {"onClickDate2", &TopScene::onClickDate2},
         {"onClickDate3", &TopScene::onClickDate3},     {"onClickFriend1", &TopScene::onClickFriend1},
         {"onClickFriend2", &TopScene::onClickFriend2}, {"onClickFriend3", &TopScene::onClickFriend3},
-    };
-    for (const auto& [name, handler] : kHandlers) {
-        if (callbackName == name) return [this, handler](engine::Ref*) { (this->*handler)(); };
-    }
-    return {};
+    });
 }
 
 void TopScene::onClickStart() {

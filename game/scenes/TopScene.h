@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/events/EventListenerCustom.h"
 #include "engine/ui/WidgetCallbackHandler.h"
 #include "game/scenes/ReachabilityScene.h"
 #include "game/scenes/T_NodeReader.h"
@@ -9,7 +10,6 @@
 #include <vector>
 
 namespace engine {
-class EventListenerCustom;
 class Scene;
 }
 

@@ -19,7 +19,7 @@ protected:
     }
     // The engine time at which fn runs, as a CallFunc would see it.
     std::function<void()> stamp(std::vector<double>& times) {
-        return [this, &times] { times.push_back(Director::getInstance()->getTotalTime()); };
+        return [&times] { times.push_back(Director::getInstance()->getTotalTime()); };
     }
 
     HeadlessHarness harness;

@@ -152,7 +152,7 @@ TEST_F(EventDispatch, RemovingAllListenersOfAnEventDuringItsDispatchStopsTheRest
 
 TEST_F(EventDispatch, ListenersAddedDuringADispatchJoinFromTheNextOne) {
     int value = 7;
-    dispatcher().addCustomEventListener("tick", [this, &value](EventCustom* event) {
+    dispatcher().addCustomEventListener("tick", [this](EventCustom* event) {
         log.push_back("outer " + std::to_string(*static_cast<int*>(event->getUserData())));
         if (log.size() == 1) {
             dispatcher().addCustomEventListener("tick", [this](EventCustom*) { log.push_back("added"); });
