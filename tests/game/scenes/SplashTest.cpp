@@ -17,8 +17,11 @@ class SplashTest : public ::testing::Test {
 protected:
     // Runs the splash until the top screen is entered after its fade.
     bool reachTopScreen() {
-        game_.runScene(Splash::createScene());
-        EXPECT_NE(game_.findNode("main_layer"), nullptr);
+        // A failed download can end before the first frame, so look at the
+        // splash before it runs.
+        engine::Scene* splash = Splash::createScene();
+        EXPECT_NE(splash->getChildByName("main_layer"), nullptr);
+        game_.runScene(splash);
         return game_.runUntil([this] { return game_.findNode("TopScene") && !engine::Director::getInstance()->isInTransition(); },
                               10.0);
     }
