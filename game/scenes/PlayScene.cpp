@@ -1,6 +1,7 @@
 #include "game/scenes/PlayScene.h"
 
 #include "game/scenes/ClickHandlers.h"
+#include "game/scenes/MusicSwitch.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -184,16 +185,9 @@ void PlayScene::setupOnFirstEnter() {
 }
 
 void PlayScene::showMusicState(bool soundOn) {
-    const std::string image = GameManager::getInstance().getResourcePathWithGameType(
-        soundOn ? "images/play/btn_music_on.png" : "images/play/btn_music_off.png");
-    if (soundOn) {
-        SoundManager::getInstance().playBgm();
-    } else {
-        SoundManager::getInstance().stopBgm();
-    }
-    if (auto* button = dynamic_cast<engine::ui::Button*>(getChildByName("btn_music"))) {
-        button->loadTextures(image, image, "");
-    }
+    const auto& game = GameManager::getInstance();
+    ::showMusicState(this, soundOn, game.getResourcePathWithGameType("images/play/btn_music_on.png"),
+                     game.getResourcePathWithGameType("images/play/btn_music_off.png"));
 }
 
 void PlayScene::setHintEnabled(bool enabled) {

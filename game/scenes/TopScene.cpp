@@ -1,6 +1,7 @@
 #include "game/scenes/TopScene.h"
 
 #include "game/scenes/ClickHandlers.h"
+#include "game/scenes/MusicSwitch.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -100,17 +101,7 @@ void TopScene::setupOnFirstEnter() {
     }
 }
 
-void TopScene::showMusicState(bool soundOn) {
-    const char* image = soundOn ? kMusicOn : kMusicOff;
-    if (soundOn) {
-        SoundManager::getInstance().playBgm();
-    } else {
-        SoundManager::getInstance().stopBgm();
-    }
-    if (auto* button = dynamic_cast<engine::ui::Button*>(getChildByName("btn_music"))) {
-        button->loadTextures(image, image, "");
-    }
-}
+void TopScene::showMusicState(bool soundOn) { ::showMusicState(this, soundOn, kMusicOn, kMusicOff); }
 
 void TopScene::updateBadge() {
     engine::Node* portal = getChildByName("btn_rakuten");
