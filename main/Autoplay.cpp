@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/FrameCapture.h"
+#include "engine/render/PngWriter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -139,6 +140,10 @@ void Autoplay::updateOverlay(double seconds) {
         director->setRenderer(nullptr);
     }
     clock_ += seconds;
+    // The finish screen waits for its picture to be written; frames come far
+    // faster than on a phone, so the run waits for the writer as a phone's
+    // 0.6 s of settling would, and its pictures and timings repeat.
+    if (screen_ == Screen::Finish) engine::PngWriter::waitForAll();
     releasePending();
     step();
 }

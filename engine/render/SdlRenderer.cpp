@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -34,6 +36,21 @@ constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
 bool isAxisAligned(const AffineTransform& t) { return t.b == 0 && t.c == 0; }
 
+// The output rectangle of an upright quad.
+SDL_FRect uprightRect(const std::array<SDL_FPoint, 4>& points) {
+    const float left = std::min(points[0].x, points[2].x), right = std::max(points[0].x, points[2].x);
+    const float top = std::min(points[0].y, points[2].y), bottom = std::max(points[0].y, points[2].y);
+    return {left, top, right - left, bottom - top};
+}
+
+// The texels of textureRect as a whole-texel SDL rectangle, when they are whole texels.
+bool wholeTexels(const Rect& textureRect, SDL_Rect& out) {
+    const float x = textureRect.getMinX(), y = textureRect.getMinY();
+    const float w = std::abs(textureRect.size.width), h = std::abs(textureRect.size.height);
+    if (x != std::floor(x) || y != std::floor(y) || w != std::floor(w) || h != std::floor(h)) return false;
+    out = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
+    return true;
+}
 
 } // namespace
 
@@ -116,11 +133,19 @@ Image SdlRenderer::readPixels() const {
 
 void SdlRenderer::fillRect(const AffineTransform& nodeToWorld, const Rect& localRect, Color4B color) {
     if (color.a == 0 || localRect.size.width <= 0 || localRect.size.height <= 0) return;
-    const auto points = corners(view_ * nodeToWorld, localRect);
+    const AffineTransform toPixels = view_ * nodeToWorld;
+    const auto points = corners(toPixels, localRect);
+    SDL_SetRenderDrawBlendMode(renderer_, toSdl(blendMode_));
+    if (isAxisAligned(toPixels)) {
+        // An upright rectangle is a plain fill: far cheaper in software than triangles.
+        const SDL_FRect rect = uprightRect(points);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &rect);
+        return;
+    }
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) vertices[i] = {points[i], toSdl(color), {0, 0}};
-    SDL_SetRenderDrawBlendMode(renderer_, toSdl(blendMode_));
-    renderQuad(nullptr, vertices, isAxisAligned(view_ * nodeToWorld));
+    renderQuad(nullptr, vertices, false);
 }
 
 void SdlRenderer::drawTexture(const Texture& texture, const AffineTransform& nodeToWorld, const Rect& localRect,
@@ -128,7 +153,24 @@ void SdlRenderer::drawTexture(const Texture& texture, const AffineTransform& nod
     if (texture.isEmpty() || tint.a == 0) return;
     SDL_Texture* uploaded = uploadedTexture(texture);
     if (!uploaded) return;
-    const auto points = corners(view_ * nodeToWorld, localRect);
+    const AffineTransform toPixels = view_ * nodeToWorld;
+    const auto points = corners(toPixels, localRect);
+    SDL_SetTextureBlendMode(uploaded, toSdl(blendMode_));
+    SDL_Rect source{};
+    // An upright, unmirrored picture is a plain copy: far cheaper in software
+    // than triangles. Local y up is output y down, so d < 0 is upright.
+    const bool upright = isAxisAligned(toPixels) && toPixels.a > 0 && toPixels.d < 0 &&
+                         textureRect.size.width > 0 && textureRect.size.height > 0;
+    if (upright && wholeTexels(textureRect, source)) {
+        const SDL_FRect target = uprightRect(points);
+        SDL_SetTextureColorMod(uploaded, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(uploaded, tint.a);
+        SDL_RenderCopyF(renderer_, uploaded, &source, &target);
+        return;
+    }
+    // Vertex colours carry the tint on this path.
+    SDL_SetTextureColorMod(uploaded, 255, 255, 255);
+    SDL_SetTextureAlphaMod(uploaded, 255);
     // textureRect is in texels from the picture's top-left corner.
     const float w = static_cast<float>(texture.getPixelsWide());
     const float h = static_cast<float>(texture.getPixelsHigh());
@@ -137,8 +179,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const AffineTransform& nod
     const SDL_FPoint uv[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) vertices[i] = {points[i], toSdl(tint), uv[i]};
-    SDL_SetTextureBlendMode(uploaded, toSdl(blendMode_));
-    renderQuad(uploaded, vertices, isAxisAligned(view_ * nodeToWorld));
+    renderQuad(uploaded, vertices, isAxisAligned(toPixels));
 }
 
 // SDL recognises a quad given as one call and draws it as a rotated copy,
