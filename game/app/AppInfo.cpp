@@ -22,6 +22,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Log.h"
+#include "game/data/StageManager.h"
 #include "game/native/NativeManager.h"
 
 #ifndef QUILLMERE_CONFIG_BASE_DEFAULT
@@ -42,13 +43,13 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// One JSON value and nothing after it but blanks. The body is made a
-// zero-terminated text; a zero byte inside it ends the value early and so
-// fails the check.
-bool parseStrict(const std::vector<char>& body, rapidjson::Document& document) {
-    const std::string text(body.begin(), body.end());
-    rapidjson::StringStream stream(text.c_str());
-    document.ParseStream<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(stream);
+// One JSON value and nothing after it but blanks, parsed in place (the
+// document's strings point into text, which must outlive it). A zero byte
+// inside the text ends the value early and so fails the check.
+bool parseStrict(std::string& text, rapidjson::Document& document) {
+    rapidjson::InsituStringStream stream(text.data());
+    document.ParseStream<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
+                         rapidjson::kParseInsituFlag>(stream);
     if (document.HasParseError()) return false;
     for (size_t at = stream.Tell(); at < text.size(); ++at) {
         if (!isBlank(text[at])) return false;
@@ -149,14 +150,19 @@ void AppInfo::handleResponse(const engine::HttpResponse& response) {
         engine::Log::warning(kLogTag, "configuration request failed: " + response.errorText);
         return;
     }
+    // Parsed once, in a copy: the body itself is what is stored, and the
+    // stage records are built from this document, not read back from disk.
+    std::string text(response.body.begin(), response.body.end());
     rapidjson::Document document;
-    if (!parseStrict(response.body, document)) {
+    if (!parseStrict(text, document)) {
         engine::Log::error(kLogTag, "parse error!!");
         return;
     }
     const std::string path = engine::FileUtils::getInstance().getWritablePath() + kStageFileName;
     const std::string_view body(response.body.data(), response.body.size());
-    if (!engine::FileUtils::getInstance().writeStringToFile(body, path)) {
+    if (engine::FileUtils::getInstance().writeStringToFile(body, path)) {
+        StageManager::getInstance().useWrittenStageFile(document);
+    } else {
         engine::Log::error(kLogTag, "could not write " + path + "; the stored stage file stays as it was");
     }
 

@@ -10,6 +10,8 @@
 #include "game/util/Localize.h"
 
 #include <new>
+#include <utility>
+#include <vector>
 
 engine::Scene* Splash::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -46,15 +48,18 @@ bool Splash::init() {
 
 void Splash::onConfigurationLoaded() {
     auto& stages = StageManager::getInstance();
+    // Every first-open stage of every volume, opened with one write to disk.
+    std::vector<std::pair<StageManager::kGameType, int32_t>> firstOpen;
     for (int volume = StageManager::kDate1; volume <= StageManager::kFriend3; ++volume) {
         const auto type = static_cast<StageManager::kGameType>(volume);
         stages.changeGameType(type);
         const int count = stages.getAllStageCount(type);
         for (int stageId = 1; stageId <= count; ++stageId) {
-            const StageManager::StageData stage = stages.getStageData(stageId);
-            if (stage.firstOpen) stages.openStage(type, stage.stageId);
+            const StageManager::StageData* stage = stages.findStageData(stageId);
+            if (stage && stage->firstOpen) firstOpen.emplace_back(type, stage->stageId);
         }
     }
+    stages.openStages(firstOpen);
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(0.5f, TopScene::createScene(), engine::Color3B::black()));
 }

@@ -184,6 +184,9 @@ bool StageManager::canReuse(const FileStamp& stamp) const {
     if (!file_ || stamp.size < 0 || !(file_->stamp == stamp)) {
         return false;
     }
+    if (file_->writtenHere) {
+        return true;
+    }
     // Same stamp: trusted only when the file was already old when we read it,
     // so that a rewrite since then must have moved its modification time.
     return stamp.modified + timestampMargin(stamp.modified) < file_->checkedAt;
@@ -192,12 +195,7 @@ bool StageManager::canReuse(const FileStamp& stamp) const {
 const StageManager::StageFile& StageManager::currentFile() {
     const int64_t checkedAt = wallClockNow();
     const std::string path = stageFilePath();
-    FileStamp stamp;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        stamp = FileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-                          static_cast<int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
-    }
+    const FileStamp stamp = stampOf(path);
     if (canReuse(stamp)) {
         return *file_;
     }
@@ -208,14 +206,39 @@ const StageManager::StageFile& StageManager::currentFile() {
     return *file_;
 }
 
+StageManager::FileStamp StageManager::stampOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return {};
+    }
+    return FileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                     static_cast<int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
 std::unique_ptr<StageManager::StageFile> StageManager::readStageFile(const std::string& path) {
-    auto file = std::make_unique<StageFile>();
     std::string text = engine::FileUtils::getInstance().getStringFromFile(path);
     rapidjson::Document document;
-    file->parsed = parseStrict(text, document);
-    if (!file->parsed) {
-        return file;
+    if (!parseStrict(text, document)) {
+        return std::make_unique<StageFile>();
     }
+    return buildStageFile(document);
+}
+
+void StageManager::useWrittenStageFile(const rapidjson::Value& document) {
+    const FileStamp stamp = stampOf(stageFilePath());
+    if (stamp.size < 0) {
+        file_.reset();
+        return;
+    }
+    file_ = buildStageFile(document);
+    file_->stamp = stamp;
+    file_->checkedAt = wallClockNow();
+    file_->writtenHere = true;
+}
+
+std::unique_ptr<StageManager::StageFile> StageManager::buildStageFile(const rapidjson::Value& document) {
+    auto file = std::make_unique<StageFile>();
+    file->parsed = true;
     if (!document.IsObject()) {
         engine::Log::warning(kLogTag, "the stage file's root is not an object: no stages");
     }
@@ -316,6 +339,21 @@ void StageManager::openStage(kGameType type, int32_t stageId) {
     auto& store = engine::KeyValueStore::getInstance();
     store.setBoolForKey(openKey(type, stageId), true);
     store.flush();
+}
+
+void StageManager::openStages(const std::vector<std::pair<kGameType, int32_t>>& stages) {
+    auto& store = engine::KeyValueStore::getInstance();
+    bool written = false;
+    for (const auto& [type, stageId] : stages) {
+        if (isOpenStage(type, stageId)) {
+            continue;
+        }
+        store.setBoolForKey(openKey(type, stageId), true);
+        written = true;
+    }
+    if (written) {
+        store.flush();
+    }
 }
 
 bool StageManager::isOpenStage(kGameType type, int32_t stageId) const {

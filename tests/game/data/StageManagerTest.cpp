@@ -237,4 +237,22 @@ TEST_F(StageManagerTest, AFileRewrittenInPlaceIsReadAgain) {
     EXPECT_EQ(stages.getStageData(1).name, "bb");
 }
 
+TEST_F(StageManagerTest, TheDocumentJustWrittenServesUntilTheFileChanges) {
+    // It stands for the file as written, so what is on disk is not read while its stamp holds.
+    writeStageFile(R"({"data_date_1": [{"stageId": 1, "name": "aa"}]})");
+    rapidjson::Document written;
+    written.Parse(R"({"data_date_1": [{"stageId": 1, "name": "aa"}, {"stageId": 2, "name": "bb"}]})");
+    stages.useWrittenStageFile(written);
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 2);
+    stages.changeGameType(SM::kDate1);
+    EXPECT_EQ(stages.getStageData(2).name, "bb");
+
+    writeStageFile(R"({"data_date_1": [{"stageId": 3}]})");
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 1) << "a replaced file is read afresh";
+
+    std::filesystem::remove(dir.path() + "data.json");
+    stages.useWrittenStageFile(written);
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 0) << "without the file there is nothing to stand for";
+}
+
 } // namespace
