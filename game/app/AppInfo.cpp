@@ -32,7 +32,6 @@
 namespace {
 
 constexpr const char* kLogTag = "AppInfo";
-constexpr const char* kStageFileName = "data.json";
 constexpr const char* kConfigBaseVariable = "QUILLMERE_CONFIG_BASE";
 constexpr float kDefaultTrapTiming = 0.3f;
 // A weight adds that many entries to a pick list; beyond this a document
@@ -152,18 +151,15 @@ void AppInfo::handleResponse(const engine::HttpResponse& response) {
     }
     // Parsed once, in a copy: the body itself is what is stored, and the
     // stage records are built from this document, not read back from disk.
-    std::string text(response.body.begin(), response.body.end());
+    std::string text(response.body.data(), response.body.size());
     rapidjson::Document document;
     if (!parseStrict(text, document)) {
         engine::Log::error(kLogTag, "parse error!!");
         return;
     }
-    const std::string path = engine::FileUtils::getInstance().getWritablePath() + kStageFileName;
     const std::string_view body(response.body.data(), response.body.size());
-    if (engine::FileUtils::getInstance().writeStringToFile(body, path)) {
-        StageManager::getInstance().useWrittenStageFile(document);
-    } else {
-        engine::Log::error(kLogTag, "could not write " + path + "; the stored stage file stays as it was");
+    if (!StageManager::getInstance().replaceStageFile(body, document)) {
+        engine::Log::error(kLogTag, "could not write the stage file; the stored one stays as it was");
     }
 
     static const rapidjson::Value kEmpty(rapidjson::kObjectType);

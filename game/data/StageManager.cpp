@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <future>
+#include <system_error>
 
 namespace {
 
@@ -224,16 +226,30 @@ std::unique_ptr<StageManager::StageFile> StageManager::readStageFile(const std::
     return buildStageFile(document);
 }
 
-void StageManager::useWrittenStageFile(const rapidjson::Value& document) {
-    const FileStamp stamp = stampOf(stageFilePath());
+bool StageManager::replaceStageFile(std::string_view text, const rapidjson::Value& document) {
+    const std::string path = stageFilePath();
+    const auto write = [text, path] { return engine::FileUtils::getInstance().writeStringToFile(text, path); };
+    // The file is written (and synced) while its records are built.
+    std::future<bool> writing;
+    try {
+        writing = std::async(std::launch::async, write);
+    } catch (const std::system_error&) {
+        writing = std::async(std::launch::deferred, write);
+    }
+    std::unique_ptr<StageFile> built = buildStageFile(document);
+    if (!writing.get()) {
+        return false;
+    }
+    const FileStamp stamp = stampOf(path);
     if (stamp.size < 0) {
         file_.reset();
-        return;
+        return true;
     }
-    file_ = buildStageFile(document);
+    file_ = std::move(built);
     file_->stamp = stamp;
     file_->checkedAt = wallClockNow();
     file_->writtenHere = true;
+    return true;
 }
 
 std::unique_ptr<StageManager::StageFile> StageManager::buildStageFile(const rapidjson::Value& document) {

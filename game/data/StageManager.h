@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -91,10 +92,11 @@ public:
     // The record loaded last for stageId, or null. Valid until the next load.
     const StageData* findStageData(int32_t stageId) const;
 
-    // Takes the stage file from the document it was just written from (the
-    // configuration download writes it), instead of reading it back and
-    // parsing it again. Kept while the file keeps the stamp it has now.
-    void useWrittenStageFile(const rapidjson::Value& document);
+    // Replaces the stage file with text (atomically) and takes its records
+    // from document, the parse of text, instead of reading the file back.
+    // They are kept while the file keeps the stamp it has then. False (and
+    // logged) when the file could not be written: the old one stays in use.
+    bool replaceStageFile(std::string_view text, const rapidjson::Value& document);
 
     // Number of elements of the volume's array in the stage file as it is
     // now; 0 when the file, the member or the array is missing or invalid.
