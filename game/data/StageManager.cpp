@@ -311,6 +311,9 @@ StageManager::SectionMap StageManager::parseSectionData(const rapidjson::Value& 
     if (!list) {
         return sections;
     }
+    // Every question of a situation shows the same picture of the character.
+    const std::string phonePicture = charaImagePath(kSituationLine, charaId);
+    const std::string standingPicture = charaImagePath(kSituationDate, charaId);
     for (const auto& element : list->GetArray()) {
         SectionData section;
         section.sectionId = 0;
@@ -322,7 +325,7 @@ StageManager::SectionMap StageManager::parseSectionData(const rapidjson::Value& 
             section.bg = readString(element, "bg");
             section.question = readString(element, "text_question");
         }
-        section.imagePath = charaImagePath(section.type, charaId);
+        section.imagePath = section.type == kSituationLine ? phonePicture : standingPicture;
         for (size_t i = 0; i < kAnswerKeys.size(); ++i) {
             section.answers.push_back(element.IsObject() ? readString(element, kAnswerKeys[i]) : std::string());
             section.scores.push_back(static_cast<kScore>(element.IsObject() ? intOrZero(element, kScoreKeys[i]) : 0));
