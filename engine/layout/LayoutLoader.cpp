@@ -1,9 +1,12 @@
 #include "engine/layout/LayoutLoader.h"
 
+#include "engine/render/TextureCache.h"
+
 #include "engine/layout/LayoutParser.h"
 #include "engine/layout/NodeReader.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetCallbackHandler.h"
@@ -46,7 +49,19 @@ Node* LayoutLoader::createNode(const std::string& file) {
 }
 
 Node* LayoutLoader::createNodeFromData(const LayoutNodeData& data, const std::string& fileName) {
+    // The pictures of the whole tree are decoded side by side first; the
+    // nodes then find them in the cache.
+    std::vector<std::string> pictures;
+    collectPictures(data, pictures);
+    TextureCache::getInstance().preload(pictures);
     return build(data, nullptr, fileName);
+}
+
+void LayoutLoader::collectPictures(const LayoutNodeData& data, std::vector<std::string>& pictures) {
+    for (const std::string* file : {&data.image, &data.pressedImage, &data.disabledImage}) {
+        if (!file->empty()) pictures.push_back(*file);
+    }
+    for (const LayoutNodeData& child : data.children) collectPictures(child, pictures);
 }
 
 NodeReader* LayoutLoader::readerFor(const LayoutNodeData& data, const std::string& fileName) {

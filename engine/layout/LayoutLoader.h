@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -43,6 +44,7 @@ public:
 private:
     LayoutLoader() = default;
 
+    static void collectPictures(const LayoutNodeData& data, std::vector<std::string>& pictures);
     Node* build(const LayoutNodeData& data, ui::WidgetCallbackHandler* handler, const std::string& fileName);
     NodeReader* readerFor(const LayoutNodeData& data, const std::string& fileName);
     void attachCallback(Node* node, const LayoutNodeData& data, ui::WidgetCallbackHandler* handler,
