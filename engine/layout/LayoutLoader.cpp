@@ -37,6 +37,16 @@ void LayoutLoader::registerReader(const std::string& name, ReaderFactory factory
     factories_.emplace(name, std::move(factory));
 }
 
+void LayoutLoader::preloadPictures(const std::string& file) {
+    const std::string path = file.empty() ? "" : FileUtils::getInstance().fullPathForFilename(file);
+    if (path.empty()) return;
+    const std::optional<LayoutNodeData> data = LayoutParser::parse(FileUtils::getInstance().getStringFromFile(path), file);
+    if (!data) return;
+    std::vector<std::string> pictures;
+    collectPictures(*data, pictures);
+    TextureCache::getInstance().preload(pictures);
+}
+
 Node* LayoutLoader::createNode(const std::string& file) {
     const std::string path = file.empty() ? "" : FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty()) {

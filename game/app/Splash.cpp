@@ -13,6 +13,11 @@
 #include <utility>
 #include <vector>
 
+namespace {
+// One frame: the splash is on screen before the main thread turns to decoding.
+constexpr float kPreloadDelay = 1.0f / 60.0f;
+} // namespace
+
 engine::Scene* Splash::createScene() {
     engine::Scene* scene = engine::Scene::create();
     Splash* layer = create();
@@ -43,6 +48,9 @@ bool Splash::init() {
     }
     const std::string applicationKey = Localize::getString("app_key");
     AppInfo::getInstance().initialize(applicationKey, [] { onConfigurationLoaded(); });
+    // While the download runs, the top screen's pictures are decoded, once
+    // the splash has been drawn.
+    scheduleOnce([](float) { TopScene::preloadPictures(); }, kPreloadDelay, "preload");
     return true;
 }
 
