@@ -1,7 +1,8 @@
 // Cold start of the program, headless, to the first frame of the top screen,
 // with the large stage document served from a local file (a file:// base):
-// wall time and peak memory of the whole process, next to one plain parse
-// of the same document in this process and its peak memory in a child.
+// the time from the spawn to that frame and the peak memory of the process,
+// next to one plain parse of the same document (warm in this process, and
+// cold in a fresh child) and that child's peak memory.
 #include "LargeStageDocument.h"
 
 #include <benchmark/benchmark.h>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -65,18 +67,44 @@ double parseSeconds(const std::string& text) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Peak resident memory (MiB) of a child that only parses the document.
-double parsePeakMegabytes(const std::string& text) {
+// A child process that only parses the document, once, as a freshly started
+// program would (its parse memory is new to it): the parse time (seconds)
+// and the child's peak resident memory (MiB).
+struct ColdParse {
+    double seconds = -1;
+    double peakMegabytes = -1;
+};
+
+ColdParse coldParse(const std::string& text) {
+    int channel[2];
+    if (::pipe(channel) != 0) return {};
     const pid_t child = ::fork();
     if (child == 0) {
-        rapidjson::Document document;
-        document.Parse(text.c_str(), text.size());
-        ::_exit(document.HasParseError() ? 1 : 0);
+        ::close(channel[0]);
+        const double seconds = parseSeconds(text);
+        const ssize_t written = ::write(channel[1], &seconds, sizeof seconds);
+        ::_exit(written == static_cast<ssize_t>(sizeof seconds) ? 0 : 1);
     }
+    ::close(channel[1]);
+    ColdParse result;
+    double seconds = -1;
+    if (child > 0 && ::read(channel[0], &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds)) {
+        result.seconds = seconds;
+    }
+    ::close(channel[0]);
     int status = 0;
     rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    if (child > 0 && ::wait4(child, &status, 0, &usage) == child) {
+        result.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+    return result;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // The program beside the build's bench/ directory, where this benchmark is.
@@ -84,72 +112,108 @@ std::string programPath() {
     return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "quillmere").string();
 }
 
-// Runs the program to the first frame of the top screen; its peak memory (MiB), or -1.
-double coldStart(const std::string& dataDir, const std::string& base) {
+// One start of the program, stopped at the first frame of the top screen.
+struct Start {
+    bool ok = false;
+    double toTopScreen = 0;  // seconds from the spawn to its "screen top" line (that frame)
+    double peakMegabytes = 0;
+};
+
+// Runs the program to the first frame of the top screen, which it reports
+// on its standard output as it reaches it; the time to that line leaves out
+// the program's exit.
+Start coldStart(const std::string& dataDir, const std::string& base) {
     std::vector<std::string> arguments = {programPath(), "--headless", "--data-dir", dataDir,
                                           "--config-base", base, "--autoplay", "0"};
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    int output[2];
+    if (::pipe(output) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto spawnedAt = std::chrono::steady_clock::now();
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    ::close(output[1]);
+    Start start;
+    if (spawned != 0) {
+        ::close(output[0]);
+        return start;
+    }
+    std::string seen;
+    bool reached = false;
+    char buffer[4096];
+    for (ssize_t got = 0; (got = ::read(output[0], buffer, sizeof buffer)) > 0;) {
+        seen.append(buffer, static_cast<size_t>(got));
+        if (!reached && seen.find("screen top ") != std::string::npos) {
+            reached = true;
+            start.toTopScreen = std::chrono::duration<double>(std::chrono::steady_clock::now() - spawnedAt).count();
+        }
+    }
+    ::close(output[0]);
     int status = 0;
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    start.ok = reached && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    start.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return start;
 }
 
 void BM_PlainParse(benchmark::State& state) {
     const std::string& text = served().text();
     for (auto _ : state) benchmark::DoNotOptimize(parseSeconds(text));
     state.counters["document_mb"] = static_cast<double>(text.size()) / (1024.0 * 1024.0);
-    state.counters["peak_mb"] = parsePeakMegabytes(text);
+    state.counters["peak_mb"] = coldParse(text).peakMegabytes;
 }
 BENCHMARK(BM_PlainParse)->Unit(benchmark::kMillisecond);
 
 // Each iteration starts the program twice on fresh data directories: with
 // the large document, and with a base that holds none (the start-up's fixed
 // costs: the engine, fonts, pictures, store). Their difference is what the
-// document adds to a start, to be set against one plain parse.
+// document adds to a start, to be set against one plain parse: warm (the
+// best of five in this process) and cold (once in a fresh child process, as
+// the program parses). Medians, so that one disturbed run does not count.
 void BM_ColdStartToTopScreen(benchmark::State& state) {
     const std::string& text = served().text();
     int run = 0;
-    double peak = 0, barePeak = 0, withDocument = 0, without = 0;
+    double peak = 0, barePeak = 0;
+    std::vector<double> withDocument, without, difference, coldParses;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double megabytes = coldStart(served().freshDataDir(run++), served().base());
-        const auto middle = std::chrono::steady_clock::now();
+        const Start full = coldStart(served().freshDataDir(run++), served().base());
         state.PauseTiming();
-        const double bareMegabytes = coldStart(served().freshDataDir(run++), served().emptyBase());
-        without += std::chrono::duration<double>(std::chrono::steady_clock::now() - middle).count();
+        const Start bare = coldStart(served().freshDataDir(run++), served().emptyBase());
+        coldParses.push_back(coldParse(text).seconds);
         state.ResumeTiming();
-        withDocument += std::chrono::duration<double>(middle - start).count();
-        if (megabytes < 0 || bareMegabytes < 0) {
+        if (!full.ok || !bare.ok) {
             state.SkipWithError("the program did not reach the top screen");
             break;
         }
-        peak = std::max(peak, megabytes);
-        barePeak = std::max(barePeak, bareMegabytes);
+        withDocument.push_back(full.toTopScreen);
+        without.push_back(bare.toTopScreen);
+        difference.push_back(full.toTopScreen - bare.toTopScreen);
+        peak = std::max(peak, full.peakMegabytes);
+        barePeak = std::max(barePeak, bare.peakMegabytes);
     }
     double parse = 1e9;
     for (int i = 0; i < 5; ++i) parse = std::min(parse, parseSeconds(text));
-    const double iterations = static_cast<double>(std::max<int64_t>(1, state.iterations()));
-    const double documentCost = (withDocument - without) / iterations;
+    const double cold = median(coldParses);
+    const double documentCost = median(difference);
     state.counters["parse_ms"] = parse * 1000.0;
-    state.counters["bare_start_ms"] = without / iterations * 1000.0;
+    state.counters["cold_parse_ms"] = cold * 1000.0;
+    state.counters["start_ms"] = median(withDocument) * 1000.0;
+    state.counters["bare_start_ms"] = median(without) * 1000.0;
     state.counters["document_ms"] = documentCost * 1000.0;
     state.counters["document_x_parse"] = documentCost / parse;
-    state.counters["start_x_parse"] = withDocument / iterations / parse;
+    state.counters["document_x_cold_parse"] = documentCost / cold;
+    state.counters["start_x_parse"] = median(withDocument) / parse;
     state.counters["peak_mb"] = peak;
     state.counters["bare_peak_mb"] = barePeak;
 }
-BENCHMARK(BM_ColdStartToTopScreen)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_ColdStartToTopScreen)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace

@@ -23,6 +23,8 @@ constexpr const char* kStageFileName = "data.json";
 // modified within one step of our look may change again without its time moving.
 constexpr int64_t kFineTimestampMarginNs = 20'000'000;
 constexpr int64_t kCoarseTimestampMarginNs = 2'000'000'000;
+// A volume with at least this many stages is read on a thread of its own.
+constexpr rapidjson::SizeType kStagesWorthAThread = 32;
 
 int64_t timestampMargin(int64_t modifiedNs) {
     return modifiedNs % 1'000'000'000 == 0 ? kCoarseTimestampMarginNs : kFineTimestampMarginNs;
@@ -130,6 +132,19 @@ StageManager::StageData parseStage(const rapidjson::Value& element) {
     stage.personality = readString(element, "personality");
     stage.sections = StageManager::parseSectionData(element, stage.charaId);
     return stage;
+}
+
+// The records of one volume's array; none when there is no array.
+std::shared_ptr<std::vector<StageManager::StageData>> parseVolume(const rapidjson::Value* stages) {
+    auto records = std::make_shared<std::vector<StageManager::StageData>>();
+    if (!stages) {
+        return records;
+    }
+    records->reserve(stages->Size());
+    for (const auto& element : stages->GetArray()) {
+        records->push_back(parseStage(element));
+    }
+    return records;
 }
 
 int64_t nanoseconds(const timespec& time) {
@@ -258,17 +273,23 @@ std::unique_ptr<StageManager::StageFile> StageManager::buildStageFile(const rapi
     if (!document.IsObject()) {
         engine::Log::warning(kLogTag, "the stage file's root is not an object: no stages");
     }
+    // The volumes are independent, so a large one is built on a thread of
+    // its own (the document is only read): building the records is the
+    // largest step of a start-up.
+    std::array<std::future<std::shared_ptr<std::vector<StageData>>>, kGameTypeCount + 1> building;
     for (size_t slot = 0; slot < file->volumes.size(); ++slot) {
-        const char* name = slot < kGameTypeCount ? kVolumeNames[slot].dataName : "";
-        auto records = std::make_shared<std::vector<StageData>>();
-        if (const rapidjson::Value* stages = findArray(document, name)) {
-            records->reserve(stages->Size());
-            for (const auto& element : stages->GetArray()) {
-                records->push_back(parseStage(element));
-            }
+        const rapidjson::Value* stages = findArray(document, slot < kGameTypeCount ? kVolumeNames[slot].dataName : "");
+        const auto build = [stages] { return parseVolume(stages); };
+        const bool large = stages && stages->Size() >= kStagesWorthAThread;
+        try {
+            building[slot] = std::async(large ? std::launch::async : std::launch::deferred, build);
+        } catch (const std::system_error&) {
+            building[slot] = std::async(std::launch::deferred, build);
         }
-        file->counts[slot] = static_cast<int32_t>(records->size());
-        file->volumes[slot] = std::move(records);
+    }
+    for (size_t slot = 0; slot < file->volumes.size(); ++slot) {
+        file->volumes[slot] = building[slot].get();
+        file->counts[slot] = static_cast<int32_t>(file->volumes[slot]->size());
     }
     return file;
 }
