@@ -1,7 +1,9 @@
 // The stage file as the game reads it at start-up: every volume loaded and
 // counted, every counted stage looked up and opened when it says so, and the
-// current play walked through its questions and scored.
+// current play walked through its questions and scored. The one-pass reading
+// must also give exactly the records of look-ups in a whole document.
 #include "FuzzSupport.h"
+#include "tests/support/StageFileReference.h"
 
 #include "game/data/GameManager.h"
 #include "game/data/StageManager.h"
@@ -14,6 +16,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    {
+        std::string text = fuzz::text(data, size);
+        const StageFileReading expected = reference::read(text);
+        if (!reference::difference(StageFileReader::read(text), expected).empty()) __builtin_trap();
+    }
     auto& files = engine::FileUtils::getInstance();
     if (!files.writeStringToFile(fuzz::text(data, size), fuzz::writableDir() + "data.json")) return 0;
     auto& stages = SM::getInstance();

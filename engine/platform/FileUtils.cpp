@@ -245,7 +245,8 @@ std::string FileUtils::getWritablePathSetting() const {
     return writablePathSetting_;
 }
 
-bool FileUtils::writeStringToFile(std::string_view content, const std::string& fullPath) const {
+bool FileUtils::writeStringToFile(std::string_view content, const std::string& fullPath,
+                                  const std::function<bool()>& keep) const {
     if (fullPath.empty() || fullPath.back() == '/') {
         Log::error(kTag, "cannot write to \"" + fullPath + "\": not a file name");
         return false;
@@ -267,6 +268,10 @@ bool FileUtils::writeStringToFile(std::string_view content, const std::string& f
     if (::fsync(fd) != 0) return fail("fsync");
     if (::close(fd) != 0) {
         Log::error(kTag, "cannot write " + fullPath + ": close: " + errnoText());
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (keep && !keep()) {
         ::unlink(temporary.c_str());
         return false;
     }

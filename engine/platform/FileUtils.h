@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +60,11 @@ public:
     // Writes content to a temporary file beside fullPath, flushes it to disk
     // and renames it over fullPath: readers see the old or the new content.
     // On any failure the old file stays as it was and false is returned.
-    bool writeStringToFile(std::string_view content, const std::string& fullPath) const;
+    // When given, keep is asked once the content is on disk, just before it
+    // would replace fullPath: false drops it (quietly) and returns false.
+    // Safe to call on any thread.
+    bool writeStringToFile(std::string_view content, const std::string& fullPath,
+                           const std::function<bool()>& keep = nullptr) const;
 
     // Back to the state of a new process (tests).
     void reset();

@@ -38,24 +38,6 @@ constexpr float kDefaultTrapTiming = 0.3f;
 // could make the list exhaust memory, so a larger weight counts as absent.
 constexpr int kMaxAdWeight = 10000;
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// One JSON value and nothing after it but blanks, parsed in place (the
-// document's strings point into text, which must outlive it). A zero byte
-// inside the text ends the value early and so fails the check.
-bool parseStrict(std::string& text, rapidjson::Document& document) {
-    rapidjson::InsituStringStream stream(text.data());
-    document.ParseStream<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
-                         rapidjson::kParseInsituFlag>(stream);
-    if (document.HasParseError()) return false;
-    for (size_t at = stream.Tell(); at < text.size(); ++at) {
-        if (!isBlank(text[at])) return false;
-    }
-    return true;
-}
-
 const rapidjson::Value* member(const rapidjson::Value& object, const char* key) {
     if (!object.IsObject()) return nullptr;
     const auto found = object.FindMember(key);
@@ -149,22 +131,23 @@ void AppInfo::handleResponse(const engine::HttpResponse& response) {
         engine::Log::warning(kLogTag, "configuration request failed: " + response.errorText);
         return;
     }
-    // Parsed once, in a copy: the body itself is what is stored, and the
-    // stage records are built from this document, not read back from disk.
-    std::string text(response.body.data(), response.body.size());
-    rapidjson::Document document;
-    if (!parseStrict(text, document)) {
+    // Read once: the stage manager makes a valid body the stage file and
+    // takes its records from this reading; the settings come from the two
+    // members kept aside.
+    const std::string_view body(response.body.data(), response.body.size());
+    const StageManager::Replacement stored = StageManager::getInstance().replaceStageFile(body, {"status_a", "trap_a"});
+    if (!stored.parsed) {
         engine::Log::error(kLogTag, "parse error!!");
         return;
     }
-    const std::string_view body(response.body.data(), response.body.size());
-    if (!StageManager::getInstance().replaceStageFile(body, document)) {
+    if (!stored.written) {
         engine::Log::error(kLogTag, "could not write the stage file; the stored one stays as it was");
     }
+    const rapidjson::Value& statusMember = *stored.kept[0];
+    const rapidjson::Value& trapMember = *stored.kept[1];
 
     static const rapidjson::Value kEmpty(rapidjson::kObjectType);
-    const auto* found = member(document, "status_a");
-    const rapidjson::Value& status = found ? *found : kEmpty;
+    const rapidjson::Value& status = statusMember.IsObject() ? statusMember : kEmpty;
     shareLink = readString(status, "share_link");
     trapCount = readInt(status, "trap_count");
     reviewCount = readInt(status, "review_count");
@@ -174,9 +157,8 @@ void AppInfo::handleResponse(const engine::HttpResponse& response) {
     useOtherRectangleId = readSwitch(status, "use_other_rectangle_id");
     useRakuten = readSwitch(status, "use_rakuten");
 
-    const auto* table = member(document, "trap_a");
-    if (table && table->IsArray()) {
-        for (const auto& entry : table->GetArray()) {
+    if (trapMember.IsArray()) {
+        for (const auto& entry : trapMember.GetArray()) {
             if (!entry.IsObject()) continue;
             trapTimings.emplace_back(readNumber(entry, "avarage"), readNumber(entry, "appear"));
         }

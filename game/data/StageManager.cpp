@@ -3,9 +3,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
-
-#include <rapidjson/reader.h>
-#include <rapidjson/stream.h>
+#include "game/data/StageFileReader.h"
 
 #include <sys/stat.h>
 
@@ -23,8 +21,6 @@ constexpr const char* kStageFileName = "data.json";
 // modified within one step of our look may change again without its time moving.
 constexpr int64_t kFineTimestampMarginNs = 20'000'000;
 constexpr int64_t kCoarseTimestampMarginNs = 2'000'000'000;
-// A volume with at least this many stages is read on a thread of its own.
-constexpr rapidjson::SizeType kStagesWorthAThread = 32;
 
 int64_t timestampMargin(int64_t modifiedNs) {
     return modifiedNs % 1'000'000'000 == 0 ? kCoarseTimestampMarginNs : kFineTimestampMarginNs;
@@ -114,39 +110,6 @@ const rapidjson::Value* findArray(const rapidjson::Value& object, const char* ke
     return &member->value;
 }
 
-// An element that is not an object reads as one whose members are all missing.
-StageManager::StageData parseStage(const rapidjson::Value& element) {
-    StageManager::StageData stage;
-    if (!element.IsObject()) {
-        return stage;
-    }
-    readInt(element, "stageId", stage.stageId);
-    readInt(element, "charaId", stage.charaId);
-    stage.name = readString(element, "name");
-    int32_t firstOpen = 0;
-    stage.firstOpen = readInt(element, "first_open", firstOpen) && firstOpen == 1;
-    stage.profile = readString(element, "profile");
-    readInt(element, "gender", stage.gender);
-    readInt(element, "age", stage.age);
-    stage.job = readString(element, "job");
-    stage.personality = readString(element, "personality");
-    stage.sections = StageManager::parseSectionData(element, stage.charaId);
-    return stage;
-}
-
-// The records of one volume's array; none when there is no array.
-std::shared_ptr<std::vector<StageManager::StageData>> parseVolume(const rapidjson::Value* stages) {
-    auto records = std::make_shared<std::vector<StageManager::StageData>>();
-    if (!stages) {
-        return records;
-    }
-    records->reserve(stages->Size());
-    for (const auto& element : stages->GetArray()) {
-        records->push_back(parseStage(element));
-    }
-    return records;
-}
-
 int64_t nanoseconds(const timespec& time) {
     return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
@@ -155,27 +118,6 @@ int64_t wallClockNow() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     return nanoseconds(now);
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// Strict: the whole text must be one JSON value, with only blanks after it.
-// Parses in place (strings point into text), so text must outlive document.
-bool parseStrict(std::string& text, rapidjson::Document& document) {
-    rapidjson::InsituStringStream stream(text.data());
-    document.ParseStream<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
-                         rapidjson::kParseInsituFlag>(stream);
-    if (document.HasParseError()) {
-        return false;
-    }
-    for (size_t at = stream.Tell(); at < text.size(); ++at) {
-        if (!isBlank(text[at])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -234,64 +176,70 @@ StageManager::FileStamp StageManager::stampOf(const std::string& path) {
 
 std::unique_ptr<StageManager::StageFile> StageManager::readStageFile(const std::string& path) {
     std::string text = engine::FileUtils::getInstance().getStringFromFile(path);
-    rapidjson::Document document;
-    if (!parseStrict(text, document)) {
-        return std::make_unique<StageFile>();
-    }
-    return buildStageFile(document);
+    return fileOf(StageFileReader::read(text));
 }
 
-bool StageManager::replaceStageFile(std::string_view text, const rapidjson::Value& document) {
+StageManager::Replacement StageManager::replaceStageFile(std::string_view text,
+                                                         const std::vector<std::string>& keptMembers) {
     const std::string path = stageFilePath();
-    const auto write = [text, path] { return engine::FileUtils::getInstance().writeStringToFile(text, path); };
-    // The file is written (and synced) while its records are built.
+    // The file is written (and synced) while the text is read; it replaces
+    // the old one only once the text has been read as valid.
+    std::promise<bool> readable;
+    std::shared_future<bool> verdict = readable.get_future().share();
+    const auto write = [text, path, verdict] {
+        return engine::FileUtils::getInstance().writeStringToFile(text, path, [verdict] { return verdict.get(); });
+    };
     std::future<bool> writing;
     try {
         writing = std::async(std::launch::async, write);
     } catch (const std::system_error&) {
         writing = std::async(std::launch::deferred, write);
     }
-    std::unique_ptr<StageFile> built = buildStageFile(document);
-    if (!writing.get()) {
-        return false;
+    StageFileReading reading;
+    try {
+        // Read in a copy of its own: the writer needs the text as it is.
+        std::string copy(text);
+        reading = StageFileReader::read(copy, keptMembers);
+    } catch (...) {
+        readable.set_value(false);
+        writing.wait();
+        throw;
     }
-    const FileStamp stamp = stampOf(path);
-    if (stamp.size < 0) {
-        file_.reset();
-        return true;
+    readable.set_value(reading.parsed);
+    Replacement replacement;
+    replacement.parsed = reading.parsed;
+    replacement.kept = std::move(reading.kept);
+    replacement.written = writing.get();
+    if (!replacement.written) {
+        return replacement;  // the file on disk is still the one to read
     }
-    file_ = std::move(built);
-    file_->stamp = stamp;
-    file_->checkedAt = wallClockNow();
-    file_->writtenHere = true;
-    return true;
+    std::unique_ptr<StageFile> file = fileOf(std::move(reading));
+    file->stamp = stampOf(path);
+    file->checkedAt = wallClockNow();
+    file->writtenHere = true;
+    // Gone again already: looked for afresh.
+    file_ = file->stamp.size >= 0 ? std::move(file) : nullptr;
+    return replacement;
 }
 
-std::unique_ptr<StageManager::StageFile> StageManager::buildStageFile(const rapidjson::Value& document) {
+std::unique_ptr<StageManager::StageFile> StageManager::fileOf(StageFileReading reading) {
     auto file = std::make_unique<StageFile>();
-    file->parsed = true;
-    if (!document.IsObject()) {
+    file->parsed = reading.parsed;
+    if (!reading.parsed) {
+        return file;
+    }
+    if (!reading.rootIsObject) {
         engine::Log::warning(kLogTag, "the stage file's root is not an object: no stages");
     }
-    // The volumes are independent, so a large one is built on a thread of
-    // its own (the document is only read): building the records is the
-    // largest step of a start-up.
-    std::array<std::future<std::shared_ptr<std::vector<StageData>>>, kGameTypeCount + 1> building;
     for (size_t slot = 0; slot < file->volumes.size(); ++slot) {
-        const rapidjson::Value* stages = findArray(document, slot < kGameTypeCount ? kVolumeNames[slot].dataName : "");
-        const auto build = [stages] { return parseVolume(stages); };
-        const bool large = stages && stages->Size() >= kStagesWorthAThread;
-        try {
-            building[slot] = std::async(large ? std::launch::async : std::launch::deferred, build);
-        } catch (const std::system_error&) {
-            building[slot] = std::async(std::launch::deferred, build);
-        }
-    }
-    for (size_t slot = 0; slot < file->volumes.size(); ++slot) {
-        file->volumes[slot] = building[slot].get();
-        file->counts[slot] = static_cast<int32_t>(file->volumes[slot]->size());
+        file->counts[slot] = static_cast<int32_t>(reading.volumes[slot].size());
+        file->volumes[slot] = std::make_shared<const std::vector<StageData>>(std::move(reading.volumes[slot]));
     }
     return file;
+}
+
+std::string StageManager::getCharaImagePath(kSituationType type, int32_t charaId) {
+    return charaImagePath(type, charaId);
 }
 
 void StageManager::changeGameType(kGameType type) {

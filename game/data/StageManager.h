@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+struct StageFileReading;
+
 // The stage records of the six volumes, read from the stage file "data.json"
 // in the writable directory, and the stored progress of every stage.
 // Main thread only.
@@ -92,11 +94,26 @@ public:
     // The record loaded last for stageId, or null. Valid until the next load.
     const StageData* findStageData(int32_t stageId) const;
 
-    // Replaces the stage file with text (atomically) and takes its records
-    // from document, the parse of text, instead of reading the file back.
-    // They are kept while the file keeps the stamp it has then. False (and
-    // logged) when the file could not be written: the old one stays in use.
-    bool replaceStageFile(std::string_view text, const rapidjson::Value& document);
+    // What replaceStageFile did.
+    struct Replacement {
+        // The text is one valid JSON value (else nothing was written).
+        bool parsed = false;
+        // The stage file on disk now holds the text.
+        bool written = false;
+        // The root members asked for, as documents (null values when absent).
+        std::vector<std::unique_ptr<rapidjson::Document>> kept;
+    };
+    // Reads text as a stage file and, when it is valid JSON, makes it the
+    // stage file: written (atomically, while it is read) in place of the
+    // old one, its records taken from this reading instead of reading the
+    // file back, and kept while the file keeps the stamp it has then. When
+    // the file cannot be written (logged), the old one stays in use.
+    Replacement replaceStageFile(std::string_view text, const std::vector<std::string>& keptMembers = {});
+    // "data.json" in the writable directory.
+    static std::string stageFilePath();
+    // The character picture of a question: "Common/images/chara/<id>/phone.png"
+    // for a phone exchange, ".../chara.png" for anything else.
+    static std::string getCharaImagePath(kSituationType type, int32_t charaId);
 
     // Number of elements of the volume's array in the stage file as it is
     // now; 0 when the file, the member or the array is missing or invalid.
@@ -150,12 +167,11 @@ private:
         std::array<int32_t, kGameTypeCount + 1> counts{};
     };
 
-    static std::string stageFilePath();
     static size_t slotFor(kGameType type);
     const StageFile& currentFile();
     static FileStamp stampOf(const std::string& path);
     static std::unique_ptr<StageFile> readStageFile(const std::string& path);
-    static std::unique_ptr<StageFile> buildStageFile(const rapidjson::Value& document);
+    static std::unique_ptr<StageFile> fileOf(StageFileReading reading);
     bool canReuse(const FileStamp& stamp) const;
 
     std::unique_ptr<StageFile> file_;

@@ -237,13 +237,17 @@ TEST_F(StageManagerTest, AFileRewrittenInPlaceIsReadAgain) {
     EXPECT_EQ(stages.getStageData(1).name, "bb");
 }
 
-TEST_F(StageManagerTest, AReplacedFileServesFromItsDocumentUntilItChangesOnDisk) {
+TEST_F(StageManagerTest, AReplacedFileServesFromItsReadingUntilItChangesOnDisk) {
     writeStageFile(R"({"data_date_1": [{"stageId": 1, "name": "aa"}]})");
-    const std::string text = R"({"data_date_1": [{"stageId": 1, "name": "aa"}, {"stageId": 2, "name": "bb"}]})";
-    rapidjson::Document document;
-    document.Parse(text.c_str());
-    ASSERT_TRUE(stages.replaceStageFile(text, document));
+    const std::string text =
+        R"({"status_a": {"trap_on": 1}, "data_date_1": [{"stageId": 1, "name": "aa"}, {"stageId": 2, "name": "bb"}]})";
+    const auto replaced = stages.replaceStageFile(text, {"status_a", "absent"});
+    ASSERT_TRUE(replaced.parsed);
+    ASSERT_TRUE(replaced.written);
     EXPECT_EQ(engine::FileUtils::getInstance().getStringFromFile(dir.path() + "data.json"), text);
+    ASSERT_EQ(replaced.kept.size(), 2u);
+    EXPECT_EQ((*replaced.kept[0])["trap_on"].GetInt(), 1);
+    EXPECT_TRUE(replaced.kept[1]->IsNull());
     EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 2);
     stages.changeGameType(SM::kDate1);
     EXPECT_EQ(stages.getStageData(2).name, "bb");
@@ -252,12 +256,26 @@ TEST_F(StageManagerTest, AReplacedFileServesFromItsDocumentUntilItChangesOnDisk)
     EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 1) << "a file replaced since is read afresh";
 }
 
-TEST_F(StageManagerTest, AFileThatCannotBeReplacedLeavesWhatIsOnDiskInUse) {
-    // A directory where the file should be: the new text cannot take its place.
+TEST_F(StageManagerTest, InvalidTextOrAFileThatCannotBeReplacedLeavesWhatIsOnDisk) {
+    const std::string stored = R"({"data_date_1": [{"stageId": 1}]})";
+    writeStageFile(stored);
+    for (const char* invalid : {R"({"data_date_1": [{"stageId": 1}, {"stageId": 2}])", "{} trailing"}) {
+        const auto replaced = stages.replaceStageFile(invalid);
+        EXPECT_FALSE(replaced.parsed) << invalid;
+        EXPECT_FALSE(replaced.written) << invalid;
+        EXPECT_EQ(engine::FileUtils::getInstance().getStringFromFile(dir.path() + "data.json"), stored) << invalid;
+        EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 1) << invalid;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << entry.path();
+    }
+
+    // A directory where the file should be: valid text cannot take its place.
+    std::filesystem::remove(dir.path() + "data.json");
     std::filesystem::create_directory(dir.path() + "data.json");
-    rapidjson::Document document;
-    document.Parse(R"({"data_date_1": [{"stageId": 1}]})");
-    EXPECT_FALSE(stages.replaceStageFile(R"({"data_date_1": [{"stageId": 1}]})", document));
+    const auto replaced = stages.replaceStageFile(R"({"data_date_1": [{"stageId": 1}]})");
+    EXPECT_TRUE(replaced.parsed);
+    EXPECT_FALSE(replaced.written);
     EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 0);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "data.json"));
 }

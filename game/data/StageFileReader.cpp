@@ -1,0 +1,399 @@
+#include "game/data/StageFileReader.h"
+
+// rapidjson 1.1's parse stack offsets its null pointer before the first
+// allocation; clang's sanitizer stops on that harmless step, so rapidjson's
+// own functions are left out of that one check.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wignored-attributes"
+#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
+#endif
+#include <rapidjson/reader.h>
+#include <rapidjson/stream.h>
+#if defined(__clang__)
+#pragma clang attribute pop
+#pragma clang diagnostic pop
+#endif
+
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <optional>
+
+namespace {
+
+using SM = StageManager;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// One reader event, recorded while a kept member is read, to be played
+// into that member's own document afterwards.
+struct Event {
+    enum class Kind { Null, Bool, Int, Uint, Int64, Uint64, Double, String, Key, StartObject, EndObject, StartArray, EndArray };
+    Kind kind = Kind::Null;
+    int64_t integer = 0;
+    uint64_t unsignedInteger = 0;
+    double real = 0;
+    std::string text;
+    rapidjson::SizeType count = 0;
+};
+
+// Plays recorded events into a document (rapidjson's generator interface).
+struct Replay {
+    const std::vector<Event>& events;
+
+    template <typename Handler>
+    bool operator()(Handler& handler) const {
+        using Kind = Event::Kind;
+        for (const Event& e : events) {
+            const auto length = static_cast<rapidjson::SizeType>(e.text.size());
+            bool ok = true;
+            switch (e.kind) {
+            case Kind::Null: ok = handler.Null(); break;
+            case Kind::Bool: ok = handler.Bool(e.integer != 0); break;
+            case Kind::Int: ok = handler.Int(static_cast<int>(e.integer)); break;
+            case Kind::Uint: ok = handler.Uint(static_cast<unsigned>(e.unsignedInteger)); break;
+            case Kind::Int64: ok = handler.Int64(e.integer); break;
+            case Kind::Uint64: ok = handler.Uint64(e.unsignedInteger); break;
+            case Kind::Double: ok = handler.Double(e.real); break;
+            case Kind::String: ok = handler.String(e.text.data(), length, true); break;
+            case Kind::Key: ok = handler.Key(e.text.data(), length, true); break;
+            case Kind::StartObject: ok = handler.StartObject(); break;
+            case Kind::EndObject: ok = handler.EndObject(e.count); break;
+            case Kind::StartArray: ok = handler.StartArray(); break;
+            case Kind::EndArray: ok = handler.EndArray(e.count); break;
+            }
+            if (!ok) return false;
+        }
+        return true;
+    }
+};
+
+// What the value after a key stands for.
+enum class Field {
+    Ignore,
+    Volume,       // a root member named like a volume: its array of stages
+    StageInt,     // an integer member of a stage
+    FirstOpen,    // "first_open": open from the start when it is 1
+    StageString,  // a text member of a stage
+    Sections,     // "section": the stage's questions
+    SectionInt,   // "sectionId"
+    SectionType,  // "type"
+    SectionText,  // "bg", "text_question"
+    Answer,       // "text_answer_N"
+    Score,        // "scoreN"
+};
+
+enum class Frame { Root, Skip, Volume, Stage, Sections, Section };
+
+struct Level {
+    Frame frame = Frame::Skip;
+    // Which of the object's known members were seen: only the first of a name counts.
+    uint32_t seen = 0;
+};
+
+struct StageKey {
+    std::string_view name;
+    Field field;
+    int32_t SM::StageData::*integer;
+    std::string SM::StageData::*text;
+};
+
+constexpr StageKey kStageKeys[] = {
+    {"stageId", Field::StageInt, &SM::StageData::stageId, nullptr},
+    {"charaId", Field::StageInt, &SM::StageData::charaId, nullptr},
+    {"first_open", Field::FirstOpen, nullptr, nullptr},
+    {"gender", Field::StageInt, &SM::StageData::gender, nullptr},
+    {"age", Field::StageInt, &SM::StageData::age, nullptr},
+    {"name", Field::StageString, nullptr, &SM::StageData::name},
+    {"profile", Field::StageString, nullptr, &SM::StageData::profile},
+    {"job", Field::StageString, nullptr, &SM::StageData::job},
+    {"personality", Field::StageString, nullptr, &SM::StageData::personality},
+    {"section", Field::Sections, nullptr, nullptr},
+};
+
+struct SectionKey {
+    std::string_view name;
+    Field field;
+    int index;  // the answer or score, or which text
+};
+
+constexpr SectionKey kSectionKeys[] = {
+    {"sectionId", Field::SectionInt, 0},  {"type", Field::SectionType, 0},  {"bg", Field::SectionText, 0},
+    {"text_question", Field::SectionText, 1}, {"text_answer_1", Field::Answer, 0}, {"text_answer_2", Field::Answer, 1},
+    {"text_answer_3", Field::Answer, 2},  {"text_answer_4", Field::Answer, 3}, {"score1", Field::Score, 0},
+    {"score2", Field::Score, 1},          {"score3", Field::Score, 2},        {"score4", Field::Score, 3},
+};
+
+constexpr size_t kAnswers = 4;
+
+SM::SectionData emptySection() {
+    SM::SectionData section;
+    section.sectionId = 0;
+    section.answers.assign(kAnswers, std::string());
+    section.scores.assign(kAnswers, SM::kScoreBad);
+    return section;
+}
+
+class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
+public:
+    using Kind = Event::Kind;
+
+    Builder(const std::vector<std::string>& keptNames, StageFileReading& result)
+        : keptNames_(keptNames), result_(result) {
+        result_.kept.resize(keptNames.size());
+    }
+
+    bool Null() { return record(Kind::Null) || scalar(std::nullopt, nullptr, 0); }
+    bool Bool(bool value) { return record(Kind::Bool, value ? 1 : 0) || scalar(std::nullopt, nullptr, 0); }
+    bool Int(int value) { return record(Kind::Int, value) || scalar(value, nullptr, 0); }
+    bool Uint(unsigned value) {
+        if (record(Kind::Uint, 0, value)) return true;
+        const bool fits = value <= static_cast<unsigned>(std::numeric_limits<int32_t>::max());
+        return scalar(fits ? std::optional<int32_t>(static_cast<int32_t>(value)) : std::nullopt, nullptr, 0);
+    }
+    bool Int64(int64_t value) { return record(Kind::Int64, value) || scalar(std::nullopt, nullptr, 0); }
+    bool Uint64(uint64_t value) { return record(Kind::Uint64, 0, value) || scalar(std::nullopt, nullptr, 0); }
+    bool Double(double value) { return record(Kind::Double, 0, 0, value) || scalar(std::nullopt, nullptr, 0); }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        return record(Kind::String, 0, 0, 0, text, length) || scalar(std::nullopt, text, length);
+    }
+
+    bool StartObject() { return record(Kind::StartObject) || start(true); }
+    bool StartArray() { return record(Kind::StartArray) || start(false); }
+    bool EndObject(rapidjson::SizeType count) { return record(Kind::EndObject, 0, 0, 0, nullptr, 0, count) || end(); }
+    bool EndArray(rapidjson::SizeType count) { return record(Kind::EndArray, 0, 0, 0, nullptr, 0, count) || end(); }
+
+    bool Key(const char* name, rapidjson::SizeType length, bool) {
+        if (record(Kind::Key, 0, 0, 0, name, length)) return true;
+        const std::string_view key(name, length);
+        field_ = Field::Ignore;
+        if (levels_.empty()) return true;
+        Level& level = levels_.back();
+        switch (level.frame) {
+        case Frame::Root: rootKey(level, key); break;
+        case Frame::Stage: stageKey(level, key); break;
+        case Frame::Section: sectionKey(level, key); break;
+        default: break;
+        }
+        return true;
+    }
+
+private:
+    void rootKey(Level& level, std::string_view key) {
+        for (size_t slot = 0; slot < StageFileReading::kSlots; ++slot) {
+            if (key != volumeName(slot)) continue;
+            if (!(level.seen & (1u << slot))) {
+                level.seen |= 1u << slot;
+                field_ = Field::Volume;
+                slot_ = slot;
+            }
+            return;
+        }
+        for (size_t index = 0; index < keptNames_.size(); ++index) {
+            if (key != keptNames_[index] || result_.kept[index]) continue;
+            // Marked seen at once: a later member of the same name is not the one.
+            result_.kept[index] = std::make_unique<rapidjson::Document>();
+            // Its value, whatever it is, is recorded for its own document.
+            recording_ = static_cast<int>(index);
+            recordDepth_ = 0;
+            events_.clear();
+            return;
+        }
+    }
+
+    void stageKey(Level& level, std::string_view key) {
+        for (size_t i = 0; i < std::size(kStageKeys); ++i) {
+            if (key != kStageKeys[i].name) continue;
+            if (level.seen & (1u << i)) return;
+            level.seen |= 1u << i;
+            field_ = kStageKeys[i].field;
+            stageKey_ = &kStageKeys[i];
+            return;
+        }
+    }
+
+    void sectionKey(Level& level, std::string_view key) {
+        for (size_t i = 0; i < std::size(kSectionKeys); ++i) {
+            if (key != kSectionKeys[i].name) continue;
+            if (level.seen & (1u << i)) return;
+            level.seen |= 1u << i;
+            field_ = kSectionKeys[i].field;
+            sectionKey_ = &kSectionKeys[i];
+            return;
+        }
+    }
+
+    static std::string volumeName(size_t slot) {
+        return slot < static_cast<size_t>(SM::kGameTypeCount) ? SM::getDataName(static_cast<SM::kGameType>(slot)) : "";
+    }
+
+    // The value is an element of an array, or a member's value after its key.
+    bool scalar(std::optional<int32_t> integer, const char* text, rapidjson::SizeType length) {
+        if (levels_.empty()) return true;  // a root that is not an object
+        switch (levels_.back().frame) {
+        case Frame::Volume: volume_->emplace_back(); return true;
+        case Frame::Sections: sections_.push_back(emptySection()); return true;
+        case Frame::Root: break;
+        case Frame::Stage: setStageMember(integer, text, length); break;
+        case Frame::Section: setSectionMember(integer, text, length); break;
+        case Frame::Skip: break;
+        }
+        field_ = Field::Ignore;
+        return true;
+    }
+
+    void setStageMember(std::optional<int32_t> integer, const char* text, rapidjson::SizeType length) {
+        SM::StageData& stage = volume_->back();
+        if (field_ == Field::StageInt && integer) stage.*(stageKey_->integer) = *integer;
+        if (field_ == Field::FirstOpen) stage.firstOpen = integer && *integer == 1;
+        if (field_ == Field::StageString && text) stage.*(stageKey_->text) = std::string(text, length);
+    }
+
+    void setSectionMember(std::optional<int32_t> integer, const char* text, rapidjson::SizeType length) {
+        SM::SectionData& section = sections_.back();
+        const auto index = static_cast<size_t>(sectionKey_ ? sectionKey_->index : 0);
+        switch (field_) {
+        case Field::SectionInt:
+            if (integer) section.sectionId = *integer;
+            break;
+        case Field::SectionType:
+            if (integer) section.type = static_cast<SM::kSituationType>(*integer);
+            break;
+        case Field::SectionText:
+            if (text) (index == 0 ? section.bg : section.question) = std::string(text, length);
+            break;
+        case Field::Answer:
+            if (text) section.answers[index] = std::string(text, length);
+            break;
+        case Field::Score:
+            if (integer) section.scores[index] = static_cast<SM::kScore>(*integer);
+            break;
+        default: break;
+        }
+    }
+
+    bool start(bool object) {
+        const Field field = field_;
+        field_ = Field::Ignore;
+        if (levels_.empty()) {
+            result_.rootIsObject = object;
+            levels_.push_back({object ? Frame::Root : Frame::Skip});
+            return true;
+        }
+        Level next{Frame::Skip};
+        switch (levels_.back().frame) {
+        case Frame::Root:
+            if (field == Field::Volume && !object) {
+                next.frame = Frame::Volume;
+                volume_ = &result_.volumes[slot_];
+            }
+            break;
+        case Frame::Volume:
+            volume_->emplace_back();
+            if (object) {
+                next.frame = Frame::Stage;
+                sections_.clear();
+            }
+            break;
+        case Frame::Stage:
+            if (field == Field::Sections && !object) next.frame = Frame::Sections;
+            break;
+        case Frame::Sections:
+            sections_.push_back(emptySection());
+            if (object) next.frame = Frame::Section;
+            break;
+        case Frame::Section:
+        case Frame::Skip: break;
+        }
+        levels_.push_back(next);
+        return true;
+    }
+
+    bool end() {
+        if (levels_.empty()) return true;
+        const Level level = levels_.back();
+        levels_.pop_back();
+        if (level.frame == Frame::Stage) fileSections(volume_->back());
+        return true;
+    }
+
+    // The questions of a stage, filed by situation in file order, each with
+    // the stage's picture for its situation (the stage's "charaId" may come
+    // after its "section").
+    void fileSections(SM::StageData& stage) {
+        const std::string phone = SM::getCharaImagePath(SM::kSituationLine, stage.charaId);
+        const std::string standing = SM::getCharaImagePath(SM::kSituationDate, stage.charaId);
+        for (SM::SectionData& section : sections_) {
+            section.imagePath = section.type == SM::kSituationLine ? phone : standing;
+            const SM::kSituationType type = section.type;
+            stage.sections[type].push_back(std::move(section));
+        }
+        sections_.clear();
+    }
+
+    // While a kept member's value is read, every event is recorded (and
+    // nothing else is done with it); true when it was.
+    bool record(Kind kind, int64_t integer = 0, uint64_t unsignedInteger = 0, double real = 0,
+                const char* text = nullptr, rapidjson::SizeType length = 0, rapidjson::SizeType count = 0) {
+        if (recording_ < 0) return false;
+        Event event;
+        event.kind = kind;
+        event.integer = integer;
+        event.unsignedInteger = unsignedInteger;
+        event.real = real;
+        if (text) event.text.assign(text, length);
+        event.count = count;
+        events_.push_back(std::move(event));
+        if (kind == Kind::StartObject || kind == Kind::StartArray) ++recordDepth_;
+        if (kind == Kind::EndObject || kind == Kind::EndArray) --recordDepth_;
+        if (recordDepth_ == 0) {
+            // The value is complete.
+            const Replay replay{events_};
+            result_.kept[static_cast<size_t>(recording_)]->Populate(replay);
+            recording_ = -1;
+            events_.clear();
+        }
+        return true;
+    }
+
+    const std::vector<std::string>& keptNames_;
+    StageFileReading& result_;
+    std::vector<Level> levels_;
+    Field field_ = Field::Ignore;
+    size_t slot_ = 0;
+    // The kept member whose value is being recorded, or -1.
+    int recording_ = -1;
+    int recordDepth_ = 0;
+    std::vector<Event> events_;
+    const StageKey* stageKey_ = nullptr;
+    const SectionKey* sectionKey_ = nullptr;
+    std::vector<SM::StageData>* volume_ = nullptr;
+    // The questions of the stage being read, in file order.
+    std::vector<SM::SectionData> sections_;
+};
+
+} // namespace
+
+StageFileReading StageFileReader::read(std::string& text, const std::vector<std::string>& keptMembers) {
+    StageFileReading result;
+    rapidjson::InsituStringStream stream(text.data());
+    Builder builder(keptMembers, result);
+    rapidjson::Reader reader;
+    reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseInsituFlag>(
+        stream, builder);
+    // One value and nothing after it but blanks; a zero byte inside the text
+    // ends the value early and so fails this too.
+    bool parsed = !reader.HasParseError();
+    for (size_t at = stream.Tell(); parsed && at < text.size(); ++at) {
+        if (!isBlank(text[at])) parsed = false;
+    }
+    if (!parsed) return StageFileReading{};
+    result.parsed = true;
+    for (auto& kept : result.kept) {
+        if (!kept) kept = std::make_unique<rapidjson::Document>();  // absent: a null value
+    }
+    return result;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "game/data/StageManager.h"
+
+#include <rapidjson/document.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reads the text of a stage file in one pass: the records of every volume's
+// array are made as the text is read, without a document of the whole file,
+// and the few other members asked for are kept as small documents of their
+// own. It reads exactly as a look-up in the whole document would: of a member
+// named more than once the first counts, whatever its type; a stage or a
+// question that is not an object reads as one whose members are all missing;
+// an integer counts only when it is a JSON integer that fits 32 bits; a
+// string only when it is a JSON string.
+// What one reading of a stage file's text gives.
+struct StageFileReading {
+    static constexpr size_t kSlots = StageManager::kGameTypeCount + 1;
+
+    // One JSON value and nothing after it but blanks.
+    bool parsed = false;
+    bool rootIsObject = false;
+    // One per volume, in StageManager's order, then the empty data name.
+    std::array<std::vector<StageManager::StageData>, kSlots> volumes;
+    // The members asked for, in that order; a null value when absent.
+    std::vector<std::unique_ptr<rapidjson::Document>> kept;
+};
+
+class StageFileReader {
+public:
+    // Reads text in place: its strings are unescaped where they stand, so
+    // the text is no longer the file's afterwards.
+    static StageFileReading read(std::string& text, const std::vector<std::string>& keptMembers = {});
+};

@@ -1,0 +1,74 @@
+#include "game/data/StageFileReader.h"
+
+#include "game/fixtures/Fixtures.h"
+#include "support/StageFileReference.h"
+
+#include <gtest/gtest.h>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace {
+
+using SM = StageManager;
+
+StageFileReading readCopy(std::string text, const std::vector<std::string>& kept = {}) {
+    return StageFileReader::read(text, kept);
+}
+
+std::string json(const rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return buffer.GetString();
+}
+
+} // namespace
+
+// Read in one pass, the records are what look-ups in a document of the whole file give.
+TEST(StageFileReader, ReadsAsLookUpsInTheWholeDocumentWould) {
+    const char* const texts[] = {
+        R"({"data_date_1": [{"stageId": 1, "stageId": 2, "name": 5, "name": "late", "first_open": true, "first_open": 1}]})",
+        R"({"data_date_1": {"stageId": 1}, "data_date_1": [{"stageId": 2}]})",
+        R"({"data_date_2": [{"section": [{"type": 1, "sectionId": 4}], "charaId": 7}]})",
+        R"({"data_date_1": [{"section": {"type": 1}}, {"section": [1, [2], {"type": 2, "type": 1}]}]})",
+        R"({"data_friend_3": [3, [4, {"stageId": 9}], null, {"stageId": 2147483647, "charaId": 2147483648, "age": -2147483649, "gender": 1.0}]})",
+        R"({"data_friend_1": [{"name": "a\"b\\c\u00e9\n", "job": "\u3042\ud83d\ude00", "profile": {"x": [1, {"name": "inner"}]}}]})",
+        R"({"data_date_3": [{"section": [{"text_answer_1": "a", "text_answer_1": "b", "score1": 2, "score1": 1, "score5": 2, "text_answer_5": "e", "scoreX": 1}]}]})",
+        R"({"": [{"stageId": 5}], "status_a": {"data_date_1": [{"stageId": 6}]}})",
+        R"({"data_date_1": [{"stageId": -1, "section": [{"type": -3, "sectionId": -7, "bg": 1, "text_question": null}]}]})",
+        R"([{"stageId": 1}])",
+        R"("data_date_1")",
+        R"({"data_date_1": [{"stageId": 1}]}   )",
+        R"({"data_date_1": [{"stageId": 1}]} x)",
+        R"({"data_date_1": [{"stageId": 1})",
+        "",
+    };
+    for (const char* text : texts) {
+        EXPECT_EQ(reference::difference(readCopy(text), reference::read(text)), "") << text;
+    }
+    const std::string fixture = readFixture("stages.json");
+    const StageFileReading fromFixture = readCopy(fixture);
+    EXPECT_TRUE(fromFixture.parsed);
+    EXPECT_EQ(reference::difference(fromFixture, reference::read(fixture)), "");
+}
+
+TEST(StageFileReader, AZeroByteInsideTheTextFailsTheReading) {
+    EXPECT_FALSE(readCopy(std::string("{\"data_date_1\": []}\0", 20)).parsed);
+    EXPECT_FALSE(readCopy(std::string("{\"data_date_1\": [\"a\0b\"]}", 25)).parsed);
+}
+
+TEST(StageFileReader, KeptMembersAreTheFirstOfTheirNameAsDocuments) {
+    const auto reading = readCopy(
+        R"({"status_a": {"trap_on": 1, "list": [1, 2.5, "x", null, true, {"k": -3}], "big": 18446744073709551615},
+            "trap_a": [{"avarage": 10, "appear": 2.5}], "status_a": {"trap_on": 0}, "n": 3, "last": "end"})",
+        {"status_a", "trap_a", "n", "last", "missing"});
+    ASSERT_TRUE(reading.parsed);
+    ASSERT_EQ(reading.kept.size(), 5u);
+    EXPECT_EQ(json(*reading.kept[0]),
+              R"({"trap_on":1,"list":[1,2.5,"x",null,true,{"k":-3}],"big":18446744073709551615})");
+    EXPECT_EQ(json(*reading.kept[1]), R"([{"avarage":10,"appear":2.5}])");
+    EXPECT_EQ(json(*reading.kept[2]), "3");
+    EXPECT_EQ(json(*reading.kept[3]), R"("end")");
+    EXPECT_TRUE(reading.kept[4]->IsNull());
+}
