@@ -1,5 +1,7 @@
 #include "engine/text/LineBreaker.h"
 
+#include "engine/platform/Log.h"
+
 #include <linebreak.h>
 
 #include <mutex>
@@ -95,9 +97,53 @@ void cutByCharacters(const std::string& piece, float maxWidth, const LineBreaker
     }
 }
 
+// The length of the well-formed UTF-8 sequence at `at` (no overlong forms,
+// no surrogates, nothing above U+10FFFF), or 0.
+size_t wellFormedLength(const std::string& text, size_t at) {
+    const auto byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    const unsigned lead = byte(at);
+    const auto continuation = [&](size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
+        return byte(i) >= low && byte(i) <= high;
+    };
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return continuation(at + 1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+        return continuation(at + 1, low, high) && continuation(at + 2) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+        return continuation(at + 1, low, high) && continuation(at + 2) && continuation(at + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// The text with every byte that is not part of a well-formed UTF-8 sequence
+// replaced by U+FFFD: the line-breaking library must never see malformed
+// text (it stops the program on some), and such bytes show nothing anyway.
+std::string wellFormed(const std::string& text) {
+    std::string repaired;
+    repaired.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = wellFormedLength(text, at);
+        if (length == 0) {
+            repaired += "\xEF\xBF\xBD";
+            ++at;
+            continue;
+        }
+        repaired.append(text, at, length);
+        at += length;
+    }
+    return repaired;
+}
+
 } // namespace
 
-std::vector<std::string> LineBreaker::breakLines(const std::string& text, float maxWidth, const Measure& measure) {
+std::vector<std::string> LineBreaker::breakLines(const std::string& original, float maxWidth, const Measure& measure) {
+    const std::string text = wellFormed(original);
+    if (text != original) {
+        Log::warning("Text", "text that is not valid UTF-8 is shown with replacement characters");
+    }
     std::vector<std::string> lines;
     std::string current;
     for (const Segment& segment : segmentsOf(text)) {

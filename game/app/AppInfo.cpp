@@ -12,14 +12,12 @@
 #pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
 #endif
 #include <rapidjson/document.h>
-#include <rapidjson/stream.h>
 #if defined(__clang__)
 #pragma clang attribute pop
 #pragma clang diagnostic pop
 #endif
 
 #include "engine/base/Random.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Log.h"
 #include "game/data/StageManager.h"

@@ -1,19 +1,7 @@
 #include "game/data/StageFileReader.h"
 
-// rapidjson 1.1's parse stack offsets its null pointer before the first
-// allocation; clang's sanitizer stops on that harmless step, so rapidjson's
-// own functions are left out of that one check.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wignored-attributes"
-#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
-#endif
 #include <rapidjson/reader.h>
 #include <rapidjson/stream.h>
-#if defined(__clang__)
-#pragma clang attribute pop
-#pragma clang diagnostic pop
-#endif
 
 #include <cstdint>
 #include <iterator>

@@ -55,13 +55,14 @@ inline StageFileReading read(const std::string& text) {
     reading.parsed = true;
     reading.rootIsObject = document.IsObject();
     if (!document.IsObject()) return reading;
+    const rapidjson::Value& root = document;
     for (size_t slot = 0; slot < StageFileReading::kSlots; ++slot) {
         const std::string name =
             slot < static_cast<size_t>(StageManager::kGameTypeCount)
                 ? StageManager::getDataName(static_cast<StageManager::kGameType>(slot))
                 : "";
-        const auto member = document.FindMember(name.c_str());
-        if (member == document.MemberEnd() || !member->value.IsArray()) continue;
+        const auto member = root.FindMember(name.c_str());
+        if (member == root.MemberEnd() || !member->value.IsArray()) continue;
         for (const auto& element : member->value.GetArray()) reading.volumes[slot].push_back(stage(element));
     }
     return reading;

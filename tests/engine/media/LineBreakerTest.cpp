@@ -40,6 +40,12 @@ TEST(LineBreaker, BreaksWhereTheRulesAllowAndEveryLineFits) {
         {"こんにちは、元気？", 50, {"こんにち", "は、元気？"}},
         // Small kana and closing brackets never start a line either.
         {"「ちょっと」です", 30, {"「ちょ", "っと」", "です"}},
+        // Malformed UTF-8 (a cut-off character, a stray continuation byte, an
+        // overlong form, a surrogate) is broken as replacement characters.
+        {"今\xE3\x82~~", 1000, {"今\xEF\xBF\xBD\xEF\xBF\xBD~~"}},
+        {"a\x80" "b", 1000, {"a\xEF\xBF\xBD" "b"}},
+        {"\xC0\xAF\xED\xA0\x80", 1000,
+         {"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
