@@ -1,5 +1,6 @@
 #include "game/scenes/PlayScene.h"
 
+#include "game/scenes/BubbleTextFit.h"
 #include "game/scenes/ClickHandlers.h"
 #include "game/scenes/MusicSwitch.h"
 
@@ -18,6 +19,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scheduler/Scheduler.h"
@@ -45,6 +47,9 @@ const char* const kRewardEvent = "did_adg_reward";
 const char* const kCloseEvent = "did_adg_close";
 const char* const kHintQuestion = "動画見ると選択肢を\n2つ消すことができます";
 const char* const kRetireQuestion = "あきらめると最初からになります\nよろしいですか？";
+// A hidden branch of the layout: for each node named in it, where that node
+// stands on a date (position, anchor, scale and, for a bubble, its picture).
+const char* const kDatePlaces = "places_date";
 
 std::string format(const char* pattern, int value) {
     char text[64];
@@ -58,6 +63,28 @@ void playTap() { SoundManager::getInstance().playSe(SoundManager::kSeTap); }
 
 engine::ActionInterval* popIn() {
     return engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f)});
+}
+
+// Moves each child of parent named like a child of places to that place,
+// and so on down (the answer bubbles sit in "items").
+void takePlaces(engine::Node* parent, const engine::Node* places) {
+    for (const engine::Node* place : places->getChildren()) {
+        engine::Node* node = parent->getChildByName(place->getName());
+        if (!node) {
+            engine::Log::warning("play", "the date places name \"" + place->getName() + "\", which the screen lacks");
+            continue;
+        }
+        node->setAnchorPoint(place->getAnchorPoint());
+        node->setPosition(place->getPosition());
+        node->setScaleX(place->getScaleX());
+        node->setScaleY(place->getScaleY());
+        const auto* picture = dynamic_cast<const engine::Sprite*>(place);
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        if (picture && sprite && picture->getTexture() && !picture->getTexture()->isEmpty()) {
+            sprite->setTexture(picture->getTexture());
+        }
+        takePlaces(node, place);
+    }
 }
 
 engine::ActionInterval* popOut() {
@@ -132,6 +159,10 @@ void PlayScene::setupOnFirstEnter() {
         rest->setString(format("%d問目", game.getCurrentSectionIndex() + 1));
     }
     if (auto* chara = dynamic_cast<engine::Sprite*>(getChildByName("chara"))) chara->setTexture(sectionData.imagePath);
+    // Face to face the character is in view: the date has places of its own.
+    if (sectionData.type == StageManager::kSituationDate) {
+        if (const engine::Node* places = getChildByName(kDatePlaces)) takePlaces(this, places);
+    }
 
     engine::Node* itemsNode = getChildByName("items");
     for (size_t i = 1; i <= sectionData.answers.size(); ++i) {
@@ -197,11 +228,18 @@ void PlayScene::setHintEnabled(bool enabled) {
 void PlayScene::appendItemLabel(engine::Node* bubble, std::string text) {
     bubble->removeAllChildren();
     const engine::Size size = bubble->getContentSize();
-    engine::Label* label =
-        Utility::createFukidashiLabel(text, 22, size.width - 40, UtilColor::getColorForHex(0, 255));
+    engine::Label* label = Utility::createFukidashiLabel(text, BubbleTextFit::kFontSize,
+                                                         BubbleTextFit::labelWidth(size), UtilColor::getColorForHex(0, 255));
     if (!label) return;
+    const BubbleTextFit::Result fitted = BubbleTextFit::fit(*label, text, size);
+    if (!fitted.fits) {
+        engine::Log::warning("play", "\"" + text + "\" is too long for its bubble even at the smallest size; shown whole");
+    }
+    label->setFont(label->getFontFile(), fitted.fontSize);
+    label->setDimensions(BubbleTextFit::labelWidth(size), 0);
+    label->setString(BubbleTextFit::joined(fitted.lines));
     float offset = 5;
-    if (label->getContentSize().height < 44) {
+    if (fitted.lines.size() == 1) {
         label->setHorizontalAlignment(engine::TextHAlignment::Center);
         offset = 0;
     }

@@ -41,6 +41,19 @@ protected:
     }
 };
 
+// The phone chat shows a round avatar with each message; between the
+// questions the character stands there in person, as after a date.
+TEST_F(NextSceneTest, ShowsTheStandingCharacterAfterAPhoneChatAndADate) {
+    const char* const stages = R"({"data_date_1": [{"stageId": 1, "charaId": 2, "gender": 2, "section": [
+      {"type": 1}, {"type": 1}, {"type": 2}, {"type": 2}]}]})";
+    for (const int situation : {StageManager::kSituationLine, StageManager::kSituationDate}) {
+        SCOPED_TRACE(situation);
+        startPlay(stages, 1, situation);
+        show();
+        EXPECT_TRUE(showsImage("chara", "Common/images/chara/2/chara.png"));
+    }
+}
+
 TEST_F(NextSceneTest, CountsDownTheQuestionsLeftThenShowsTheFinish) {
     startPlay(kFiveQuestions, 1, StageManager::kSituationLine);
     for (const char* left : {"4", "3", "2", "1"}) {

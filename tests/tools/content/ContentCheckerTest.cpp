@@ -241,7 +241,7 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
          "\"text_qestion\" is not a member the game reads"},
         {"question too long",
          [&](Doc& d) { firstQuestion(d)["text_question"] = str(d, repeated("とても長い話なんだけど、", 20)); },
-         "\"text_question\" takes"},
+         "\"text_question\" does not fit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
