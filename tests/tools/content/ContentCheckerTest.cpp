@@ -242,6 +242,12 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
         {"question too long",
          [&](Doc& d) { firstQuestion(d)["text_question"] = str(d, repeated("とても長い話なんだけど、", 20)); },
          "\"text_question\" does not fit"},
+        {"date's question too long for the balloon beside the face",
+         [&](Doc& d) { firstStage(d)["section"][1]["text_question"] = str(d, repeated("ずっと話したかったことがあるんだ。", 5)); },
+         "\"text_question\" does not fit the date's question balloon"},
+        {"one character alone on an answer's last line",
+         [&](Doc& d) { firstQuestion(d)["text_answer_1"] = str(d, "おかげでなんとか書けそう！お礼にラーメンおごるわ"); },
+         "warning: \"text_answer_1\" leaves \"わ\" alone on the last line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
