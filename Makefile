@@ -9,7 +9,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DQUILLMERE_WERROR=ON
 endif
 
-.PHONY: setup build test play sanitize fuzz clean
+.PHONY: setup build check test play sanitize fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -18,7 +18,15 @@ build: setup
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+# Every test: the ctest suites of the normal build, the same suites built
+# with the sanitizers, and the fuzzers' bounded runs, one after the other.
+test:
+	@$(MAKE) check
+	@$(MAKE) sanitize
+	@$(MAKE) fuzz
+
+# The ctest suites of the normal build alone (the quick loop while working).
+check: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # Runs the tests once more built with AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -28,7 +28,9 @@
 #include "engine/ui/Button.h"
 #include "host/DesktopHost.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 using engine::Node;
 using engine::Vec2;
@@ -176,6 +178,13 @@ void Autoplay::step() {
             actOnTop(root);
             return;
         }
+    }
+    if (screen_ == Screen::Splash) {
+        // The splash waits for the download, which runs on the wall clock
+        // and ends by the HTTP client's own time-out; game time would race
+        // past any limit meanwhile, so the wait neither counts nor spins.
+        situationStartedAt_ = clock_;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (clock_ - situationStartedAt_ > kSituationTimeLimit) {
         finish(false, std::string("stuck on the ") + screenName(static_cast<int>(screen_)) + " screen");

@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char* kTag = "Audio";
 constexpr int kChannels = 32;
+constexpr int kBufferFrames = 1024;
+constexpr int kSilentBufferFrames = 256;
 
 int mixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -39,7 +41,11 @@ bool AudioEngine::open() {
         return false;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Closing the device waits out a few buffers of its thread. The silent
+    // device of headless runs and tests takes short ones, so they end at once.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const int bufferFrames = driver && std::strcmp(driver, "dummy") == 0 ? kSilentBufferFrames : kBufferFrames;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferFrames) != 0) {
         Log::warning(kTag, std::string("cannot open the audio device: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         openFailed_ = true;

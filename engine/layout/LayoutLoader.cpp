@@ -1,9 +1,12 @@
 #include "engine/layout/LayoutLoader.h"
 
+#include "engine/render/TextureCache.h"
+
 #include "engine/layout/LayoutParser.h"
 #include "engine/layout/NodeReader.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetCallbackHandler.h"
@@ -34,6 +37,16 @@ void LayoutLoader::registerReader(const std::string& name, ReaderFactory factory
     factories_.emplace(name, std::move(factory));
 }
 
+void LayoutLoader::preloadPictures(const std::string& file) {
+    const std::string path = file.empty() ? "" : FileUtils::getInstance().fullPathForFilename(file);
+    if (path.empty()) return;
+    const std::optional<LayoutNodeData> data = LayoutParser::parse(FileUtils::getInstance().getStringFromFile(path), file);
+    if (!data) return;
+    std::vector<std::string> pictures;
+    collectPictures(*data, pictures);
+    TextureCache::getInstance().preload(pictures);
+}
+
 Node* LayoutLoader::createNode(const std::string& file) {
     const std::string path = file.empty() ? "" : FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty()) {
@@ -46,7 +59,19 @@ Node* LayoutLoader::createNode(const std::string& file) {
 }
 
 Node* LayoutLoader::createNodeFromData(const LayoutNodeData& data, const std::string& fileName) {
+    // The pictures of the whole tree are decoded side by side first; the
+    // nodes then find them in the cache.
+    std::vector<std::string> pictures;
+    collectPictures(data, pictures);
+    TextureCache::getInstance().preload(pictures);
     return build(data, nullptr, fileName);
+}
+
+void LayoutLoader::collectPictures(const LayoutNodeData& data, std::vector<std::string>& pictures) {
+    for (const std::string* file : {&data.image, &data.pressedImage, &data.disabledImage}) {
+        if (!file->empty()) pictures.push_back(*file);
+    }
+    for (const LayoutNodeData& child : data.children) collectPictures(child, pictures);
 }
 
 NodeReader* LayoutLoader::readerFor(const LayoutNodeData& data, const std::string& fileName) {

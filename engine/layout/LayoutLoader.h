@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -39,10 +40,15 @@ public:
     Node* createNode(const std::string& file);
     // The same from data already read.
     Node* createNodeFromData(const LayoutNodeData& data, const std::string& fileName);
+    // Decodes the pictures a layout file names into the texture cache ahead
+    // of its use (while something else is waited for); a file that cannot
+    // be read is left for createNode to report.
+    void preloadPictures(const std::string& file);
 
 private:
     LayoutLoader() = default;
 
+    static void collectPictures(const LayoutNodeData& data, std::vector<std::string>& pictures);
     Node* build(const LayoutNodeData& data, ui::WidgetCallbackHandler* handler, const std::string& fileName);
     NodeReader* readerFor(const LayoutNodeData& data, const std::string& fileName);
     void attachCallback(Node* node, const LayoutNodeData& data, ui::WidgetCallbackHandler* handler,

@@ -54,9 +54,13 @@ HttpSettings sanitised(HttpSettings settings) {
     return settings;
 }
 
+// Read size of a transfer: a large body arrives in few pieces.
+constexpr long kReceiveBufferBytes = 256 * 1024;
+
 struct BodySink {
     std::vector<char>* body;
     size_t limit;
+    CURL* easy = nullptr;
     bool exceeded = false;
 };
 
@@ -66,6 +70,13 @@ size_t appendBody(char* data, size_t size, size_t count, void* context) {
     if (sink->body->size() + bytes > sink->limit) {
         sink->exceeded = true;
         return 0;  // makes curl abort the transfer
+    }
+    if (sink->body->empty()) {
+        // Room for the announced length at once (never beyond the cap), so a
+        // large body is not copied each time the buffer grows.
+        curl_off_t announced = -1;
+        curl_easy_getinfo(sink->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (announced > 0) sink->body->reserve(std::min(static_cast<size_t>(announced), sink->limit));
     }
     sink->body->insert(sink->body->end(), data, data + bytes);
     return bytes;
@@ -152,7 +163,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
             return response;
         }
         char errorBuffer[CURL_ERROR_SIZE] = {};
-        BodySink sink{&response.body, current.maxBodyBytes};
+        BodySink sink{&response.body, current.maxBodyBytes, easy};
         configure(easy, url, scheme, current, sink, errorBuffer);
 
         curl_multi_add_handle(handle, easy);
@@ -197,6 +208,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!current.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, current.caFile.c_str());
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(current.maxBodyBytes));
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
     }

@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <vector>
 
@@ -169,6 +170,9 @@ struct KeyValueStore::Impl {
     bool openAttempted = false;
     // Pending writes; nullopt marks a deletion.
     std::map<std::string, std::optional<Value>> pending;
+    // Every committed entry, read once when the store opens: reads never
+    // touch the file (a start-up asks for a few thousand stage keys).
+    std::unordered_map<std::string, Value> stored;
 
     void ensureOpen(KeyValueStore& store) {
         if (openAttempted) return;
@@ -178,6 +182,7 @@ struct KeyValueStore::Impl {
     void closeDatabase() {
         if (db != nullptr) sqlite3_close_v2(db);
         db = nullptr;
+        stored.clear();
     }
 
     // Opens path and checks that it is a store; nullopt on success.
@@ -195,30 +200,41 @@ struct KeyValueStore::Impl {
             sqlite3_close_v2(handle);
             return problem;
         }
+        if (!loadEntries(handle)) {
+            const Problem problem = sqliteProblem(handle);
+            sqlite3_close_v2(handle);
+            return problem;
+        }
         db = handle;
         return std::nullopt;
     }
 
+    bool loadEntries(sqlite3* handle) {
+        stored.clear();
+        Statement select(handle, "SELECT key, type, value FROM entries");
+        if (!select.valid()) return false;
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
+            sqlite3_stmt* row = select.get();
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+            if (key == nullptr) continue;
+            Value value;
+            value.type = static_cast<ValueType>(sqlite3_column_int(row, 1));
+            value.integer = sqlite3_column_int64(row, 2);
+            value.real = sqlite3_column_double(row, 2);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+            if (text != nullptr) value.text.assign(text, static_cast<size_t>(sqlite3_column_bytes(row, 2)));
+            stored.emplace(std::string(key, static_cast<size_t>(sqlite3_column_bytes(row, 0))), std::move(value));
+        }
+        if (step == SQLITE_DONE) return true;
+        stored.clear();
+        return false;
+    }
+
     std::optional<Value> readStored(const std::string& key) const {
-        if (db == nullptr) return std::nullopt;
-        Statement select(db, "SELECT type, value FROM entries WHERE key = ?1");
-        if (!select.valid() || !select.bindText(1, key)) {
-            Log::error(kTag, "cannot read \"" + key + "\": " + select.error());
-            return std::nullopt;
-        }
-        const int step = sqlite3_step(select.get());
-        if (step == SQLITE_DONE) return std::nullopt;
-        if (step != SQLITE_ROW) {
-            Log::error(kTag, "cannot read \"" + key + "\": " + select.error());
-            return std::nullopt;
-        }
-        Value value;
-        value.type = static_cast<ValueType>(sqlite3_column_int(select.get(), 0));
-        value.integer = sqlite3_column_int64(select.get(), 1);
-        value.real = sqlite3_column_double(select.get(), 1);
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
-        if (text != nullptr) value.text.assign(text, static_cast<size_t>(sqlite3_column_bytes(select.get(), 1)));
-        return value;
+        const auto found = stored.find(key);
+        if (found == stored.end()) return std::nullopt;
+        return found->second;
     }
 
     std::optional<Value> lookup(const std::string& key) const {
@@ -268,6 +284,10 @@ struct KeyValueStore::Impl {
         if (!execute(db, "COMMIT")) {
             execute(db, "ROLLBACK");
             return false;
+        }
+        for (auto& [key, value] : pending) {
+            if (value) stored[key] = std::move(*value);
+            else stored.erase(key);
         }
         return true;
     }

@@ -9,7 +9,9 @@ namespace engine {
 // writable directory unless opened elsewhere). Values are typed on write and
 // read back with a default when absent or of another type. Writes are kept in
 // memory until flush(), which commits them in one transaction; the director
-// flushes when the app goes to the background and at exit. Main thread only.
+// flushes when the app goes to the background and at exit. The file's entries
+// are read once when it opens and kept in memory, so reads cost a map lookup;
+// the file is ours alone while it is open. Main thread only.
 //
 // Only the type a value was written with reads it back: a bool read as an
 // integer, or a float read as a double, gives the default (with a log line).

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <mutex>
+
 #include <cstring>
 
 namespace engine {
@@ -51,6 +53,11 @@ Image Image::loadFromFile(const std::string& fullPath) {
         return {};
     }
     return imageFromSurface(IMG_Load(fullPath.c_str()), fullPath);
+}
+
+void Image::prepareDecoders() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
 Image Image::loadFromMemory(const std::vector<uint8_t>& data, const std::string& nameForLog) {

@@ -21,6 +21,10 @@ public:
 
     // Decodes a PNG (or any format SDL2_image reads); empty, with one log line, on failure.
     static Image loadFromFile(const std::string& fullPath);
+    // Makes the picture decoders ready, so that loadFromFile may then run
+    // on several threads at once (each decoder starts on its first use,
+    // which is not safe to race). Cheap after the first call.
+    static void prepareDecoders();
     static Image loadFromMemory(const std::vector<uint8_t>& data, const std::string& nameForLog);
 
     // Writes a PNG with alpha; false (and a log line) when the file cannot be written.

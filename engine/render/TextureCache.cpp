@@ -4,6 +4,12 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+#include <atomic>
+#include <set>
+#include <system_error>
+#include <thread>
+
 namespace engine {
 
 TextureCache& TextureCache::getInstance() {
@@ -23,6 +29,43 @@ Texture* TextureCache::addImage(const std::string& file) {
     Texture* texture = Texture::create(std::move(image));
     if (!texture->isEmpty()) textures_[path] = texture;
     return texture;
+}
+
+void TextureCache::preload(const std::vector<std::string>& files) {
+    std::vector<std::string> paths;
+    std::set<std::string> seen;
+    for (const std::string& file : files) {
+        const std::string path = file.empty() ? "" : FileUtils::getInstance().fullPathForFilename(file);
+        if (path.empty() || textures_.count(path) || !seen.insert(path).second) continue;
+        paths.push_back(path);
+    }
+    if (paths.empty()) return;
+    Image::prepareDecoders();
+    std::vector<Image> images(paths.size());
+    std::atomic<size_t> next{0};
+    const auto decode = [&] {
+        for (size_t i = next++; i < paths.size(); i = next++) images[i] = Image::loadFromFile(paths[i]);
+    };
+    // Decoding is most of the cost of a screen's pictures; a few threads
+    // share it, and this one takes part.
+    constexpr unsigned kMostHelpers = 3;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>({kMostHelpers, cores - 1, paths.size() - 1});
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back(decode);
+        } catch (const std::system_error&) {
+            break;  // fewer helpers; this thread decodes the rest
+        }
+    }
+    decode();
+    for (std::thread& thread : threads) thread.join();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (images[i].isEmpty()) continue;
+        Texture* texture = Texture::create(std::move(images[i]));
+        if (!texture->isEmpty()) textures_[paths[i]] = texture;
+    }
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& file) const {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -20,6 +21,11 @@ public:
     // empty texture that draws nothing; it is not cached, so a file that
     // appears later is found. Never null.
     Texture* addImage(const std::string& file);
+    // Decodes the files not cached yet side by side on a few threads and
+    // caches them, so that the addImage calls that follow find them; a
+    // missing or unreadable file is left for addImage to report. Returns once
+    // all are decoded.
+    void preload(const std::vector<std::string>& files);
     // The cached texture of a file, or null.
     Texture* getTextureForKey(const std::string& file) const;
     void removeTextureForKey(const std::string& file);

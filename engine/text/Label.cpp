@@ -145,7 +145,12 @@ void Label::render(float pixelScale) {
     ++renderCount_;
     const Size size = getContentSize();
     Image image(static_cast<int>(std::ceil(size.width * pixelScale)), static_cast<int>(std::ceil(size.height * pixelScale)));
-    TTF_Font* font = fontOf(fontFile_, fontSize_ * pixelScale);
+    // The lines were laid out (and broken) with the font at its whole size.
+    // Scaled, they are drawn with the largest whole size not above that size
+    // times the scale: rounding up would make a full line wider than its box
+    // and cut its end off.
+    const float laidOutSize = std::round(fontSize_);
+    TTF_Font* font = fontOf(fontFile_, std::max(1.0f, std::floor(laidOutSize * pixelScale + 0.001f)));
     if (font && !image.isEmpty()) {
         float top = 0;
         if (vAlignment_ == TextVAlignment::Center) top = (size.height - textHeight_) / 2;

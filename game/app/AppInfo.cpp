@@ -22,6 +22,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Log.h"
+#include "game/data/StageManager.h"
 #include "game/native/NativeManager.h"
 
 #ifndef QUILLMERE_CONFIG_BASE_DEFAULT
@@ -31,7 +32,6 @@
 namespace {
 
 constexpr const char* kLogTag = "AppInfo";
-constexpr const char* kStageFileName = "data.json";
 constexpr const char* kConfigBaseVariable = "QUILLMERE_CONFIG_BASE";
 constexpr float kDefaultTrapTiming = 0.3f;
 // A weight adds that many entries to a pick list; beyond this a document
@@ -42,13 +42,13 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// One JSON value and nothing after it but blanks. The body is made a
-// zero-terminated text; a zero byte inside it ends the value early and so
-// fails the check.
-bool parseStrict(const std::vector<char>& body, rapidjson::Document& document) {
-    const std::string text(body.begin(), body.end());
-    rapidjson::StringStream stream(text.c_str());
-    document.ParseStream<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(stream);
+// One JSON value and nothing after it but blanks, parsed in place (the
+// document's strings point into text, which must outlive it). A zero byte
+// inside the text ends the value early and so fails the check.
+bool parseStrict(std::string& text, rapidjson::Document& document) {
+    rapidjson::InsituStringStream stream(text.data());
+    document.ParseStream<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
+                         rapidjson::kParseInsituFlag>(stream);
     if (document.HasParseError()) return false;
     for (size_t at = stream.Tell(); at < text.size(); ++at) {
         if (!isBlank(text[at])) return false;
@@ -149,15 +149,17 @@ void AppInfo::handleResponse(const engine::HttpResponse& response) {
         engine::Log::warning(kLogTag, "configuration request failed: " + response.errorText);
         return;
     }
+    // Parsed once, in a copy: the body itself is what is stored, and the
+    // stage records are built from this document, not read back from disk.
+    std::string text(response.body.data(), response.body.size());
     rapidjson::Document document;
-    if (!parseStrict(response.body, document)) {
+    if (!parseStrict(text, document)) {
         engine::Log::error(kLogTag, "parse error!!");
         return;
     }
-    const std::string path = engine::FileUtils::getInstance().getWritablePath() + kStageFileName;
     const std::string_view body(response.body.data(), response.body.size());
-    if (!engine::FileUtils::getInstance().writeStringToFile(body, path)) {
-        engine::Log::error(kLogTag, "could not write " + path + "; the stored stage file stays as it was");
+    if (!StageManager::getInstance().replaceStageFile(body, document)) {
+        engine::Log::error(kLogTag, "could not write the stage file; the stored one stays as it was");
     }
 
     static const rapidjson::Value kEmpty(rapidjson::kObjectType);

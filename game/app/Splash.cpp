@@ -10,6 +10,13 @@
 #include "game/util/Localize.h"
 
 #include <new>
+#include <utility>
+#include <vector>
+
+namespace {
+// One frame: the splash is on screen before the main thread turns to decoding.
+constexpr float kPreloadDelay = 1.0f / 60.0f;
+} // namespace
 
 engine::Scene* Splash::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -41,20 +48,26 @@ bool Splash::init() {
     }
     const std::string applicationKey = Localize::getString("app_key");
     AppInfo::getInstance().initialize(applicationKey, [] { onConfigurationLoaded(); });
+    // While the download runs, the top screen's pictures are decoded, once
+    // the splash has been drawn.
+    scheduleOnce([](float) { TopScene::preloadPictures(); }, kPreloadDelay, "preload");
     return true;
 }
 
 void Splash::onConfigurationLoaded() {
     auto& stages = StageManager::getInstance();
+    // Every first-open stage of every volume, opened with one write to disk.
+    std::vector<std::pair<StageManager::kGameType, int32_t>> firstOpen;
     for (int volume = StageManager::kDate1; volume <= StageManager::kFriend3; ++volume) {
         const auto type = static_cast<StageManager::kGameType>(volume);
         stages.changeGameType(type);
         const int count = stages.getAllStageCount(type);
         for (int stageId = 1; stageId <= count; ++stageId) {
-            const StageManager::StageData stage = stages.getStageData(stageId);
-            if (stage.firstOpen) stages.openStage(type, stage.stageId);
+            const StageManager::StageData* stage = stages.findStageData(stageId);
+            if (stage && stage->firstOpen) firstOpen.emplace_back(type, stage->stageId);
         }
     }
+    stages.openStages(firstOpen);
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(0.5f, TopScene::createScene(), engine::Color3B::black()));
 }

@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <future>
+#include <system_error>
 
 namespace {
 
@@ -184,6 +186,9 @@ bool StageManager::canReuse(const FileStamp& stamp) const {
     if (!file_ || stamp.size < 0 || !(file_->stamp == stamp)) {
         return false;
     }
+    if (file_->writtenHere) {
+        return true;
+    }
     // Same stamp: trusted only when the file was already old when we read it,
     // so that a rewrite since then must have moved its modification time.
     return stamp.modified + timestampMargin(stamp.modified) < file_->checkedAt;
@@ -192,12 +197,7 @@ bool StageManager::canReuse(const FileStamp& stamp) const {
 const StageManager::StageFile& StageManager::currentFile() {
     const int64_t checkedAt = wallClockNow();
     const std::string path = stageFilePath();
-    FileStamp stamp;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        stamp = FileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-                          static_cast<int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
-    }
+    const FileStamp stamp = stampOf(path);
     if (canReuse(stamp)) {
         return *file_;
     }
@@ -208,14 +208,53 @@ const StageManager::StageFile& StageManager::currentFile() {
     return *file_;
 }
 
+StageManager::FileStamp StageManager::stampOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return {};
+    }
+    return FileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                     static_cast<int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
 std::unique_ptr<StageManager::StageFile> StageManager::readStageFile(const std::string& path) {
-    auto file = std::make_unique<StageFile>();
     std::string text = engine::FileUtils::getInstance().getStringFromFile(path);
     rapidjson::Document document;
-    file->parsed = parseStrict(text, document);
-    if (!file->parsed) {
-        return file;
+    if (!parseStrict(text, document)) {
+        return std::make_unique<StageFile>();
     }
+    return buildStageFile(document);
+}
+
+bool StageManager::replaceStageFile(std::string_view text, const rapidjson::Value& document) {
+    const std::string path = stageFilePath();
+    const auto write = [text, path] { return engine::FileUtils::getInstance().writeStringToFile(text, path); };
+    // The file is written (and synced) while its records are built.
+    std::future<bool> writing;
+    try {
+        writing = std::async(std::launch::async, write);
+    } catch (const std::system_error&) {
+        writing = std::async(std::launch::deferred, write);
+    }
+    std::unique_ptr<StageFile> built = buildStageFile(document);
+    if (!writing.get()) {
+        return false;
+    }
+    const FileStamp stamp = stampOf(path);
+    if (stamp.size < 0) {
+        file_.reset();
+        return true;
+    }
+    file_ = std::move(built);
+    file_->stamp = stamp;
+    file_->checkedAt = wallClockNow();
+    file_->writtenHere = true;
+    return true;
+}
+
+std::unique_ptr<StageManager::StageFile> StageManager::buildStageFile(const rapidjson::Value& document) {
+    auto file = std::make_unique<StageFile>();
+    file->parsed = true;
     if (!document.IsObject()) {
         engine::Log::warning(kLogTag, "the stage file's root is not an object: no stages");
     }
@@ -272,6 +311,9 @@ StageManager::SectionMap StageManager::parseSectionData(const rapidjson::Value& 
     if (!list) {
         return sections;
     }
+    // Every question of a situation shows the same picture of the character.
+    const std::string phonePicture = charaImagePath(kSituationLine, charaId);
+    const std::string standingPicture = charaImagePath(kSituationDate, charaId);
     for (const auto& element : list->GetArray()) {
         SectionData section;
         section.sectionId = 0;
@@ -283,7 +325,7 @@ StageManager::SectionMap StageManager::parseSectionData(const rapidjson::Value& 
             section.bg = readString(element, "bg");
             section.question = readString(element, "text_question");
         }
-        section.imagePath = charaImagePath(section.type, charaId);
+        section.imagePath = section.type == kSituationLine ? phonePicture : standingPicture;
         for (size_t i = 0; i < kAnswerKeys.size(); ++i) {
             section.answers.push_back(element.IsObject() ? readString(element, kAnswerKeys[i]) : std::string());
             section.scores.push_back(static_cast<kScore>(element.IsObject() ? intOrZero(element, kScoreKeys[i]) : 0));
@@ -316,6 +358,21 @@ void StageManager::openStage(kGameType type, int32_t stageId) {
     auto& store = engine::KeyValueStore::getInstance();
     store.setBoolForKey(openKey(type, stageId), true);
     store.flush();
+}
+
+void StageManager::openStages(const std::vector<std::pair<kGameType, int32_t>>& stages) {
+    auto& store = engine::KeyValueStore::getInstance();
+    bool written = false;
+    for (const auto& [type, stageId] : stages) {
+        if (isOpenStage(type, stageId)) {
+            continue;
+        }
+        store.setBoolForKey(openKey(type, stageId), true);
+        written = true;
+    }
+    if (written) {
+        store.flush();
+    }
 }
 
 bool StageManager::isOpenStage(kGameType type, int32_t stageId) const {

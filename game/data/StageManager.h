@@ -9,7 +9,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The stage records of the six volumes, read from the stage file "data.json"
@@ -90,6 +92,12 @@ public:
     // The record loaded last for stageId, or null. Valid until the next load.
     const StageData* findStageData(int32_t stageId) const;
 
+    // Replaces the stage file with text (atomically) and takes its records
+    // from document, the parse of text, instead of reading the file back.
+    // They are kept while the file keeps the stamp it has then. False (and
+    // logged) when the file could not be written: the old one stays in use.
+    bool replaceStageFile(std::string_view text, const rapidjson::Value& document);
+
     // Number of elements of the volume's array in the stage file as it is
     // now; 0 when the file, the member or the array is missing or invalid.
     int32_t getAllStageCount(kGameType type);
@@ -102,6 +110,8 @@ public:
     // Stores score (and flushes) only when it beats the stored best.
     void setStageScore(kGameType type, int32_t stageId, kSituationType situation, int32_t score);
     void openStage(kGameType type, int32_t stageId);
+    // Opens every listed stage with one flush (one transaction on disk).
+    void openStages(const std::vector<std::pair<kGameType, int32_t>>& stages);
     bool isOpenStage(kGameType type, int32_t stageId) const;
     kStageStatus getStageStatus(kGameType type, int32_t stageId, kSituationType situation) const;
     static bool hasHeart(int32_t storedScore) { return storedScore >= kHeartScore; }
@@ -131,6 +141,10 @@ private:
         // Wall-clock time (ns) taken just before the file was looked at.
         int64_t checkedAt = 0;
         bool parsed = false;
+        // Built from the document this process wrote to the file (by rename
+        // of a file only it writes): trusted while the stamp holds, without
+        // waiting for the file to age.
+        bool writtenHere = false;
         // One slot per volume, and a last one for the empty data name.
         std::array<Volume, kGameTypeCount + 1> volumes;
         std::array<int32_t, kGameTypeCount + 1> counts{};
@@ -139,7 +153,9 @@ private:
     static std::string stageFilePath();
     static size_t slotFor(kGameType type);
     const StageFile& currentFile();
+    static FileStamp stampOf(const std::string& path);
     static std::unique_ptr<StageFile> readStageFile(const std::string& path);
+    static std::unique_ptr<StageFile> buildStageFile(const rapidjson::Value& document);
     bool canReuse(const FileStamp& stamp) const;
 
     std::unique_ptr<StageFile> file_;

@@ -8,10 +8,10 @@
 #include "engine/actions/Sequence.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TransitionFade.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/app/AppInfo.h"
 #include "game/app/SoundManager.h"
@@ -45,8 +45,16 @@ engine::EventDispatcher& events() { return *engine::Director::getInstance()->get
 
 } // namespace
 
+namespace {
+constexpr const char* kLayoutFile = "Common/scenes/TopScene.csb";
+}
+
 engine::Scene* TopScene::createScene() {
-    return createScreenScene<TopScene, TopSceneReader>("TopSceneReader", "Common/scenes/TopScene.csb");
+    return createScreenScene<TopScene, TopSceneReader>("TopSceneReader", kLayoutFile);
+}
+
+void TopScene::preloadPictures() {
+    engine::LayoutLoader::getInstance().preloadPictures(kLayoutFile);
 }
 
 TopScene::~TopScene() {

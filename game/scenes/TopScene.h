@@ -18,6 +18,8 @@ class Scene;
 class TopScene : public ReachabilityScene, public engine::ui::WidgetCallbackHandler {
 public:
     static engine::Scene* createScene();
+    // Decodes the screen's pictures ahead of createScene.
+    static void preloadPictures();
 
     bool init() override;
     void onEnter() override;

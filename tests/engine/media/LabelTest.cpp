@@ -138,3 +138,23 @@ TEST_F(LabelTest, ContentSizeFollowsTheTextAndRedrawsOnlyOnChange) {
     EXPECT_EQ(label->getContentSize(), laidOut);
     EXPECT_GT(ink.maxX - ink.minX, 2 * laidOut.width - 12);
 }
+
+TEST_F(LabelTest, ScaledTextIsNeverCutAtTheEdgeOfItsBox) {
+    // The same line in a box as wide as the line and in a box twice as wide:
+    // drawn at any window scale, both show the same ink.
+    const std::string text = "じゃあ静かなカフェでのんびりしようか";
+    Label* tight = show(Label::createWithTTF(text, font, 22), Vec2(10, 100));
+    const float width = tight->getContentSize().width;
+    Label* roomy = show(Label::createWithTTF(text, font, 22, Size(2 * width, 0)), Vec2(10, 300));
+    for (const engine::Size frame : {Size(480, 852), Size(800, 1420), Size(1040, 1846)}) {
+        harness.setFrameSize(frame.width, frame.height);
+        roomy->setVisible(false);
+        const Ink tightInk = inkOf(engine::FrameCapture::captureRunningScene());
+        roomy->setVisible(true);
+        tight->setVisible(false);
+        const Ink roomyInk = inkOf(engine::FrameCapture::captureRunningScene());
+        tight->setVisible(true);
+        ASSERT_TRUE(tightInk.any() && roomyInk.any());
+        EXPECT_NEAR(tightInk.maxX - tightInk.minX, roomyInk.maxX - roomyInk.minX, 1) << frame.width << " wide";
+    }
+}

@@ -143,6 +143,26 @@ TEST_F(RenderTest, MissingImageLogsOnceAndDrawsNothing) {
     EXPECT_TRUE(engine::TextureCache::getInstance().addImage("burst.plist")->isEmpty());
 }
 
+TEST_F(RenderTest, PreloadedPicturesAreDecodedOnceAndFoundByLaterLoads) {
+    auto& cache = engine::TextureCache::getInstance();
+    const std::vector<std::string> pictures = {"quadrants.png", "button.png", "button_pressed.png",
+                                               "button_disabled.png", "dot.png", "quadrants.png"};
+    std::vector<std::string> withBadOnes = pictures;
+    withBadOnes.insert(withBadOnes.end(), {"images/none.png", "burst.plist", ""});
+    cache.preload(withBadOnes);
+    EXPECT_EQ(cache.size(), 5u) << "every readable picture once, nothing for the others";
+    for (const std::string& name : pictures) {
+        engine::Texture* preloaded = cache.getTextureForKey(name);
+        ASSERT_NE(preloaded, nullptr) << name;
+        EXPECT_FALSE(preloaded->isEmpty()) << name;
+        EXPECT_EQ(cache.addImage(name), preloaded) << name << " is not decoded again";
+    }
+    EXPECT_EQ(cache.getTextureForKey("quadrants.png")->getImage().getPixel(0, 0), (Image::Pixel{255, 0, 0, 255}));
+    media_test::LogLines log;
+    EXPECT_TRUE(cache.addImage("images/none.png")->isEmpty());
+    EXPECT_EQ(log.countContaining("images/none.png"), 1) << "a missing picture is still reported where it is used";
+}
+
 TEST_F(RenderTest, LetterboxedFrameShowsTheWholeDesign) {
     harness.setFrameSize(1136, 1136); // a square window: bars left and right
     scene->addChild(LayerColor::create(Color4B(255, 255, 255, 255)));

@@ -101,6 +101,7 @@ TEST_F(KeyValueStoreTest, WritesReachTheFileOnlyWhenFlushedAndReadsSeeThemBefore
     EXPECT_EQ(committedRows(dir.storePath()), 0);
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(committedRows(dir.storePath()), 2);
+    EXPECT_EQ(store.getIntegerForKey("a"), 1) << "a committed value reads back without reopening";
 
     store.deleteValueForKey("a");
     store.setIntegerForKey("b", 3);
@@ -108,11 +109,15 @@ TEST_F(KeyValueStoreTest, WritesReachTheFileOnlyWhenFlushedAndReadsSeeThemBefore
     EXPECT_EQ(store.getIntegerForKey("a", -1), -1);
     EXPECT_EQ(committedRows(dir.storePath()), 2);
 
+    ASSERT_TRUE(store.flush());
+    EXPECT_FALSE(store.hasKey("a")) << "a committed deletion stays deleted";
+    EXPECT_EQ(store.getIntegerForKey("b"), 3);
+    store.setIntegerForKey("b", 4);
     store.close();  // closing flushes
     EXPECT_EQ(committedRows(dir.storePath()), 1);
     reopen();
     EXPECT_FALSE(store.hasKey("a"));
-    EXPECT_EQ(store.getIntegerForKey("b"), 3);
+    EXPECT_EQ(store.getIntegerForKey("b"), 4);
 }
 
 TEST_F(KeyValueStoreTest, FirstUseAfterCloseOpensTheDefaultFileInTheWritableDirectory) {

@@ -88,6 +88,7 @@ TEST_F(ProgressTest, ScoresOpenStagesAndTheReviewFlagAreOnDiskAtOnce) {
     if (child == 0) {
         stages.setStageScore(SM::kFriend1, 2, SM::kSituationLine, 90);
         stages.openStage(SM::kFriend1, 2);
+        stages.openStages({{SM::kDate1, 4}, {SM::kFriend3, 5}});
         game.setAlreadyReview();
         _exit(0);
     }
@@ -97,6 +98,9 @@ TEST_F(ProgressTest, ScoresOpenStagesAndTheReviewFlagAreOnDiskAtOnce) {
     store.open(dir.path() + "settings.sqlite");
     EXPECT_EQ(stages.getStageScore(SM::kFriend1, 2, SM::kSituationLine), 90);
     EXPECT_TRUE(stages.isOpenStage(SM::kFriend1, 2));
+    EXPECT_TRUE(stages.isOpenStage(SM::kDate1, 4));
+    EXPECT_TRUE(stages.isOpenStage(SM::kFriend3, 5));
+    EXPECT_FALSE(stages.isOpenStage(SM::kDate1, 5));
     EXPECT_TRUE(game.isAlreadyReview());
 }
 

@@ -237,4 +237,29 @@ TEST_F(StageManagerTest, AFileRewrittenInPlaceIsReadAgain) {
     EXPECT_EQ(stages.getStageData(1).name, "bb");
 }
 
+TEST_F(StageManagerTest, AReplacedFileServesFromItsDocumentUntilItChangesOnDisk) {
+    writeStageFile(R"({"data_date_1": [{"stageId": 1, "name": "aa"}]})");
+    const std::string text = R"({"data_date_1": [{"stageId": 1, "name": "aa"}, {"stageId": 2, "name": "bb"}]})";
+    rapidjson::Document document;
+    document.Parse(text.c_str());
+    ASSERT_TRUE(stages.replaceStageFile(text, document));
+    EXPECT_EQ(engine::FileUtils::getInstance().getStringFromFile(dir.path() + "data.json"), text);
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 2);
+    stages.changeGameType(SM::kDate1);
+    EXPECT_EQ(stages.getStageData(2).name, "bb");
+
+    writeStageFile(R"({"data_date_1": [{"stageId": 3}]})");
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 1) << "a file replaced since is read afresh";
+}
+
+TEST_F(StageManagerTest, AFileThatCannotBeReplacedLeavesWhatIsOnDiskInUse) {
+    // A directory where the file should be: the new text cannot take its place.
+    std::filesystem::create_directory(dir.path() + "data.json");
+    rapidjson::Document document;
+    document.Parse(R"({"data_date_1": [{"stageId": 1}]})");
+    EXPECT_FALSE(stages.replaceStageFile(R"({"data_date_1": [{"stageId": 1}]})", document));
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "data.json"));
+}
+
 } // namespace
