@@ -24,13 +24,6 @@
 
 namespace {
 
-// The reaction is seen in person: after a phone chat the character stands
-// there as on a date, not as the chat's small round avatar.
-std::string standingPicture(const StageManager::SectionData& section, const StageManager::StageData& stage) {
-    if (section.type == StageManager::kSituationDate) return section.imagePath;
-    return "Common/images/chara/" + std::to_string(stage.charaId) + "/chara.png";
-}
-
 const char* const kNoInterstitialText = "果たして結果は?";
 
 engine::Node* child(engine::Node* parent, const char* name) { return parent ? parent->getChildByName(name) : nullptr; }
@@ -62,7 +55,7 @@ void NextScene::onEnter() {
 void NextScene::setupOnFirstEnter() {
     auto& game = GameManager::getInstance();
     if (auto* chara = dynamic_cast<engine::Sprite*>(getChildByName("chara"))) {
-        chara->setTexture(standingPicture(game.getCurrentSectionData(), game.getCurrentStageData()));
+        chara->setTexture(game.getCurrentSectionData().imagePath);
     }
     game.incrementCurrentSectionIndex();
 

@@ -1,6 +1,5 @@
 #include "game/scenes/PlayScene.h"
 
-#include "game/scenes/BubbleTextFit.h"
 #include "game/scenes/ClickHandlers.h"
 #include "game/scenes/MusicSwitch.h"
 
@@ -228,18 +227,11 @@ void PlayScene::setHintEnabled(bool enabled) {
 void PlayScene::appendItemLabel(engine::Node* bubble, std::string text) {
     bubble->removeAllChildren();
     const engine::Size size = bubble->getContentSize();
-    engine::Label* label = Utility::createFukidashiLabel(text, BubbleTextFit::kFontSize,
-                                                         BubbleTextFit::labelWidth(size), UtilColor::getColorForHex(0, 255));
+    engine::Label* label =
+        Utility::createFukidashiLabel(text, 22, size.width - 40, UtilColor::getColorForHex(0, 255));
     if (!label) return;
-    const BubbleTextFit::Result fitted = BubbleTextFit::fit(*label, text, size);
-    if (!fitted.fits) {
-        engine::Log::warning("play", "\"" + text + "\" is too long for its bubble even at the smallest size; shown whole");
-    }
-    label->setFont(label->getFontFile(), fitted.fontSize);
-    label->setDimensions(BubbleTextFit::labelWidth(size), 0);
-    label->setString(BubbleTextFit::joined(fitted.lines));
     float offset = 5;
-    if (fitted.lines.size() == 1) {
+    if (label->getContentSize().height < 44) {
         label->setHorizontalAlignment(engine::TextHAlignment::Center);
         offset = 0;
     }
@@ -295,11 +287,15 @@ void PlayScene::start() {
     showItems([this] {
         if (sectionData.type == StageManager::kSituationLine) {
             if (engine::Node* chara = getChildByName("chara")) {
-                // A phone that vibrates now and then.
+                // A phone that vibrates now and then. The squeeze is taken
+                // from the size the layout gives the avatar, so a portrait
+                // drawn large and shown small keeps its size.
+                const float x = chara->getScaleX();
+                const float y = chara->getScaleY();
                 chara->runAction(engine::RepeatForever::create(engine::Sequence::create({
                     engine::DelayTime::create(0.32f),
-                    engine::ScaleTo::create(0.1f, 1.0f, 0.9f),
-                    engine::ScaleTo::create(0.05f, 1.0f, 1.0f),
+                    engine::ScaleTo::create(0.1f, x, 0.9f * y),
+                    engine::ScaleTo::create(0.05f, x, y),
                 })));
             }
         }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "engine/base/Size.h"
-#include "game/scenes/BubbleTextFit.h"
 
-// The speech bubbles of the play screen as the checker measures them; text
-// is laid out in them as the screen does (BubbleTextFit). Keep the sizes
-// equal to the bubble pictures of the play screen's layout.
+// The speech bubbles of the play screen as the checker measures them. Keep
+// the sizes equal to the bubble pictures of the play screen's layout, and
+// the font and size equal to the play screen's bubble label.
 struct BubbleLayout {
     static constexpr const char* kFont = "Common/fonts/rounded-mplus-1m-medium.ttf";
-    static constexpr int kFontSize = static_cast<int>(BubbleTextFit::kFontSize);
+    static constexpr int kFontSize = 22;
 
     struct Bubble {
         const char* name;

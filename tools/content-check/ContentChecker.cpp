@@ -8,6 +8,7 @@
 #include <set>
 
 #include "BubbleLayout.h"
+#include "BubbleTextFit.h"
 #include "ResourceFinder.h"
 #include "TextMeasure.h"
 
@@ -230,11 +231,11 @@ void Run::trapTimings(const Value& root) {
 void Run::fits(const std::string& place, const char* what, const std::string& value,
                const BubbleLayout::Bubble& bubble) {
     if (!measure_) return;
-    const BubbleTextFit::Result fitted = measure_->fit(value, bubble.size);
+    const BubbleTextFit::Result fitted = BubbleTextFit::fit(*measure_, value, bubble.size);
     if (!fitted.fits) {
-        report(place, std::string(what) + " does not fit the " + bubble.name + " even at " +
-                          std::to_string(static_cast<int>(fitted.fontSize)) + " px (" +
-                          std::to_string(fitted.lines.size()) + " lines): shorten it");
+        report(place, std::string(what) + " does not fit the " + bubble.name + ": it takes " +
+                          std::to_string(fitted.lines.size()) + " lines, the " + bubble.name + " holds " +
+                          std::to_string(fitted.room) + ": shorten it");
         return;
     }
     if (BubbleTextFit::hasWidow(fitted.lines)) {

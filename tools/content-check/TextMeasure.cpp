@@ -33,10 +33,3 @@ float TextMeasure::width(const std::string& text) const {
 }
 
 float TextMeasure::lineHeight() const { return label_->getLineHeight(); }
-
-BubbleTextFit::Result TextMeasure::fit(const std::string& text, const engine::Size& bubble) const {
-    const float size = label_->getFontSize();
-    BubbleTextFit::Result result = BubbleTextFit::fit(*label_, text, bubble);
-    label_->setFont(label_->getFontFile(), size);
-    return result;
-}

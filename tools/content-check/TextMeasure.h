@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Size.h"
-#include "game/scenes/BubbleTextFit.h"
+namespace engine {
+class Label;
+}
 
 // Lays bubble text out with the engine's own label, at the font and size the
 // play screen uses, so that "it fits" means what the player will see.
@@ -23,9 +24,6 @@ public:
     // The width of text on one line.
     float width(const std::string& text) const;
     float lineHeight() const;
-    // The text laid out in a bubble of that size as the play screen lays it
-    // out (wrapped, shrunk where needed); the measure keeps its own size.
-    BubbleTextFit::Result fit(const std::string& text, const engine::Size& bubble) const;
     const std::string& fontFile() const { return fontFile_; }
 
 private:

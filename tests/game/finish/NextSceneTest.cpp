@@ -41,16 +41,23 @@ protected:
     }
 };
 
-// The phone chat shows a round avatar with each message; between the
-// questions the character stands there in person, as after a date.
-TEST_F(NextSceneTest, ShowsTheStandingCharacterAfterAPhoneChatAndADate) {
+// The question just answered shows its own picture: the chat's portrait
+// after a phone chat, the standing character after a date.
+TEST_F(NextSceneTest, ShowsThePictureOfTheQuestionJustAnswered) {
     const char* const stages = R"({"data_date_1": [{"stageId": 1, "charaId": 2, "gender": 2, "section": [
       {"type": 1}, {"type": 1}, {"type": 2}, {"type": 2}]}]})";
-    for (const int situation : {StageManager::kSituationLine, StageManager::kSituationDate}) {
-        SCOPED_TRACE(situation);
-        startPlay(stages, 1, situation);
+    const struct {
+        int situation;
+        const char* picture;
+    } cases[] = {
+        {StageManager::kSituationLine, "Common/images/chara/2/phone.png"},
+        {StageManager::kSituationDate, "Common/images/chara/2/chara.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        startPlay(stages, 1, c.situation);
         show();
-        EXPECT_TRUE(showsImage("chara", "Common/images/chara/2/chara.png"));
+        EXPECT_TRUE(showsImage("chara", c.picture));
     }
 }
 

@@ -78,8 +78,7 @@ TEST_F(ResultSceneTest, EachGradeShowsItsReaction) {
         EXPECT_EQ(effectsPlayed(c.sound), 1);
         EXPECT_TRUE(showsImage("bg", std::string("Date1/images/result/bg_") + c.image + ".png"));
         EXPECT_TRUE(showsImage("fukidashi/icon", std::string("Date1/images/result/") + c.image + ".png"));
-        // After a phone chat too, the character stands there in person.
-        EXPECT_TRUE(showsImage("chara", "Common/images/chara/2/chara.png"));
+        EXPECT_TRUE(showsImage("chara", "Common/images/chara/2/phone.png"));
         ASSERT_NE(game_.findNode("container_particle"), nullptr);
         EXPECT_EQ(game_.findNode("container_particle")->getChildrenCount(), c.particles);
         EXPECT_FLOAT_EQ(game_.findNode("bg")->getPositionY(), c.bgStartY);

@@ -113,6 +113,27 @@ TEST_F(PlaySceneTest, ADateKeepsTheCharactersFaceClearOfTheBubbles) {
     EXPECT_GE(avatar.getMinY(), worldRect(game_.findNode("question")).getMidY());
 }
 
+// The chat's portrait is drawn large for the result screen and shown small
+// above the question; the vibrating phone squeezes it without blowing it up.
+TEST_F(PlaySceneTest, ThePhoneChatAvatarPulsesAtItsOwnSize) {
+    showSecondQuestion(StageManager::kSituationLine);
+    const engine::Node* chara = game_.findNode("chara");
+    ASSERT_NE(chara, nullptr);
+    const float x = chara->getScaleX();
+    const float y = chara->getScaleY();
+    EXPECT_NEAR(chara->getContentSize().width * x, 120, 1) << "the avatar's size on screen";
+    float lowest = y;
+    for (int step = 0; step < 60; ++step) {
+        game_.advance(1.0 / 60);
+        EXPECT_FLOAT_EQ(chara->getScaleX(), x);
+        EXPECT_LE(chara->getScaleY(), y + 1e-5f);
+        lowest = std::min(lowest, chara->getScaleY());
+    }
+    EXPECT_GT(chara->getNumberOfRunningActions(), 0u);
+    EXPECT_LT(lowest, 0.95f * y) << "it pulses";
+    EXPECT_GE(lowest, 0.9f * y - 1e-5f);
+}
+
 TEST_F(PlaySceneTest, ScreenNameNamesVolumeGenderStageSituationAndQuestion) {
     showSecondQuestion(StageManager::kSituationDate);
     EXPECT_EQ(lastScreenName(), "ステージ0_女性1_DATE_2");

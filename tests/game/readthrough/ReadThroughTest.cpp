@@ -97,8 +97,7 @@ protected:
         ASSERT_EQ(bubble->getChildren().size(), 1u) << path;
         auto* label = dynamic_cast<engine::Label*>(bubble->getChildren().front());
         ASSERT_NE(label, nullptr) << path;
-        // The label carries the text with its line breaks written out.
-        EXPECT_EQ(withoutBlanks(label->getString()), withoutBlanks(expected)) << path;
+        EXPECT_EQ(label->getString(), expected) << path;
         std::string laidOut;
         for (const auto& line : label->getLines()) laidOut += line;
         EXPECT_EQ(withoutBlanks(laidOut), withoutBlanks(expected)) << path;
