@@ -15,6 +15,11 @@ BUTTON_ROW = 168
 # between bubbles 1 and 3 and between 2 and 4: the second and third rows.
 ITEM_PLACES = [(320, 666), (320, 548), (320, 430), (320, 312)]
 
+# The phone chat's avatar: the character's round portrait (480 x 480, drawn
+# large for the result and next screens) shown 120 px across above the
+# question.
+CHAT_AVATAR_SCALE = 0.25
+
 # Face to face the character stays in view: head and upper body at the left,
 # the question in the speech balloon beside the face (the balloon the result
 # screen shows the reaction in, at the same place), the answers close
@@ -44,7 +49,7 @@ def build(theme):
     dark = theme.dark + (255,)
     return root("PlayScene", [
         sprite("bg", "Common/images/bg/chat.png", (320, 568)),
-        sprite("chara", "Common/images/chara/1/chara.png", (320, 1004), anchor=(0.5, 1.0)),
+        sprite("chara", "Common/images/chara/1/phone.png", (320, 1004), anchor=(0.5, 1.0), scale=CHAT_AVATAR_SCALE),
         sprite("frame", own(theme, "images/play/frame_male.png"), (320, 568)),
         sprite("rest_plate", own(theme, "images/play/rest.png"), (320, 1070)),
         text("label_rest", "1問目", (320, 1072), size=(180, 48), font_size=30, colour=dark),
