@@ -18,6 +18,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scheduler/Scheduler.h"
@@ -45,6 +46,9 @@ const char* const kRewardEvent = "did_adg_reward";
 const char* const kCloseEvent = "did_adg_close";
 const char* const kHintQuestion = "動画見ると選択肢を\n2つ消すことができます";
 const char* const kRetireQuestion = "あきらめると最初からになります\nよろしいですか？";
+// A hidden branch of the layout: for each node named in it, where that node
+// stands on a date (position, anchor, scale and, for a bubble, its picture).
+const char* const kDatePlaces = "places_date";
 
 std::string format(const char* pattern, int value) {
     char text[64];
@@ -58,6 +62,28 @@ void playTap() { SoundManager::getInstance().playSe(SoundManager::kSeTap); }
 
 engine::ActionInterval* popIn() {
     return engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f)});
+}
+
+// Moves each child of parent named like a child of places to that place,
+// and so on down (the answer bubbles sit in "items").
+void takePlaces(engine::Node* parent, const engine::Node* places) {
+    for (const engine::Node* place : places->getChildren()) {
+        engine::Node* node = parent->getChildByName(place->getName());
+        if (!node) {
+            engine::Log::warning("play", "the date places name \"" + place->getName() + "\", which the screen lacks");
+            continue;
+        }
+        node->setAnchorPoint(place->getAnchorPoint());
+        node->setPosition(place->getPosition());
+        node->setScaleX(place->getScaleX());
+        node->setScaleY(place->getScaleY());
+        const auto* picture = dynamic_cast<const engine::Sprite*>(place);
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        if (picture && sprite && picture->getTexture() && !picture->getTexture()->isEmpty()) {
+            sprite->setTexture(picture->getTexture());
+        }
+        takePlaces(node, place);
+    }
 }
 
 engine::ActionInterval* popOut() {
@@ -132,6 +158,10 @@ void PlayScene::setupOnFirstEnter() {
         rest->setString(format("%d問目", game.getCurrentSectionIndex() + 1));
     }
     if (auto* chara = dynamic_cast<engine::Sprite*>(getChildByName("chara"))) chara->setTexture(sectionData.imagePath);
+    // Face to face the character is in view: the date has places of its own.
+    if (sectionData.type == StageManager::kSituationDate) {
+        if (const engine::Node* places = getChildByName(kDatePlaces)) takePlaces(this, places);
+    }
 
     engine::Node* itemsNode = getChildByName("items");
     for (size_t i = 1; i <= sectionData.answers.size(); ++i) {
@@ -257,11 +287,15 @@ void PlayScene::start() {
     showItems([this] {
         if (sectionData.type == StageManager::kSituationLine) {
             if (engine::Node* chara = getChildByName("chara")) {
-                // A phone that vibrates now and then.
+                // A phone that vibrates now and then. The squeeze is taken
+                // from the size the layout gives the avatar, so a portrait
+                // drawn large and shown small keeps its size.
+                const float x = chara->getScaleX();
+                const float y = chara->getScaleY();
                 chara->runAction(engine::RepeatForever::create(engine::Sequence::create({
                     engine::DelayTime::create(0.32f),
-                    engine::ScaleTo::create(0.1f, 1.0f, 0.9f),
-                    engine::ScaleTo::create(0.05f, 1.0f, 1.0f),
+                    engine::ScaleTo::create(0.1f, x, 0.9f * y),
+                    engine::ScaleTo::create(0.05f, x, y),
                 })));
             }
         }

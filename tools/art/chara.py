@@ -2,7 +2,9 @@
 
 For each id: Common/images/chara/<id>/chara.svg (480 x 800, standing, transparent),
 icon.svg (160 x 160, rounded square on the volume colour) and phone.svg
-(120 x 120, round chat avatar). All three share one drawing of the character.
+(480 x 480, head and shoulders in a round frame: the chat's avatar, shown
+small on the play screen and large on the result and next screens). All three
+share one drawing of the character.
 
 Usage: chara.py --list | --render REL OUT.png | --svg DIR
 """
@@ -408,13 +410,23 @@ def icon_svg(c):
     return k.svg(160, 160, body, defs)
 
 
+PHONE = 480
+
+
 def phone_svg(c):
     main, light, _ = volume_colours(c)
-    defs = '<clipPath id="round"><circle cx="60" cy="60" r="56"/></clipPath>'
-    body = (f'<circle cx="60" cy="60" r="56" fill="{k.mix(light, "#ffffff", 0.3)}"/>'
-            f'<g clip-path="url(#round)"><g transform="translate(-36 -32) scale(0.4)">{figure(c)}</g></g>'
-            f'<circle cx="60" cy="60" r="56" fill="none" stroke="{main}" stroke-width="4"/>')
-    return k.svg(120, 120, body, defs)
+    centre, radius, ring = PHONE / 2, PHONE / 2 - 8, 16
+    # The figure's head and shoulders (x 31-449, y 49-466 of the standing
+    # picture) fill the circle; drawn large, it stays sharp on every screen.
+    defs = (f'<clipPath id="round"><circle cx="{centre}" cy="{centre}" r="{radius}"/></clipPath>' +
+            k.linear("round_bg", [(0, k.mix(light, "#ffffff", 0.3)), (1, light)]))
+    body = (f'<circle cx="{centre}" cy="{centre}" r="{radius}" fill="url(#round_bg)"/>'
+            f'<g clip-path="url(#round)">{k.dots(PHONE, PHONE, 60, 7, "#ffffff", 0.55)}'
+            f'<g transform="translate(-36 -56) scale(1.15)">{figure(c)}</g></g>'
+            f'<circle cx="{centre}" cy="{centre}" r="{radius - ring / 2}" fill="none" stroke="#ffffff" '
+            f'stroke-width="6" opacity="0.7"/>'
+            f'<circle cx="{centre}" cy="{centre}" r="{radius}" fill="none" stroke="{main}" stroke-width="{ring}"/>')
+    return k.svg(PHONE, PHONE, body, defs)
 
 
 def load(table):

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "BubbleLayout.h"
+#include "BubbleTextFit.h"
 #include "ResourceFinder.h"
 #include "TextMeasure.h"
 
@@ -72,6 +73,7 @@ private:
     };
 
     void report(const std::string& place, const std::string& message) { findings.push_back({place, message}); }
+    void warn(const std::string& place, const std::string& message) { findings.push_back({place, message, true}); }
 
     void repeatedMembers(const std::string& place, const Value& object);
     void unreadMembers(const std::string& place, const Value& object, const std::set<std::string>& known);
@@ -83,7 +85,7 @@ private:
     StageInfo stage(const char* volume, int position, const Value& stage);
     void section(const std::string& stagePlace, int position, const Value& section, std::set<int>& sectionIds,
                  int counts[3]);
-    void fits(const std::string& place, const char* what, const std::string& text, const BubbleLayout::Size& bubble);
+    void fits(const std::string& place, const char* what, const std::string& text, const BubbleLayout::Bubble& bubble);
     void stageIds(const char* volume, const std::vector<StageInfo>& stages);
     void opening(const char* volume, const std::vector<StageInfo>& stages);
 
@@ -227,13 +229,18 @@ void Run::trapTimings(const Value& root) {
 }
 
 void Run::fits(const std::string& place, const char* what, const std::string& value,
-               const BubbleLayout::Size& bubble) {
+               const BubbleLayout::Bubble& bubble) {
     if (!measure_) return;
-    const std::vector<std::string> lines = measure_->wrap(value, BubbleLayout::labelWidth(bubble));
-    const int room = static_cast<int>(BubbleLayout::textHeight(bubble) / measure_->lineHeight());
-    if (static_cast<int>(lines.size()) > room) {
-        report(place, std::string(what) + " takes " + std::to_string(lines.size()) + " lines; the " + bubble.name +
-                          " holds " + std::to_string(room) + ": shorten it");
+    const BubbleTextFit::Result fitted = BubbleTextFit::fit(*measure_, value, bubble.size);
+    if (!fitted.fits) {
+        report(place, std::string(what) + " does not fit the " + bubble.name + ": it takes " +
+                          std::to_string(fitted.lines.size()) + " lines, the " + bubble.name + " holds " +
+                          std::to_string(fitted.room) + ": shorten it");
+        return;
+    }
+    if (BubbleTextFit::hasWidow(fitted.lines)) {
+        warn(place, std::string(what) + " leaves \"" + fitted.lines.back() + "\" alone on the last line of the " +
+                        bubble.name + ": reword it or break the line earlier with \\n");
     }
 }
 
@@ -253,8 +260,10 @@ void Run::section(const std::string& stagePlace, int position, const Value& sect
             report(place, "sectionId " + std::to_string(id->GetInt()) + " is used twice in this stage");
         }
     }
+    const BubbleLayout::Bubble* questionBubble = &BubbleLayout::kChatQuestion;
     if (const Value* type = integer(place, section, "type")) {
         const int t = type->GetInt();
+        if (t == 2) questionBubble = &BubbleLayout::kDateQuestion;
         if (t == 1 || t == 2) {
             ++counts[t];
         } else {
@@ -270,7 +279,7 @@ void Run::section(const std::string& stagePlace, int position, const Value& sect
         }
     }
     if (const Value* question = text(place, section, "text_question")) {
-        fits(place, "\"text_question\"", question->GetString(), BubbleLayout::kQuestion);
+        fits(place, "\"text_question\"", question->GetString(), *questionBubble);
     }
     std::set<std::string> answers;
     int good = 0;

@@ -1,5 +1,6 @@
 // quillmere-content-check: lists every problem of a configuration document.
-// Exit code 0 when it is clean, 1 with findings, 2 when it cannot be read.
+// Exit code 0 when it is clean (warnings at most), 1 with problems, 2 when it
+// cannot be read.
 
 #include <fstream>
 #include <iostream>
@@ -72,11 +73,21 @@ int main(int argc, char** argv) {
 
     const ResourceFinder resources(roots);
     const std::vector<ContentFinding> findings = ContentChecker(resources, measure.get()).check(text);
-    for (const ContentFinding& finding : findings) std::cout << file << ": " << finding.toString() << "\n";
+    size_t warnings = 0;
+    for (const ContentFinding& finding : findings) {
+        std::cout << file << ": " << finding.toString() << "\n";
+        warnings += finding.warning;
+    }
     if (findings.empty()) {
         std::cout << file << ": no problems found\n";
         return kClean;
     }
-    std::cout << file << ": " << findings.size() << (findings.size() == 1 ? " problem\n" : " problems\n");
-    return kFindings;
+    const size_t problems = findings.size() - warnings;
+    std::cout << file << ": ";
+    if (problems > 0) std::cout << problems << (problems == 1 ? " problem" : " problems");
+    if (problems > 0 && warnings > 0) std::cout << ", ";
+    if (warnings > 0) std::cout << warnings << (warnings == 1 ? " warning" : " warnings");
+    std::cout << "\n";
+    // Warnings alone leave a document the game shows whole.
+    return problems > 0 ? kFindings : kClean;
 }

@@ -55,6 +55,12 @@ class SourceError(Exception):
     pass
 
 
+def bubble_text(written):
+    """A question or an answer as the bubble shows it: the two characters \\n
+    written in stages.txt are a line break on screen."""
+    return written.strip().replace("\\n", "\n")
+
+
 def parse(lines):
     volumes = {}
     stage = volume = situation = question = None
@@ -86,12 +92,12 @@ def parse(lines):
             if situation is None:
                 raise SourceError(f"{where}: question outside a situation")
             bg, _, text = line[2:].partition(" | ")
-            question = {"type": situation, "bg": bg.strip(), "text": text.strip(), "answers": []}
+            question = {"type": situation, "bg": bg.strip(), "text": bubble_text(text), "answers": []}
             stage["section"].append(question)
         elif line[:2] in ("0 ", "1 ", "2 "):
             if question is None or len(question["answers"]) == 4:
                 raise SourceError(f"{where}: answer without a question, or a fifth answer")
-            question["answers"].append((int(line[0]), line[2:].strip()))
+            question["answers"].append((int(line[0]), bubble_text(line[2:])))
         elif ": " in line and stage is not None and situation is None:
             key, _, value = line.partition(": ")
             if key not in STAGE_KEYS:

@@ -41,6 +41,26 @@ protected:
     }
 };
 
+// The question just answered shows its own picture: the chat's portrait
+// after a phone chat, the standing character after a date.
+TEST_F(NextSceneTest, ShowsThePictureOfTheQuestionJustAnswered) {
+    const char* const stages = R"({"data_date_1": [{"stageId": 1, "charaId": 2, "gender": 2, "section": [
+      {"type": 1}, {"type": 1}, {"type": 2}, {"type": 2}]}]})";
+    const struct {
+        int situation;
+        const char* picture;
+    } cases[] = {
+        {StageManager::kSituationLine, "Common/images/chara/2/phone.png"},
+        {StageManager::kSituationDate, "Common/images/chara/2/chara.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        startPlay(stages, 1, c.situation);
+        show();
+        EXPECT_TRUE(showsImage("chara", c.picture));
+    }
+}
+
 TEST_F(NextSceneTest, CountsDownTheQuestionsLeftThenShowsTheFinish) {
     startPlay(kFiveQuestions, 1, StageManager::kSituationLine);
     for (const char* left : {"4", "3", "2", "1"}) {

@@ -12,6 +12,8 @@
 #include "game/scenes/StageSelectScene.h"
 #include "game/scenes/TopScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -64,6 +66,72 @@ TEST_F(PlaySceneTest, TheFirstQuestionWaitsForTheStartCard) {
     EXPECT_EQ(game_.findNode("label_name"), nullptr);
     EXPECT_EQ(labelOf("question"), "質問1");
     EXPECT_EQ(play()->getChildByName("chara")->getNumberOfRunningActions(), 0u) << "no pulse on a date";
+}
+
+// Face to face the player sees whom they talk to: no bubble lies over the
+// character's head and shoulders, which stand inside the frame's window.
+TEST_F(PlaySceneTest, ADateKeepsTheCharactersFaceClearOfTheBubbles) {
+    const auto worldRect = [](const engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
+        const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    };
+    // The window of the play frame, and the head and shoulders in the
+    // standing picture (480 x 800, head from 108 to 355 px from the top).
+    const engine::Rect window(24, 240, 592, 770);
+    const auto headOf = [&](const engine::Node* chara) {
+        const engine::Vec2 a = chara->convertToWorldSpace(engine::Vec2(150, 800 - 400));
+        const engine::Vec2 b = chara->convertToWorldSpace(engine::Vec2(330, 800 - 100));
+        return engine::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+    };
+    const auto clear = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.getMaxX() <= b.getMinX() || b.getMaxX() <= a.getMinX() || a.getMaxY() <= b.getMinY() ||
+               b.getMaxY() <= a.getMinY();
+    };
+    PlayScene* screen = showSecondQuestion(StageManager::kSituationDate);
+    game_.advance(0.3);
+    const engine::Rect head = headOf(game_.findNode("chara"));
+    EXPECT_TRUE(window.containsPoint(head.origin) && window.containsPoint(engine::Vec2(head.getMaxX(), head.getMaxY())));
+    for (const char* bubble : {"question", "items/item_1", "items/item_2", "items/item_3", "items/item_4"}) {
+        SCOPED_TRACE(bubble);
+        const engine::Rect place = worldRect(game_.findNode(bubble));
+        EXPECT_TRUE(clear(place, head));
+        EXPECT_TRUE(window.containsPoint(engine::Vec2(place.getMidX(), place.getMidY())));
+    }
+    EXPECT_EQ(labelOf("question"), "質問2");
+    choose(2);
+    EXPECT_TRUE(clear(worldRect(game_.findNode("answer")), head)) << "the chosen answer stands below the face";
+    EXPECT_EQ(labelOf("answer"), "答え2");
+    ASSERT_TRUE(game_.tapNode("confirm/btn_decision"));
+    EXPECT_EQ(screen->getState(), 7);
+
+    // The phone chat keeps its own places: the avatar above the full-width question.
+    showSecondQuestion(StageManager::kSituationLine);
+    game_.advance(0.3);
+    const engine::Rect avatar = worldRect(game_.findNode("chara"));
+    EXPECT_GE(avatar.getMinY(), worldRect(game_.findNode("question")).getMidY());
+}
+
+// The chat's portrait is drawn large for the result screen and shown small
+// above the question; the vibrating phone squeezes it without blowing it up.
+TEST_F(PlaySceneTest, ThePhoneChatAvatarPulsesAtItsOwnSize) {
+    showSecondQuestion(StageManager::kSituationLine);
+    const engine::Node* chara = game_.findNode("chara");
+    ASSERT_NE(chara, nullptr);
+    const float x = chara->getScaleX();
+    const float y = chara->getScaleY();
+    EXPECT_NEAR(chara->getContentSize().width * x, 120, 1) << "the avatar's size on screen";
+    float lowest = y;
+    for (int step = 0; step < 60; ++step) {
+        game_.advance(1.0 / 60);
+        EXPECT_FLOAT_EQ(chara->getScaleX(), x);
+        EXPECT_LE(chara->getScaleY(), y + 1e-5f);
+        lowest = std::min(lowest, chara->getScaleY());
+    }
+    EXPECT_GT(chara->getNumberOfRunningActions(), 0u);
+    EXPECT_LT(lowest, 0.95f * y) << "it pulses";
+    EXPECT_GE(lowest, 0.9f * y - 1e-5f);
 }
 
 TEST_F(PlaySceneTest, ScreenNameNamesVolumeGenderStageSituationAndQuestion) {

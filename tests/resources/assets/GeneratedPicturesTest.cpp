@@ -37,7 +37,7 @@ const PictureRule kRules[] = {
     {"Common/images/dialog/frame.png", 560, 360, true},
     {"Common/images/chara/*/chara.png", 480, 800, true},
     {"Common/images/chara/*/icon.png", 160, 160, true},
-    {"Common/images/chara/*/phone.png", 120, 120, true},
+    {"Common/images/chara/*/phone.png", 480, 480, true},
     {"*/images/stage_select/lock.png", 72, 84, true},
     {"*/images/stage_select/heart_small_*.png", 40, 40, true},
     {"*/images/stage_select/heart_*.png", 64, 64, true},

@@ -67,6 +67,19 @@ TEST(ContentCheckProgram, TheSampleDocumentIsClean) {
     EXPECT_EQ(outcome.output.find("warning"), std::string::npos) << outcome.output;
 }
 
+// A stray last character is worth a warning, not a failed build: the game still shows it.
+TEST(ContentCheckProgram, WarningsAloneLeaveTheExitCodeClean) {
+    std::string text = readText(root() + "/" + kSample);
+    const std::string answer = "\"うん、おいしかったよ\"";
+    ASSERT_NE(text.find(answer), std::string::npos);
+    text.replace(text.find(answer), answer.size(), "\"おかげでなんとか書けそう！お礼に今度ラーメンおごるわ\"");
+    const TempFile withWidow(text);
+    const Outcome outcome = run(withWidow.path());
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find("warning: \"text_answer_"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find(": 1 warning\n"), std::string::npos) << outcome.output;
+}
+
 TEST(ContentCheckProgram, ExitCodeTellsCleanFromFindingsFromUnreadable) {
     std::string broken = readText(root() + "/" + kSample);
     ASSERT_FALSE(broken.empty());

@@ -241,7 +241,13 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
          "\"text_qestion\" is not a member the game reads"},
         {"question too long",
          [&](Doc& d) { firstQuestion(d)["text_question"] = str(d, repeated("とても長い話なんだけど、", 20)); },
-         "\"text_question\" takes"},
+         "\"text_question\" does not fit"},
+        {"date's question too long for the balloon beside the face",
+         [&](Doc& d) { firstStage(d)["section"][1]["text_question"] = str(d, repeated("ずっと話したかったことがあるんだ。", 5)); },
+         "\"text_question\" does not fit the date's question balloon"},
+        {"one character alone on an answer's last line",
+         [&](Doc& d) { firstQuestion(d)["text_answer_1"] = str(d, "おかげでなんとか書けそう！お礼に今度ラーメンおごるわ"); },
+         "warning: \"text_answer_1\" leaves \"るわ\" alone on the last line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

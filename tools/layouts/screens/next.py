@@ -17,7 +17,10 @@ def build(theme):
     accent = theme.dark + (255,)
     return root("NextScene", [
         sprite("bg", own + "bg.png", (320, 568), anchor=(0.5, 0.5)),
-        sprite("chara", "Common/images/chara/1/chara.png", (320, 760), anchor=(0.5, 0.5), scale=0.55),
+        # The standing character after a date, the round portrait after a
+        # phone chat (480 x 480): the portrait clear of the button below and
+        # the balloon above, the standing character's feet behind the button.
+        sprite("chara", "Common/images/chara/1/chara.png", (320, 790), anchor=(0.5, 0.5), scale=0.5),
         container("container_next", (0, 0), (640, 1136), children=[
             balloon(theme, own, [
                 text("label_before", "のこり", (120, 104), size=(120, 50), font_size=TITLE_FONT),

@@ -11,7 +11,9 @@ def build(theme):
     own = theme.directory + "/" + images
     return root("ResultScene", [
         sprite("bg", own + "bg_good.png", (320, 568), anchor=(0.5, 0.5)),
-        sprite("chara", "Common/images/chara/1/chara.png", (200, 840), anchor=(0.5, 0.5), scale=0.6),
+        # The standing character after a date, the round portrait after a
+        # phone chat (480 x 480): both clear of the balloon and of OK.
+        sprite("chara", "Common/images/chara/1/chara.png", (176, 840), anchor=(0.5, 0.5), scale=0.6),
         sprite("fukidashi", own + "fukidashi.png", (452, 940), anchor=(0.5, 0.5), children=[
             sprite("icon", own + "good.png", (150, 140), anchor=(0.5, 0.5), scale=0.8),
         ]),

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "BubbleLayout.h"
+
+namespace {
+
+const std::string kGenerated = std::string(QUILLMERE_BINARY_DIR) + "/resources/";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Width and height from a PNG's header.
+engine::Size pngSize(const std::string& path) {
+    const std::string bytes = readFile(path);
+    if (bytes.size() < 24) return {};
+    const auto at = [&](size_t i) {
+        return static_cast<float>((static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 24) |
+                                  (static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 16) |
+                                  (static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 2])) << 8) |
+                                  static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 3])));
+    };
+    return {at(16), at(20)};
+}
+
+const rapidjson::Value* child(const rapidjson::Value& node, const char* name) {
+    if (!node.HasMember("children")) return nullptr;
+    for (const auto& each : node["children"].GetArray()) {
+        if (each.HasMember("name") && std::string(each["name"].GetString()) == name) return &each;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The checker measures text in the bubbles the play screen shows: the sizes
+// it assumes are those of the pictures the layout of every volume names.
+TEST(BubbleLayout, MatchesThePicturesOfThePlayScreen) {
+    for (const char* volume : {"Date1", "Date2", "Date3", "Friend1", "Friend2", "Friend3"}) {
+        SCOPED_TRACE(volume);
+        rapidjson::Document layout;
+        layout.Parse(readFile(kGenerated + "layouts/" + volume + "/scenes/PlayScene.csb").c_str());
+        ASSERT_TRUE(layout.IsObject() && layout.HasMember("root"));
+        const rapidjson::Value& root = layout["root"];
+        const rapidjson::Value* items = child(root, "items");
+        const rapidjson::Value* date = child(root, "places_date");
+        ASSERT_TRUE(items && date);
+        const struct {
+            const rapidjson::Value* node;
+            const BubbleLayout::Bubble& bubble;
+        } bubbles[] = {
+            {child(root, "question"), BubbleLayout::kChatQuestion},
+            {child(*date, "question"), BubbleLayout::kDateQuestion},
+            {child(*items, "item_1"), BubbleLayout::kAnswer},
+        };
+        for (const auto& b : bubbles) {
+            SCOPED_TRACE(b.bubble.name);
+            ASSERT_NE(b.node, nullptr);
+            const engine::Size size = pngSize(kGenerated + (*b.node)["image"].GetString());
+            EXPECT_EQ(size.width, b.bubble.size.width);
+            EXPECT_EQ(size.height, b.bubble.size.height);
+        }
+    }
+}
