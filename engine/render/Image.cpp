@@ -60,6 +60,10 @@ void Image::prepareDecoders() {
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
+void Image::releaseThreadState() {
+    SDL_TLSCleanup();
+}
+
 Image Image::loadFromMemory(const std::vector<uint8_t>& data, const std::string& nameForLog) {
     if (data.empty()) {
         Log::error(kTag, "no image data in " + nameForLog);

@@ -25,6 +25,10 @@ public:
     // on several threads at once (each decoder starts on its first use,
     // which is not safe to race). Cheap after the first call.
     static void prepareDecoders();
+    // Frees what decoding left behind for the calling thread (an error
+    // message, for one): call it last on a thread that decoded pictures,
+    // before it ends.
+    static void releaseThreadState();
     static Image loadFromMemory(const std::vector<uint8_t>& data, const std::string& nameForLog);
 
     // Writes a PNG with alpha; false (and a log line) when the file cannot be written.

@@ -50,6 +50,7 @@ void PngWriter::writeAsync(Image image, std::string fullPath, std::function<void
         MainThreadQueue::getInstance().post([done = std::move(done), saved] {
             if (done) done(saved);
         });
+        Image::releaseThreadState();
     });
 }
 

@@ -54,7 +54,10 @@ void TextureCache::preload(const std::vector<std::string>& files) {
     std::vector<std::thread> threads;
     for (size_t i = 0; i < helpers; ++i) {
         try {
-            threads.emplace_back(decode);
+            threads.emplace_back([&decode] {
+                decode();
+                Image::releaseThreadState();
+            });
         } catch (const std::system_error&) {
             break;  // fewer helpers; this thread decodes the rest
         }
