@@ -42,6 +42,9 @@ namespace {
 constexpr double kActionInterval = 0.25;
 // A screen is looked at once its entering transition and first animations are over.
 constexpr double kSettleTime = 0.6;
+// The finish screen shows its score once its picture is taken: after a 0.1 s
+// cover, a 0.5 s wait and a 0.2 s pop-in.
+constexpr double kFinishSettleTime = 1.2;
 constexpr double kProgressCheckInterval = 1.0;
 constexpr int kLockTag = 99;
 
@@ -195,7 +198,8 @@ void Autoplay::step() {
         monkeyEvent();
         return;
     }
-    if (clock_ - screenEnteredAt_ < kSettleTime || clock_ < nextActionAt_) return;
+    const double settle = screen_ == Screen::Finish ? kFinishSettleTime : kSettleTime;
+    if (clock_ - screenEnteredAt_ < settle || clock_ < nextActionAt_) return;
     if (!screenshotTaken_) saveScreenshot();
     nextActionAt_ = clock_ + kActionInterval;
 
