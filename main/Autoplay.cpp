@@ -111,6 +111,22 @@ T* findLayer(Node* root) {
     return nullptr;
 }
 
+// Of the layers that take the whole screen, the one drawn last (on top): it
+// takes the touches first, as it does a player's.
+Node* topmostLayer(Node* scene) {
+    std::vector<Node*> drawOrder;
+    scene->collectDrawOrder(drawOrder);
+    for (auto at = drawOrder.rbegin(); at != drawOrder.rend(); ++at) {
+        Node* node = *at;
+        if (!node->isRunning()) continue;
+        if (dynamic_cast<TrapAd*>(node) || dynamic_cast<DialogLayer*>(node) || dynamic_cast<ReviewLayer*>(node) ||
+            dynamic_cast<ProfileLayer*>(node) || dynamic_cast<StartLayer*>(node)) {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
 Vec2 worldCenter(const Node* node) {
     const auto& size = node->getContentSize();
     return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
@@ -277,25 +293,26 @@ bool Autoplay::handleHostView() {
 }
 
 bool Autoplay::handleLayers(Node* scene) {
-    if (auto* trap = findLayer<TrapAd>(scene)) {
+    Node* layer = topmostLayer(scene);
+    if (auto* trap = dynamic_cast<TrapAd*>(layer)) {
         engine::ui::Button* close = findLayer<engine::ui::Button>(trap);
         if (close) tapNode(close);
         return true;
     }
-    if (auto* dialog = findLayer<DialogLayer>(scene)) {
+    if (auto* dialog = dynamic_cast<DialogLayer*>(layer)) {
         // The lock notice's OK; the autoplay never asks to retire.
         tapNode(findDescendant(dialog, "btn_left"));
         return true;
     }
-    if (auto* review = findLayer<ReviewLayer>(scene)) {
+    if (auto* review = dynamic_cast<ReviewLayer*>(layer)) {
         tapNode(findDescendant(review, randomInt(0, 1) == 0 ? "btn_yes" : "btn_no"));
         return true;
     }
-    if (auto* profile = findLayer<ProfileLayer>(scene)) {
+    if (auto* profile = dynamic_cast<ProfileLayer*>(layer)) {
         tapNode(findDescendant(profile, "btn_ok"));
         return true;
     }
-    if (auto* start = findLayer<StartLayer>(scene)) {
+    if (auto* start = dynamic_cast<StartLayer*>(layer)) {
         if (isShown(start)) tapDesign(worldCenter(start));
         return true;
     }

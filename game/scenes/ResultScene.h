@@ -36,6 +36,7 @@ public:
 
     void onClickOk();
     void onClickReport();
+    bool isTrapOpen() const;
 
     void startMeasurementTiming();
     void measurementTiming();

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppInfo.h"
 #include "game/data/GameManager.h"
+#include "game/layers/DialogLayer.h"
 #include "game/layers/TrapAd.h"
 #include "game/scenes/NextScene.h"
 #include "game/scenes/ResultScene.h"
@@ -54,6 +55,14 @@ protected:
         return count;
     }
     int trapCounter() const { return GameManager::getInstance().trapCounter; }
+    static int countDialogs(const engine::Node* node) {
+        int count = 0;
+        for (const engine::Node* child : node->getChildren()) {
+            count += dynamic_cast<const DialogLayer*>(child) != nullptr ? 1 : 0;
+            count += countDialogs(child);
+        }
+        return count;
+    }
 
     double clockSeconds_ = 1700000000.0;
 };
@@ -146,6 +155,30 @@ TEST_F(ResultSceneTest, TheScreensRectangleGoesWhenItLeavesAndWhenTheTrapOpens) 
     ASSERT_NE(game_.findNode("TrapAd"), nullptr);
     EXPECT_EQ(rectangles.count(2), 0u);
     EXPECT_EQ(rectangles.count(1), 1u);
+}
+
+// A finger put down on a button just before the trap opens and lifted under
+// it: nothing happens below the trap (a report dialog over the trap would lie
+// under the trap's rectangle, with the trap's close button under the dialog).
+TEST_F(ResultSceneTest, APressThatEndsUnderTheTrapActsOnNothing) {
+    auto& config = AppInfo::getInstance();
+    config.trapCount = 1;
+    config.trapOn = true;
+    for (const char* button : {"btn_report", "btn_ok"}) {
+        SCOPED_TRACE(button);
+        show();  // a trap turn: the trap opens after 0.3 s
+        ResultScene* shown = screen();
+        ASSERT_NE(shown, nullptr);
+        const engine::Vec2 point = game_.worldCenter(game_.findNode(button));
+        game_.press(point);
+        game_.advance(0.4);
+        ASSERT_NE(game_.findNode("TrapAd"), nullptr);
+        game_.release(point);
+        game_.advance(0.5);
+        EXPECT_EQ(countDialogs(shown), 0) << "no dialog over the trap";
+        EXPECT_EQ(screen(), shown) << "the screen stays under its trap";
+        EXPECT_NE(game_.findNode("TrapAd"), nullptr);
+    }
 }
 
 TEST_F(ResultSceneTest, OkBeforeTheDelayCancelsTheTrapAndTheNextScreenIsATrapTurnAgain) {
