@@ -19,5 +19,5 @@ def build(theme):
             text("label_profile", "", (300, 190), size=(520, 0), font_size=22, colour=TEXT_COLOUR,
                  h_align="left"),
         ]),
-        button("btn_ok", "Common/images/dialog/btn_ok.png", (320, 145)),
+        button("btn_ok", "Common/images/dialog/btn_ok.png", (320, 160)),
     ])}
