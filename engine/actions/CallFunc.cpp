@@ -1,5 +1,6 @@
 #include "engine/actions/CallFunc.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/platform/Log.h"
 
 #include <new>
@@ -11,9 +12,7 @@ CallFunc* CallFunc::create(std::function<void()> function) {
         Log::error("CallFunc", "create: empty function");
         return nullptr;
     }
-    auto* action = new (std::nothrow) CallFunc(std::move(function));
-    if (action) action->autorelease();
-    return action;
+    return autoreleased(new (std::nothrow) CallFunc(std::move(function)));
 }
 
 void CallFunc::execute() {

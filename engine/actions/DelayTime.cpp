@@ -1,13 +1,13 @@
 #include "engine/actions/DelayTime.h"
 
+#include "engine/base/Autoreleased.h"
+
 #include <new>
 
 namespace engine {
 
 DelayTime* DelayTime::create(float duration) {
-    auto* action = new (std::nothrow) DelayTime(duration);
-    if (action) action->autorelease();
-    return action;
+    return autoreleased(new (std::nothrow) DelayTime(duration));
 }
 
 } // namespace engine

@@ -1,13 +1,13 @@
 #include "engine/actions/FadeIn.h"
 
+#include "engine/base/Autoreleased.h"
+
 #include <new>
 
 namespace engine {
 
 FadeIn* FadeIn::create(float duration) {
-    auto* action = new (std::nothrow) FadeIn(duration);
-    if (action) action->autorelease();
-    return action;
+    return autoreleased(new (std::nothrow) FadeIn(duration));
 }
 
 } // namespace engine

@@ -1,13 +1,13 @@
 #include "engine/actions/FadeOut.h"
 
+#include "engine/base/Autoreleased.h"
+
 #include <new>
 
 namespace engine {
 
 FadeOut* FadeOut::create(float duration) {
-    auto* action = new (std::nothrow) FadeOut(duration);
-    if (action) action->autorelease();
-    return action;
+    return autoreleased(new (std::nothrow) FadeOut(duration));
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/actions/FadeTo.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/scene/Node.h"
 
 #include <cmath>
@@ -8,9 +9,7 @@
 namespace engine {
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    auto* action = new (std::nothrow) FadeTo(duration, opacity);
-    if (action) action->autorelease();
-    return action;
+    return autoreleased(new (std::nothrow) FadeTo(duration, opacity));
 }
 
 void FadeTo::startWithTarget(Node* target) {

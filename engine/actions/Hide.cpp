@@ -1,5 +1,6 @@
 #include "engine/actions/Hide.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/scene/Node.h"
 
 #include <new>
@@ -7,9 +8,7 @@
 namespace engine {
 
 Hide* Hide::create() {
-    auto* action = new (std::nothrow) Hide();
-    if (action) action->autorelease();
-    return action;
+    return autoreleased(new (std::nothrow) Hide());
 }
 
 void Hide::execute() { getTarget()->setVisible(false); }

@@ -1,5 +1,6 @@
 #include "engine/actions/MoveBy.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/scene/Node.h"
 
 #include <new>
@@ -7,9 +8,7 @@
 namespace engine {
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    auto* action = new (std::nothrow) MoveBy(duration, delta);
-    if (action) action->autorelease();
-    return action;
+    return autoreleased(new (std::nothrow) MoveBy(duration, delta));
 }
 
 void MoveBy::startWithTarget(Node* target) {

@@ -1,5 +1,6 @@
 #include "engine/actions/MoveTo.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/scene/Node.h"
 
 #include <new>
@@ -7,9 +8,7 @@
 namespace engine {
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    auto* action = new (std::nothrow) MoveTo(duration, position);
-    if (action) action->autorelease();
-    return action;
+    return autoreleased(new (std::nothrow) MoveTo(duration, position));
 }
 
 void MoveTo::startWithTarget(Node* target) {

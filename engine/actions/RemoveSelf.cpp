@@ -1,5 +1,6 @@
 #include "engine/actions/RemoveSelf.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/scene/Node.h"
 
 #include <new>
@@ -7,9 +8,7 @@
 namespace engine {
 
 RemoveSelf* RemoveSelf::create() {
-    auto* action = new (std::nothrow) RemoveSelf();
-    if (action) action->autorelease();
-    return action;
+    return autoreleased(new (std::nothrow) RemoveSelf());
 }
 
 void RemoveSelf::execute() { getTarget()->removeFromParentAndCleanup(true); }

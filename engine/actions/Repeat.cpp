@@ -1,5 +1,6 @@
 #include "engine/actions/Repeat.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/platform/Log.h"
 
 #include <algorithm>
@@ -12,9 +13,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
         Log::error("Repeat", "create: null action");
         return nullptr;
     }
-    auto* repeat = new (std::nothrow) Repeat(action, times);
-    if (repeat) repeat->autorelease();
-    return repeat;
+    return autoreleased(new (std::nothrow) Repeat(action, times));
 }
 
 Repeat::Repeat(FiniteTimeAction* action, unsigned times)

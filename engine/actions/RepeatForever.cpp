@@ -1,5 +1,6 @@
 #include "engine/actions/RepeatForever.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/platform/Log.h"
 
 #include <algorithm>
@@ -17,9 +18,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
         Log::error("RepeatForever", "create: null action");
         return nullptr;
     }
-    auto* repeat = new (std::nothrow) RepeatForever(action);
-    if (repeat) repeat->autorelease();
-    return repeat;
+    return autoreleased(new (std::nothrow) RepeatForever(action));
 }
 
 void RepeatForever::startWithTarget(Node* target) {

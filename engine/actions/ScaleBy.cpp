@@ -1,5 +1,6 @@
 #include "engine/actions/ScaleBy.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/scene/Node.h"
 
 #include <new>
@@ -9,9 +10,7 @@ namespace engine {
 ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
-    auto* action = new (std::nothrow) ScaleBy(duration, scaleX, scaleY);
-    if (action) action->autorelease();
-    return action;
+    return autoreleased(new (std::nothrow) ScaleBy(duration, scaleX, scaleY));
 }
 
 void ScaleBy::startWithTarget(Node* target) {

@@ -1,5 +1,6 @@
 #include "engine/actions/ScaleTo.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/scene/Node.h"
 
 #include <new>
@@ -9,9 +10,7 @@ namespace engine {
 ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    auto* action = new (std::nothrow) ScaleTo(duration, scaleX, scaleY);
-    if (action) action->autorelease();
-    return action;
+    return autoreleased(new (std::nothrow) ScaleTo(duration, scaleX, scaleY));
 }
 
 void ScaleTo::startWithTarget(Node* target) {

@@ -1,5 +1,7 @@
 #include "engine/actions/Sequence.h"
 
+#include "engine/base/Autoreleased.h"
+
 #include <algorithm>
 #include <new>
 
@@ -10,21 +12,17 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* sequence = new (std::nothrow) Sequence();
-    if (!sequence) return nullptr;
-    float duration = 0.0f;
-    for (FiniteTimeAction* action : actions) {
-        if (!action) continue;
-        sequence->steps_.emplace_back(action);
-        duration += action->getDuration();
-    }
-    if (sequence->steps_.empty()) {
-        delete sequence;
-        return nullptr;
-    }
-    sequence->setDuration(duration);
-    sequence->autorelease();
-    return sequence;
+    return autoreleased(new (std::nothrow) Sequence(), [&](Sequence& sequence) {
+        float duration = 0.0f;
+        for (FiniteTimeAction* action : actions) {
+            if (!action) continue;
+            sequence.steps_.emplace_back(action);
+            duration += action->getDuration();
+        }
+        if (sequence.steps_.empty()) return false;
+        sequence.setDuration(duration);
+        return true;
+    });
 }
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {

@@ -1,5 +1,6 @@
 #include "engine/actions/Show.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/scene/Node.h"
 
 #include <new>
@@ -7,9 +8,7 @@
 namespace engine {
 
 Show* Show::create() {
-    auto* action = new (std::nothrow) Show();
-    if (action) action->autorelease();
-    return action;
+    return autoreleased(new (std::nothrow) Show());
 }
 
 void Show::execute() { getTarget()->setVisible(true); }

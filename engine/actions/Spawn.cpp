@@ -1,5 +1,7 @@
 #include "engine/actions/Spawn.h"
 
+#include "engine/base/Autoreleased.h"
+
 #include <algorithm>
 #include <new>
 
@@ -10,21 +12,17 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* spawn = new (std::nothrow) Spawn();
-    if (!spawn) return nullptr;
-    float duration = 0.0f;
-    for (FiniteTimeAction* action : actions) {
-        if (!action) continue;
-        spawn->parts_.emplace_back(action);
-        duration = std::max(duration, action->getDuration());
-    }
-    if (spawn->parts_.empty()) {
-        delete spawn;
-        return nullptr;
-    }
-    spawn->setDuration(duration);
-    spawn->autorelease();
-    return spawn;
+    return autoreleased(new (std::nothrow) Spawn(), [&](Spawn& spawn) {
+        float duration = 0.0f;
+        for (FiniteTimeAction* action : actions) {
+            if (!action) continue;
+            spawn.parts_.emplace_back(action);
+            duration = std::max(duration, action->getDuration());
+        }
+        if (spawn.parts_.empty()) return false;
+        spawn.setDuration(duration);
+        return true;
+    });
 }
 
 void Spawn::startWithTarget(Node* target) {

@@ -1,5 +1,6 @@
 #include "engine/events/EventListenerCustom.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/platform/Log.h"
 
 #include <new>
@@ -12,9 +13,7 @@ EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
         Log::error("EventListenerCustom", "create: empty event name");
         return nullptr;
     }
-    auto* listener = new (std::nothrow) EventListenerCustom(eventName, std::move(callback));
-    if (listener) listener->autorelease();
-    return listener;
+    return autoreleased(new (std::nothrow) EventListenerCustom(eventName, std::move(callback)));
 }
 
 } // namespace engine

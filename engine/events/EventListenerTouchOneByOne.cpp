@@ -1,13 +1,13 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 
+#include "engine/base/Autoreleased.h"
+
 #include <new>
 
 namespace engine {
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* listener = new (std::nothrow) EventListenerTouchOneByOne();
-    if (listener) listener->autorelease();
-    return listener;
+    return autoreleased(new (std::nothrow) EventListenerTouchOneByOne());
 }
 
 } // namespace engine

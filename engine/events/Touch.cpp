@@ -1,13 +1,13 @@
 #include "engine/events/Touch.h"
 
+#include "engine/base/Autoreleased.h"
+
 #include <new>
 
 namespace engine {
 
 Touch* Touch::create(int id, const Vec2& location) {
-    auto* touch = new (std::nothrow) Touch(id, location);
-    if (touch) touch->autorelease();
-    return touch;
+    return autoreleased(new (std::nothrow) Touch(id, location));
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/particles/ParticleSystem.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -58,13 +59,8 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 }
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, Texture* texture) {
-    auto* system = new ParticleSystem();
-    if (!system->initWithConfig(config, texture)) {
-        system->release();
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return autoreleased(new ParticleSystem(),
+                        [&](ParticleSystem& system) { return system.initWithConfig(config, texture); });
 }
 
 ParticleSystem::~ParticleSystem() = default;

@@ -1,5 +1,6 @@
 #include "engine/render/RenderTexture.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/PngWriter.h"
@@ -18,13 +19,7 @@ constexpr const char* kTag = "RenderTexture";
 } // namespace
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    auto* target = new RenderTexture();
-    if (!target->initWithSize(width, height)) {
-        target->release();
-        return nullptr;
-    }
-    target->autorelease();
-    return target;
+    return autoreleased(new RenderTexture(), [&](RenderTexture& target) { return target.initWithSize(width, height); });
 }
 
 RenderTexture::~RenderTexture() = default;

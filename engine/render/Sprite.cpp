@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -15,13 +16,7 @@ Rect wholeTexture(const Texture* texture) {
 } // namespace
 
 Sprite* Sprite::make(Texture* texture, const Rect& rect) {
-    auto* sprite = new Sprite();
-    if (!sprite->initWithTexture(texture, rect)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return autoreleased(new Sprite(), [&](Sprite& sprite) { return sprite.initWithTexture(texture, rect); });
 }
 
 Sprite* Sprite::create() { return make(nullptr, Rect()); }

@@ -1,14 +1,15 @@
 #include "engine/render/Texture.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace engine {
 
 Texture* Texture::create(Image image) {
-    auto* texture = new Texture();
-    texture->image_ = std::move(image);
-    texture->autorelease();
-    return texture;
+    return autoreleased(new Texture(), [&](Texture& texture) {
+        texture.image_ = std::move(image);
+        return true;
+    });
 }
 
 Texture::~Texture() {

@@ -1,5 +1,6 @@
 #include "engine/scene/Layer.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/scene/Director.h"
 
 #include <new>
@@ -7,13 +8,7 @@
 namespace engine {
 
 Layer* Layer::create() {
-    auto* layer = new (std::nothrow) Layer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return autoreleased(new (std::nothrow) Layer(), [](Layer& layer) { return layer.init(); });
 }
 
 Layer::Layer() { setIgnoreAnchorPointForPosition(true); }

@@ -1,5 +1,6 @@
 #include "engine/scene/LayerColor.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
@@ -13,13 +14,8 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    auto* layer = new (std::nothrow) LayerColor();
-    if (layer && layer->initWithColor(color, width, height)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return autoreleased(new (std::nothrow) LayerColor(),
+                        [&](LayerColor& layer) { return layer.initWithColor(color, width, height); });
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {

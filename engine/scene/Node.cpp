@@ -1,5 +1,6 @@
 #include "engine/scene/Node.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/events/EventDispatcher.h"
@@ -21,13 +22,7 @@ EventDispatcher& eventDispatcher() { return *Director::getInstance()->getEventDi
 } // namespace
 
 Node* Node::create() {
-    auto* node = new (std::nothrow) Node();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleased(new (std::nothrow) Node(), [](Node& node) { return node.init(); });
 }
 
 Node::Node() = default;

@@ -1,5 +1,6 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/scene/Director.h"
 
 #include <new>
@@ -7,13 +8,7 @@
 namespace engine {
 
 Scene* Scene::create() {
-    auto* scene = new (std::nothrow) Scene();
-    if (scene && scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return autoreleased(new (std::nothrow) Scene(), [](Scene& scene) { return scene.init(); });
 }
 
 Scene::Scene() { setIgnoreAnchorPointForPosition(true); }

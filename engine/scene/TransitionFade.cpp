@@ -1,5 +1,6 @@
 #include "engine/scene/TransitionFade.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
@@ -18,13 +19,9 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color
         Log::error("TransitionFade", "create: needs a scene and a duration of 0 or more");
         return nullptr;
     }
-    auto* transition = new (std::nothrow) TransitionFade();
-    if (transition && transition->initWithDuration(duration, scene, color)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
+    return autoreleased(new (std::nothrow) TransitionFade(), [&](TransitionFade& transition) {
+        return transition.initWithDuration(duration, scene, color);
+    });
 }
 
 TransitionFade::~TransitionFade() = default;

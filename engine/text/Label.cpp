@@ -1,5 +1,6 @@
 #include "engine/text/Label.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/text/FontCache.h"
@@ -55,13 +56,9 @@ void blendLine(Image& image, TTF_Font* font, const std::string& line, int left, 
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    auto* label = new Label();
-    if (!label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return autoreleased(new Label(), [&](Label& label) {
+        return label.initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment);
+    });
 }
 
 Label::~Label() = default;

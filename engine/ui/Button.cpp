@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -19,14 +20,11 @@ Button* Button::create() { return create("", "", ""); }
 
 Button* Button::create(const std::string& normalImage, const std::string& pressedImage,
                        const std::string& disabledImage) {
-    auto* button = new Button();
-    if (!button->init()) {
-        button->release();
-        return nullptr;
-    }
-    button->loadTextures(normalImage, pressedImage, disabledImage);
-    button->autorelease();
-    return button;
+    return autoreleased(new Button(), [&](Button& button) {
+        if (!button.init()) return false;
+        button.loadTextures(normalImage, pressedImage, disabledImage);
+        return true;
+    });
 }
 
 Button::~Button() = default;

@@ -1,5 +1,6 @@
 #include "engine/ui/ImageView.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -9,14 +10,11 @@ namespace engine::ui {
 ImageView* ImageView::create() { return create(""); }
 
 ImageView* ImageView::create(const std::string& imageFile) {
-    auto* view = new ImageView();
-    if (!view->init()) {
-        view->release();
-        return nullptr;
-    }
-    if (!imageFile.empty()) view->loadTexture(imageFile);
-    view->autorelease();
-    return view;
+    return autoreleased(new ImageView(), [&](ImageView& view) {
+        if (!view.init()) return false;
+        if (!imageFile.empty()) view.loadTexture(imageFile);
+        return true;
+    });
 }
 
 ImageView::~ImageView() = default;

@@ -1,17 +1,12 @@
 #include "engine/ui/Layout.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::ui {
 
 Layout* Layout::create() {
-    auto* layout = new Layout();
-    if (!layout->init()) {
-        layout->release();
-        return nullptr;
-    }
-    layout->autorelease();
-    return layout;
+    return autoreleased(new Layout(), [](Layout& layout) { return layout.init(); });
 }
 
 bool Layout::init() {

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/text/Label.h"
 
 namespace engine::ui {
@@ -7,13 +8,7 @@ namespace engine::ui {
 Text* Text::create() { return create("", "", 20); }
 
 Text* Text::create(const std::string& text, const std::string& fontFile, float fontSize) {
-    auto* widget = new Text();
-    if (!widget->initWithText(text, fontFile, fontSize)) {
-        widget->release();
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return autoreleased(new Text(), [&](Text& widget) { return widget.initWithText(text, fontFile, fontSize); });
 }
 
 Text::~Text() = default;

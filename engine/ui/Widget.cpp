@@ -1,5 +1,6 @@
 #include "engine/ui/Widget.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
@@ -8,13 +9,7 @@
 namespace engine::ui {
 
 Widget* Widget::create() {
-    auto* widget = new Widget();
-    if (!widget->init()) {
-        widget->release();
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return autoreleased(new Widget(), [](Widget& widget) { return widget.init(); });
 }
 
 Widget::~Widget() {

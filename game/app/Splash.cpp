@@ -1,5 +1,6 @@
 #include "game/app/Splash.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -29,14 +30,7 @@ engine::Scene* Splash::createScene() {
 }
 
 Splash* Splash::create() {
-    auto* layer = new (std::nothrow) Splash();
-    if (!layer) return nullptr;
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleased(new (std::nothrow) Splash(), [](Splash& layer) { return layer.init(); });
 }
 
 bool Splash::init() {

@@ -1,5 +1,6 @@
 #include "game/layers/DialogLayer.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
@@ -25,14 +26,8 @@ const char* const kTwoButtonLayout = "Common/layers/DialogConfirmLayer.csb";
 } // namespace
 
 DialogLayer* DialogLayer::create(std::string message, kBtnType left, kBtnType right) {
-    auto* dialog = new (std::nothrow) DialogLayer();
-    if (!dialog) return nullptr;
-    if (!dialog->init(message, left, right)) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return engine::autoreleased(new (std::nothrow) DialogLayer(),
+                                [&](DialogLayer& dialog) { return dialog.init(message, left, right); });
 }
 
 std::string DialogLayer::getBtnImageName(kBtnType type) {

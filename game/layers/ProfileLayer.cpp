@@ -1,5 +1,6 @@
 #include "game/layers/ProfileLayer.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
@@ -20,14 +21,9 @@
 
 ProfileLayer* ProfileLayer::create(std::string picturePath, std::string name, int age, std::string job,
                                    std::string personality, std::string profile) {
-    auto* layer = new (std::nothrow) ProfileLayer();
-    if (!layer) return nullptr;
-    if (!layer->init(picturePath, name, age, job, personality, profile)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleased(new (std::nothrow) ProfileLayer(), [&](ProfileLayer& layer) {
+        return layer.init(picturePath, name, age, job, personality, profile);
+    });
 }
 
 bool ProfileLayer::init(const std::string& picturePath, const std::string& name, int age, const std::string& job,

@@ -1,5 +1,6 @@
 #include "game/layers/ReviewLayer.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
@@ -25,14 +26,7 @@ const char* const kTag = "ReviewLayer";
 } // namespace
 
 ReviewLayer* ReviewLayer::create() {
-    auto* layer = new (std::nothrow) ReviewLayer();
-    if (!layer) return nullptr;
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleased(new (std::nothrow) ReviewLayer(), [](ReviewLayer& layer) { return layer.init(); });
 }
 
 bool ReviewLayer::init() {

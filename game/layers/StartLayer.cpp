@@ -1,5 +1,6 @@
 #include "game/layers/StartLayer.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeOut.h"
@@ -28,14 +29,8 @@ void setText(engine::Node* root, const char* name, const std::string& text) {
 
 StartLayer* StartLayer::create(std::string name, int age, std::string job, std::string personality,
                                StageManager::kSituationType situation) {
-    auto* layer = new (std::nothrow) StartLayer();
-    if (!layer) return nullptr;
-    if (!layer->init(name, age, job, personality, situation)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleased(new (std::nothrow) StartLayer(),
+                                [&](StartLayer& layer) { return layer.init(name, age, job, personality, situation); });
 }
 
 bool StartLayer::init(const std::string& name, int age, const std::string& job, const std::string& personality,

@@ -1,5 +1,6 @@
 #include "game/layers/TrapAd.h"
 
+#include "engine/base/Autoreleased.h"
 #include "engine/base/Color4B.h"
 #include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
@@ -11,14 +12,7 @@
 #include <new>
 
 TrapAd* TrapAd::create() {
-    auto* layer = new (std::nothrow) TrapAd();
-    if (!layer) return nullptr;
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleased(new (std::nothrow) TrapAd(), [](TrapAd& layer) { return layer.init(); });
 }
 
 float TrapAd::rectangleY(float frameHeight, int step) {

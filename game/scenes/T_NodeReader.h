@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Autoreleased.h"
 #include "engine/layout/NodeReader.h"
 
 #include <new>
@@ -22,13 +23,8 @@ public:
     }
 
     engine::Node* createNodeWithData(const engine::LayoutNodeData& data) override {
-        Screen* screen = new (std::nothrow) Screen();
+        Screen* screen = engine::autoreleased(new (std::nothrow) Screen(), [](Screen& made) { return made.init(); });
         if (!screen) return nullptr;
-        if (!screen->init()) {
-            screen->release();
-            return nullptr;
-        }
-        screen->autorelease();
         applyCommonProperties(screen, data);
         return screen;
     }

@@ -1,7 +1,10 @@
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Autoreleased.h"
 #include "engine/base/Ref.h"
 
 #include <gtest/gtest.h>
+
+#include <new>
 
 namespace {
 
@@ -68,6 +71,86 @@ TEST(Ref, ObjectsAutoreleasedDuringDrainWaitForTheNextDrain) {
     EXPECT_TRUE(pool.contains(second));
     pool.drain();
     EXPECT_EQ(destroyed, 2);
+}
+
+// Counts its lifetime and its init calls; init succeeds or fails as asked.
+class Counted : public engine::Ref {
+public:
+    struct Tally {
+        int constructed = 0;
+        int destroyed = 0;
+        int initCalls = 0;
+    };
+
+    static Counted* create(Tally& tally, bool initSucceeds) {
+        return engine::autoreleased(new (std::nothrow) Counted(tally),
+                                    [&](Counted& c) { return c.init(initSucceeds); });
+    }
+
+private:
+    explicit Counted(Tally& tally) : tally_(tally) { ++tally_.constructed; }
+    ~Counted() override { ++tally_.destroyed; }
+    bool init(bool succeed) {
+        ++tally_.initCalls;
+        return succeed;
+    }
+
+    Tally& tally_;
+};
+
+TEST(Autoreleased, SuccessfulInitHandsTheObjectToThePool) {
+    auto& pool = engine::AutoreleasePool::getInstance();
+    pool.drain();
+    Counted::Tally tally;
+    Counted* loose = Counted::create(tally, true);
+    Counted* kept = Counted::create(tally, true);
+    ASSERT_NE(loose, nullptr);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(pool.contains(loose));
+    EXPECT_TRUE(pool.contains(kept));
+    EXPECT_EQ(loose->getReferenceCount(), 1u);
+    EXPECT_EQ(tally.initCalls, 2);
+    engine::RefPtr<Counted> holder(kept);
+
+    pool.drain();
+    EXPECT_EQ(tally.destroyed, 1);
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    holder.reset();
+    EXPECT_EQ(tally.destroyed, 2);
+    EXPECT_EQ(tally.constructed, 2);
+}
+
+TEST(Autoreleased, FailedInitFreesTheObjectAndGivesNull) {
+    auto& pool = engine::AutoreleasePool::getInstance();
+    pool.drain();
+    Counted::Tally tally;
+    EXPECT_EQ(Counted::create(tally, false), nullptr);
+    EXPECT_EQ(tally.initCalls, 1);
+    EXPECT_EQ(tally.constructed, 1);
+    EXPECT_EQ(tally.destroyed, 1);
+    EXPECT_EQ(pool.size(), 0u);
+}
+
+TEST(Autoreleased, NullObjectGivesNullWithoutCallingInit) {
+    auto& pool = engine::AutoreleasePool::getInstance();
+    pool.drain();
+    int initCalls = 0;
+    Counted* const none = nullptr;
+    EXPECT_EQ(engine::autoreleased(none, [&](Counted&) { return ++initCalls > 0; }), nullptr);
+    EXPECT_EQ(initCalls, 0);
+    EXPECT_EQ(pool.size(), 0u);
+}
+
+TEST(Autoreleased, ObjectWithoutInitStepIsAutoreleasedAndNullStaysNull) {
+    auto& pool = engine::AutoreleasePool::getInstance();
+    pool.drain();
+    int destroyed = 0;
+    Probe* probe = engine::autoreleased(new Probe(&destroyed));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_TRUE(pool.contains(probe));
+    EXPECT_EQ(engine::autoreleased(static_cast<Probe*>(nullptr)), nullptr);
+    pool.drain();
+    EXPECT_EQ(destroyed, 1);
 }
 
 } // namespace
