@@ -184,7 +184,8 @@ void SdlRenderer::drawTexture(const Texture& texture, const AffineTransform& nod
 
 // SDL recognises a quad given as one call and draws it as a rotated copy,
 // which turns some rotations the wrong way under our y-flip. Turned quads are
-// therefore drawn as two separate triangles; upright ones keep SDL's fast copy.
+// therefore drawn as two separate triangles; upright ones (mirrored, or with
+// a texture rectangle between texels) as one quad.
 void SdlRenderer::renderQuad(SDL_Texture* texture, const SDL_Vertex* vertices, bool axisAligned) {
     if (axisAligned) {
         SDL_RenderGeometry(renderer_, texture, vertices, 4, kQuadIndices, 6);

@@ -20,8 +20,9 @@ class Texture;
 
 // The one renderer of the engine, on SDL_Renderer: for a window, or offscreen
 // on an SDL surface with SDL's software renderer, so that tests and headless
-// runs draw exactly what players see. Quads go through SDL_RenderGeometry,
-// so every node's full affine transform (rotation, skew-free scale) is kept.
+// runs draw exactly what players see. Upright, unmirrored quads are plain
+// copies and fills; the others go through SDL_RenderGeometry, so every node's
+// full affine transform (rotation, mirroring) is kept.
 // Main thread only.
 class SdlRenderer : public Renderer {
 public:
