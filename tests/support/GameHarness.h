@@ -1,6 +1,8 @@
 #pragma once
 
 #include "HeadlessHarness.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "host/DesktopHost.h"
 
 #include <memory>
@@ -27,6 +29,15 @@ public:
 
     // Advances the engine and the host's clock together.
     void play(double seconds);
+
+    // The running scene's screen (its first child) when it is a Screen, else
+    // nullptr.
+    template <class Screen>
+    static Screen* runningScreen() {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (!scene || scene->getChildren().empty()) return nullptr;
+        return dynamic_cast<Screen*>(scene->getChildren().front());
+    }
 
 private:
     std::unique_ptr<host::DesktopHost> host_;

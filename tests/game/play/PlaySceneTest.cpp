@@ -2,8 +2,6 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "game/layers/ProfileLayer.h"
@@ -18,8 +16,6 @@
 
 namespace {
 
-using engine::Director;
-
 class PlaySceneTest : public PlayTest {
 protected:
     // A later question: it starts as soon as the screen is entered.
@@ -29,10 +25,7 @@ protected:
         game_.runScene(PlayScene::createScene());
         return play();
     }
-    static PlayScene* play() {
-        engine::Scene* scene = Director::getInstance()->getRunningScene();
-        return scene && !scene->getChildren().empty() ? dynamic_cast<PlayScene*>(scene->getChildren().front()) : nullptr;
-    }
+    static PlayScene* play() { return GameHarness::runningScreen<PlayScene>(); }
     void choose(int item) {
         ASSERT_TRUE(game_.tapNode("items/item_" + std::to_string(item)));
         game_.advance(0.4);
@@ -198,9 +191,7 @@ TEST_F(PlaySceneTest, DecisionAddsTheGradeAndOpensTheResult) {
     EXPECT_EQ(play()->getState(), 7);
     game_.advance(0);
     EXPECT_GT(GameManager::getInstance().getCurrentScore(), 0);
-    engine::Scene* scene = Director::getInstance()->getRunningScene();
-    ASSERT_FALSE(scene->getChildren().empty());
-    EXPECT_NE(dynamic_cast<ResultScene*>(scene->getChildren().front()), nullptr);
+    EXPECT_NE(GameHarness::runningScreen<ResultScene>(), nullptr);
 }
 
 TEST_F(PlaySceneTest, HintKeepsTheGoodAnswersAndMovesTwoSurvivorsToTheMiddle) {
@@ -315,9 +306,7 @@ TEST_F(PlaySceneTest, RetireReturnsToTheStageSelectAndALateRewardDoesNothing) {
     game_.advance(0.25);
     endMovie(true);
     game_.advance(1.0);
-    engine::Scene* scene = Director::getInstance()->getRunningScene();
-    ASSERT_FALSE(scene->getChildren().empty());
-    EXPECT_NE(dynamic_cast<StageSelectScene*>(scene->getChildren().front()), nullptr);
+    EXPECT_NE(GameHarness::runningScreen<StageSelectScene>(), nullptr);
 }
 
 TEST_F(PlaySceneTest, MusicSwitchesBothWays) {
@@ -363,7 +352,7 @@ TEST_F(PlaySceneTest, FromTheTopScreenToAConfirmedAnswer) {
     ASSERT_TRUE(game_.tapNode("confirm/btn_decision"));
     game_.advance(0);
     EXPECT_EQ(GameManager::getInstance().getCurrentScore(), 50);
-    EXPECT_NE(dynamic_cast<ResultScene*>(Director::getInstance()->getRunningScene()->getChildren().front()), nullptr);
+    EXPECT_NE(GameHarness::runningScreen<ResultScene>(), nullptr);
     EXPECT_EQ(game_.host().log().entriesOf("checkNetwork").size(), 4u) << "top, stage select, play, result";
 }
 

@@ -24,9 +24,7 @@ protected:
     static StageSelectScene* screen() { return screenOf<StageSelectScene>(); }
     template <class T>
     static T* screenOf() {
-        engine::Scene* scene = Director::getInstance()->getRunningScene();
-        if (!scene || scene->getChildren().empty()) return nullptr;
-        return dynamic_cast<T*>(scene->getChildren().front());
+        return GameHarness::runningScreen<T>();
     }
     bool hasImage(const std::string& path, const std::string& image) const {
         auto* sprite = dynamic_cast<engine::Sprite*>(game_.findNode(path));

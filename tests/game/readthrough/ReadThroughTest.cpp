@@ -33,11 +33,10 @@ namespace {
 
 using engine::Director;
 
+// The running screen once no transition is under way.
 template <class Screen>
 Screen* running() {
-    engine::Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildren().empty() || Director::getInstance()->isInTransition()) return nullptr;
-    return dynamic_cast<Screen*>(scene->getChildren().front());
+    return Director::getInstance()->isInTransition() ? nullptr : GameHarness::runningScreen<Screen>();
 }
 
 // The body of a speech bubble picture: the tail takes the bottom 28 px, the
