@@ -192,25 +192,31 @@ private:
         }
     }
 
-    void stageKey(Level& level, std::string_view key) {
-        for (size_t i = 0; i < std::size(kStageKeys); ++i) {
-            if (key != kStageKeys[i].name) continue;
-            if (level.seen & (1u << i)) return;
+    // The entry of keys named key, the first time the object at level names
+    // it; nullptr for a name it does not know or has seen.
+    template <class Key, size_t N>
+    static const Key* firstMention(Level& level, const Key (&keys)[N], std::string_view key) {
+        static_assert(N <= 32, "one bit of Level::seen per key");
+        for (size_t i = 0; i < N; ++i) {
+            if (key != keys[i].name) continue;
+            if (level.seen & (1u << i)) return nullptr;
             level.seen |= 1u << i;
-            field_ = kStageKeys[i].field;
-            stageKey_ = &kStageKeys[i];
-            return;
+            return &keys[i];
+        }
+        return nullptr;
+    }
+
+    void stageKey(Level& level, std::string_view key) {
+        if (const StageKey* found = firstMention(level, kStageKeys, key)) {
+            field_ = found->field;
+            stageKey_ = found;
         }
     }
 
     void sectionKey(Level& level, std::string_view key) {
-        for (size_t i = 0; i < std::size(kSectionKeys); ++i) {
-            if (key != kSectionKeys[i].name) continue;
-            if (level.seen & (1u << i)) return;
-            level.seen |= 1u << i;
-            field_ = kSectionKeys[i].field;
-            sectionKey_ = &kSectionKeys[i];
-            return;
+        if (const SectionKey* found = firstMention(level, kSectionKeys, key)) {
+            field_ = found->field;
+            sectionKey_ = found;
         }
     }
 
