@@ -137,6 +137,100 @@ std::string wellFormed(const std::string& text) {
     return repaired;
 }
 
+// A pause in the text: a segment whose visible end is a comma, a full stop,
+// a question or exclamation mark, an ellipsis or a closing bracket.
+bool endsWithPause(const std::string& visible) {
+    if (visible.empty()) return false;
+    size_t at = visible.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(visible[at]) & 0xC0) == 0x80) --at;
+    switch (codePointAt(visible, at)) {
+    case ',': case '.': case '!': case '?': case ')':
+    case 0x3001: case 0x3002: case 0x300D: case 0x300F: case 0x2026:
+    case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1F:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A line that has to break may end at its last pause instead when the part
+// before the pause takes at least this share of the width.
+constexpr float kPauseShare = 0.5f;
+// Whether a pause costs a line is tried by laying out the rest of the
+// paragraph both ways; in a paragraph longer than this (far more than any
+// bubble holds) only its last bytes are tried, so the work stays linear.
+constexpr size_t kTriedBytes = 1024;
+
+// Fills lines one after the other with the segments of a text.
+class LineFiller {
+public:
+    LineFiller(const std::vector<Segment>& segments, float maxWidth, const LineBreaker::Measure& measure)
+        : segments_(segments), maxWidth_(maxWidth), measure_(measure), paragraphEnd_(segments.size()),
+          bytesLeft_(segments.size()) {
+        size_t end = segments.size(), bytes = 0;
+        for (size_t i = segments.size(); i-- > 0;) {
+            if (segments[i].mandatory) end = i + 1, bytes = 0;
+            bytes += segments[i].text.size();
+            paragraphEnd_[i] = end;
+            bytesLeft_[i] = bytes;
+        }
+    }
+
+    // The lines of segments[from, to), the first of them starting with
+    // current. With breakAtPauses, a full line ends at its last pause (see
+    // kPauseShare) rather than at its last opportunity, so that a phrase is
+    // not split across two lines, whenever its paragraph takes no more lines
+    // for it.
+    std::vector<std::string> fill(size_t from, size_t to, std::string current, bool breakAtPauses) const {
+        std::vector<std::string> lines;
+        size_t pause = 0; // bytes of current up to its last pause, 0 for none
+        const auto endLine = [&](const std::string& line) {
+            lines.push_back(withoutTrailingSpaces(line));
+            pause = 0;
+        };
+        for (size_t i = from; i < to; ++i) {
+            const Segment& segment = segments_[i];
+            const std::string visible = withoutTrailingSpaces(withoutTrailingBreak(segment.text));
+            const auto overflows = [&] {
+                return maxWidth_ > 0 && !current.empty() &&
+                       measure_(withoutTrailingSpaces(current) + visible) > maxWidth_;
+            };
+            if (overflows() && breakAtPauses && pause > 0 && pause < current.size() && bytesLeft_[i] <= kTriedBytes &&
+                measure_(withoutTrailingSpaces(current.substr(0, pause))) >= kPauseShare * maxWidth_ &&
+                fill(i, paragraphEnd_[i], current.substr(pause), false).size() <=
+                    fill(i, paragraphEnd_[i], "", false).size()) {
+                const size_t end = pause;
+                endLine(current.substr(0, end));
+                current.erase(0, end);
+            }
+            if (overflows()) {
+                endLine(current);
+                current.clear();
+            }
+            if (maxWidth_ > 0 && current.empty() && measure_(visible) > maxWidth_) {
+                cutByCharacters(withoutTrailingBreak(segment.text), maxWidth_, measure_, lines, current);
+                pause = 0;
+            } else {
+                current += withoutTrailingBreak(segment.text);
+            }
+            if (endsWithPause(visible)) pause = current.size();
+            if (segment.mandatory) {
+                endLine(current);
+                current.clear();
+            }
+        }
+        if (!current.empty() || lines.empty()) lines.push_back(withoutTrailingSpaces(current));
+        return lines;
+    }
+
+private:
+    const std::vector<Segment>& segments_;
+    float maxWidth_;
+    const LineBreaker::Measure& measure_;
+    std::vector<size_t> paragraphEnd_; // one past the segment that ends each segment's paragraph
+    std::vector<size_t> bytesLeft_;    // bytes from each segment to its paragraph's end
+};
+
 } // namespace
 
 std::vector<std::string> LineBreaker::breakLines(const std::string& original, float maxWidth, const Measure& measure) {
@@ -144,26 +238,10 @@ std::vector<std::string> LineBreaker::breakLines(const std::string& original, fl
     if (text != original) {
         Log::warning("Text", "text that is not valid UTF-8 is shown with replacement characters");
     }
-    std::vector<std::string> lines;
-    std::string current;
-    for (const Segment& segment : segmentsOf(text)) {
-        const std::string visible = withoutTrailingSpaces(withoutTrailingBreak(segment.text));
-        if (maxWidth > 0 && !current.empty() && measure(withoutTrailingSpaces(current) + visible) > maxWidth) {
-            lines.push_back(withoutTrailingSpaces(current));
-            current.clear();
-        }
-        if (maxWidth > 0 && current.empty() && measure(visible) > maxWidth) {
-            cutByCharacters(withoutTrailingBreak(segment.text), maxWidth, measure, lines, current);
-        } else {
-            current += withoutTrailingBreak(segment.text);
-        }
-        if (segment.mandatory) {
-            lines.push_back(withoutTrailingSpaces(current));
-            current.clear();
-        }
-    }
-    const bool endsWithBreak = !text.empty() && text.back() == '\n';
-    if (!current.empty() || lines.empty() || endsWithBreak) lines.push_back(withoutTrailingSpaces(current));
+    const std::vector<Segment> segments = segmentsOf(text);
+    std::vector<std::string> lines = LineFiller(segments, maxWidth, measure).fill(0, segments.size(), "", true);
+    // A text that ends with a line break ends with an empty line.
+    if (!text.empty() && text.back() == '\n') lines.emplace_back();
     return lines;
 }
 

@@ -34,10 +34,22 @@ TEST(LineBreaker, BreaksWhereTheRulesAllowAndEveryLineFits) {
         {"one two three", 80, {"one two", "three"}},
         {"first\nsecond", 1000, {"first", "second"}},
         {"end\n", 1000, {"end", ""}},
+        {"end\n\n", 1000, {"end", "", ""}},
         {"abcdefghij", 40, {"abcd", "efgh", "ij"}}, // no break allowed: cut between characters
         // A break before 。 is not allowed, so the character before it moves down with it.
-        {"あいう。えお", 30, {"あい", "う。え", "お"}},
+        {"あいう。えお", 30, {"あい", "う。", "えお"}},
         {"こんにちは、元気？", 50, {"こんにち", "は、元気？"}},
+        // A full line ends at its last pause when what comes before it fills
+        // at least half the width and the text takes no more lines for it.
+        {"ここのパスタ、おすすめなんだ。…あ、苦手なものとかある？", 110,
+         {"ここのパスタ、", "おすすめなんだ。…あ、", "苦手なものとかある？"}},
+        // Where one line's pause would cost a line, that line alone keeps its
+        // full width and the next still ends at its pause.
+        {"ここのパスタ、おすすめなんだ。…あ、苦手なものとかある？", 100,
+         {"ここのパスタ、おすす", "めなんだ。…あ、", "苦手なものとかある？"}},
+        {"Sure thing, I will", 130, {"Sure thing,", "I will"}},
+        {"あ、いいいいいいいい", 70, {"あ、いいいいい", "いいい"}},     // the pause comes too early
+        {"ああああ、いいいいいいいい", 70, {"ああああ、いい", "いいいいいい"}}, // it would take a third line
         // Small kana and closing brackets never start a line either.
         {"「ちょっと」です", 30, {"「ちょ", "っと」", "です"}},
         // Malformed UTF-8 (a cut-off character, a stray continuation byte, an

@@ -72,7 +72,7 @@ TEST(ContentCheckProgram, WarningsAloneLeaveTheExitCodeClean) {
     std::string text = readText(root() + "/" + kSample);
     const std::string answer = "\"うん、おいしかったよ\"";
     ASSERT_NE(text.find(answer), std::string::npos);
-    text.replace(text.find(answer), answer.size(), "\"おかげでなんとか書けそう！お礼に今度ラーメンおごるわ\"");
+    text.replace(text.find(answer), answer.size(), "\"おかげでなんとか書けそうだからお礼にラーメンおごるわ\"");
     const TempFile withWidow(text);
     const Outcome outcome = run(withWidow.path());
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;

@@ -246,7 +246,7 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
          [&](Doc& d) { firstStage(d)["section"][1]["text_question"] = str(d, repeated("ずっと話したかったことがあるんだ。", 5)); },
          "\"text_question\" does not fit the date's question balloon"},
         {"one character alone on an answer's last line",
-         [&](Doc& d) { firstQuestion(d)["text_answer_1"] = str(d, "おかげでなんとか書けそう！お礼に今度ラーメンおごるわ"); },
+         [&](Doc& d) { firstQuestion(d)["text_answer_1"] = str(d, "おかげでなんとか書けそうだからお礼にラーメンおごるわ"); },
          "warning: \"text_answer_1\" leaves \"るわ\" alone on the last line"},
     };
     for (const Case& c : cases) {
