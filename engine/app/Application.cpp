@@ -117,11 +117,20 @@ int Application::run(const AppOptions& options) {
             continue;
         }
         const double dt = nextFrameTime();
-        renderer_->setViewTransform(director->getDesignToFrameTransform());
-        renderer_->clear(Color4B(0, 0, 0, 255));
+        // A frame is drawn only while the director has the renderer: whoever
+        // took it away (a headless run that nobody watches) skips the
+        // clearing, the overlay and the presenting too.
+        const bool drawn = director->getRenderer() != nullptr;
+        if (drawn) {
+            renderer_->setViewTransform(director->getDesignToFrameTransform());
+            renderer_->clear(Color4B(0, 0, 0, 255));
+        }
         director->mainLoop(static_cast<float>(dt));
-        drawOverlay(dt);
-        renderer_->present();
+        if (overlay_) overlay_->updateOverlay(dt);
+        if (drawn) {
+            drawOverlay();
+            renderer_->present();
+        }
         ++framesRun_;
     }
 
@@ -136,11 +145,10 @@ int Application::run(const AppOptions& options) {
     return exitCode;
 }
 
-void Application::drawOverlay(double dt) {
+void Application::drawOverlay() {
     if (!overlay_) return;
     const float width = static_cast<float>(renderer_->getOutputWidth());
     const float height = static_cast<float>(renderer_->getOutputHeight());
-    overlay_->updateOverlay(dt);
     renderer_->setViewTransform(AffineTransform{1, 0, 0, -1, 0, height});
     overlay_->drawOverlay(*renderer_, width, height);
 }

@@ -59,7 +59,7 @@ private:
     void syncFrameSize();
     double nextFrameTime();
 
-    void drawOverlay(double dt);
+    void drawOverlay();
     bool saveScreenshot(const std::string& path);
 
     std::unique_ptr<SdlRenderer> renderer_;

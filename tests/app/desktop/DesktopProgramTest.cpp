@@ -1,9 +1,12 @@
 // Runs the game program itself, headless, as a player's machine would.
+#include "engine/render/Image.h"
+
 #include <gtest/gtest.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -66,6 +69,39 @@ TEST_F(DesktopProgramTest, HeadlessRunReachesTheTopScreenAndWritesItsPicture) {
     const std::string hostLog = readFile(data / "host-log.jsonl");
     EXPECT_NE(hostLog.find(R"({"event":"hideRectangle","place":"6"})"), std::string::npos);
     EXPECT_NE(hostLog.find(R"({"event":"checkUnclaimeCount")"), std::string::npos);
+}
+
+// An autoplay run headless draws no frame between its pictures; the
+// program's own last-frame picture is still the whole last frame: the top
+// screen with the host's banner over it, as a run that draws every frame ends.
+TEST_F(DesktopProgramTest, AnAutoplayThatDrawsNothingStillPicturesItsLastFrame) {
+    const fs::path everyFrame = dir_ / "every-frame.png";
+    const fs::path autoplay = dir_ / "autoplay.png";
+    ASSERT_EQ(runProgram({"--headless", "--frames", "240", "--screenshot", everyFrame.string(), "--data-dir",
+                          (dir_ / "a").string()}),
+              0);
+    ASSERT_EQ(runProgram({"--headless", "--autoplay", "0", "--screenshot", autoplay.string(), "--data-dir",
+                          (dir_ / "b").string()}),
+              0);
+    const engine::Image drawn = engine::Image::loadFromFile(everyFrame.string());
+    const engine::Image skipped = engine::Image::loadFromFile(autoplay.string());
+    ASSERT_FALSE(drawn.isEmpty());
+    ASSERT_EQ(skipped.getWidth(), drawn.getWidth());
+    ASSERT_EQ(skipped.getHeight(), drawn.getHeight());
+    // The top screen's floating hearts move between the two moments; a
+    // stale splash or an empty frame differs everywhere.
+    const std::vector<uint8_t>& a = drawn.getPixels();
+    const std::vector<uint8_t>& b = skipped.getPixels();
+    double difference = 0;
+    for (size_t i = 0; i < a.size(); ++i) difference += std::abs(int(a[i]) - int(b[i]));
+    EXPECT_LT(difference / static_cast<double>(a.size()), 2.0);
+    // The banner strip at the bottom is the host's, drawn over the game.
+    const auto pixel = [&](const std::vector<uint8_t>& pixels, int x, int y) {
+        const size_t at = (static_cast<size_t>(y) * drawn.getWidth() + x) * 4;
+        return std::vector<int>{pixels[at], pixels[at + 1], pixels[at + 2]};
+    };
+    const int bannerY = drawn.getHeight() - 20;
+    EXPECT_EQ(pixel(b, 20, bannerY), pixel(a, 20, bannerY));
 }
 
 TEST_F(DesktopProgramTest, BadOptionsAreRefusedWithUsage) {
