@@ -10,6 +10,7 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TransitionFade.h"
@@ -148,9 +149,13 @@ void StageSelectScene::reloadList(bool animate) {
     const auto volume = game().getCurrentGameType();
     const int count = stages().getAllStageCount(volume);
     engine::Node* thumbnails = getChildByName("thumbnails");
+    int withoutThumbnail = 0;
     for (int i = 1; i <= count; ++i) {
         auto* thumbnail = dynamic_cast<engine::ui::Button*>(child(thumbnails, std::to_string(i).c_str()));
-        if (!thumbnail) continue;
+        if (!thumbnail) {
+            ++withoutThumbnail;
+            continue;
+        }
         // The layout keeps spare thumbnails hidden; a stage of the volume shows its own.
         thumbnail->setVisible(true);
         const StageManager::StageData stage = stages().getStageData(i);
@@ -196,6 +201,11 @@ void StageSelectScene::reloadList(bool animate) {
             heartDate->setVisible(true);
             setSpriteImage(heartDate, smallHeart(stages().getStageScore(volume, stage.stageId, StageManager::kSituationDate)));
         }
+    }
+    if (withoutThumbnail > 0) {
+        engine::Log::warning("StageSelect", std::to_string(withoutThumbnail) + " of the volume's " +
+                                                std::to_string(count) +
+                                                " stages have no thumbnail in the layout and cannot be chosen");
     }
 }
 

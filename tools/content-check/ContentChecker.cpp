@@ -4,6 +4,9 @@
 #include <rapidjson/error/en.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <optional>
 #include <map>
 #include <set>
 
@@ -11,6 +14,10 @@
 #include "BubbleTextFit.h"
 #include "ResourceFinder.h"
 #include "TextMeasure.h"
+#include "engine/layout/LayoutParser.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -18,6 +25,10 @@ using Value = rapidjson::Value;
 
 const char* const kVolumes[] = {"data_date_1", "data_date_2", "data_date_3",
                                 "data_friend_1", "data_friend_2", "data_friend_3"};
+// Each volume's own resource folder, in the same order.
+const char* const kVolumeDirs[] = {"Date1", "Date2", "Date3", "Friend1", "Friend2", "Friend3"};
+// Where the game's stage select screen of a volume lies below a resource root.
+const char* const kStageSelectLayout = "layouts/%s/scenes/StageSelectScene.csb";
 
 const char* const kStatusIntegers[] = {"trap_count", "review_count", "interstitial_count", "cpe_stage_id",
                                        "trap_on", "use_other_rectangle_id", "use_rakuten",
@@ -81,13 +92,14 @@ private:
     const Value* text(const std::string& place, const Value& object, const char* key);
     void settings(const Value& root);
     void trapTimings(const Value& root);
-    void volume(const char* name, const Value& stages);
+    void volume(size_t index, const Value& stages);
     StageInfo stage(const char* volume, int position, const Value& stage);
     void section(const std::string& stagePlace, int position, const Value& section, std::set<int>& sectionIds,
                  int counts[3]);
     void fits(const std::string& place, const char* what, const std::string& text, const BubbleLayout::Bubble& bubble);
     void stageIds(const char* volume, const std::vector<StageInfo>& stages);
     void opening(const char* volume, const std::vector<StageInfo>& stages);
+    void thumbnailRoom(size_t volumeIndex, size_t stageCount);
 
     const ResourceFinder& resources_;
     const TextMeasure* measure_;
@@ -423,7 +435,41 @@ void Run::opening(const char* volume, const std::vector<StageInfo>& stages) {
     }
 }
 
-void Run::volume(const char* name, const Value& stages) {
+// The stage select screen shows stage n on its thumbnail named "n": a stage
+// past the layout's last thumbnail can never be chosen. Checked when the
+// resources hold the volume's layout.
+void Run::thumbnailRoom(size_t volumeIndex, size_t stageCount) {
+    char relative[96];
+    std::snprintf(relative, sizeof relative, kStageSelectLayout, kVolumeDirs[volumeIndex]);
+    const std::string path = resources_.find(relative);
+    if (path.empty()) return;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::optional<engine::LayoutNodeData> layout = engine::LayoutParser::parse(text.str(), path);
+    if (!layout) {
+        report(kVolumes[volumeIndex], std::string("its stage select screen ") + relative + " cannot be read");
+        return;
+    }
+    std::set<std::string> names;
+    for (const engine::LayoutNodeData& node : layout->children) {
+        if (node.name != "thumbnails") continue;
+        for (const engine::LayoutNodeData& thumbnail : node.children) names.insert(thumbnail.name);
+    }
+    size_t room = 0;
+    while (names.count(std::to_string(room + 1))) ++room;
+    if (stageCount > room) {
+        const std::string unseen = stageCount == room + 1 ? "stage " + std::to_string(stageCount)
+                                                          : "stages " + std::to_string(room + 1) + " to " +
+                                                                std::to_string(stageCount);
+        report(kVolumes[volumeIndex], "has " + std::to_string(stageCount) + " stages, but its stage select screen (" +
+                                          relative + ") has thumbnails for " + std::to_string(room) + ": " + unseen +
+                                          " can never be chosen");
+    }
+}
+
+void Run::volume(size_t index, const Value& stages) {
+    const char* name = kVolumes[index];
     std::vector<StageInfo> infos;
     for (rapidjson::SizeType i = 0; i < stages.Size(); ++i) {
         infos.push_back(stage(name, static_cast<int>(i) + 1, stages[i]));
@@ -431,20 +477,22 @@ void Run::volume(const char* name, const Value& stages) {
     if (infos.empty()) report(name, "has no stages: the volume shows no characters");
     stageIds(name, infos);
     opening(name, infos);
+    thumbnailRoom(index, infos.size());
 }
 
 void Run::document(const Value& root) {
     repeatedMembers("", root);
     settings(root);
     trapTimings(root);
-    for (const char* name : kVolumes) {
+    for (size_t index = 0; index < std::size(kVolumes); ++index) {
+        const char* name = kVolumes[index];
         const auto it = root.FindMember(name);
         if (it == root.MemberEnd()) {
             report(name, "is missing: the volume shows no characters");
         } else if (!it->value.IsArray()) {
             report(name, "must be an array of stages, not " + typeName(it->value));
         } else {
-            volume(name, it->value);
+            volume(index, it->value);
         }
     }
     std::set<std::string> known(std::begin(kVolumes), std::end(kVolumes));

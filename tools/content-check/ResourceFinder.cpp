@@ -5,10 +5,11 @@
 
 ResourceFinder::ResourceFinder(std::vector<std::string> roots) : roots_(std::move(roots)) {}
 
-bool ResourceFinder::exists(const std::string& relativePath) const {
+std::string ResourceFinder::find(const std::string& relativePath) const {
     for (const std::string& root : roots_) {
         std::error_code error;
-        if (std::filesystem::is_regular_file(std::filesystem::path(root) / relativePath, error)) return true;
+        const std::filesystem::path path = std::filesystem::path(root) / relativePath;
+        if (std::filesystem::is_regular_file(path, error)) return path.string();
     }
-    return false;
+    return "";
 }

@@ -9,7 +9,9 @@ class ResourceFinder {
 public:
     explicit ResourceFinder(std::vector<std::string> roots);
 
-    bool exists(const std::string& relativePath) const;
+    bool exists(const std::string& relativePath) const { return !find(relativePath).empty(); }
+    // The file's path under the first root that holds it, or "".
+    std::string find(const std::string& relativePath) const;
     const std::vector<std::string>& roots() const { return roots_; }
 
 private:

@@ -24,7 +24,8 @@ using Doc = rapidjson::Document;
 const char* const kVolumes[] = {"data_date_1", "data_date_2", "data_date_3",
                                 "data_friend_1", "data_friend_2", "data_friend_3"};
 
-// A resource root holding the pictures of characters 1 to 12 and two places.
+// A resource root holding the pictures of characters 1 to 12, two places and
+// a stage select screen for Friend3 with two thumbnails.
 class ResourceRoot {
 public:
     ResourceRoot() {
@@ -37,15 +38,19 @@ public:
         }
         touch("Common/images/bg/cafe.png");
         touch("Common/images/bg/chat.png");
+        touch("layouts/Friend3/scenes/StageSelectScene.csb",
+              R"({"root": {"type": "node", "name": "StageSelectScene", "children": [
+                   {"type": "container", "name": "thumbnails", "children": [
+                     {"type": "button", "name": "1"}, {"type": "button", "name": "2"}]}]}})");
     }
     ~ResourceRoot() { fs::remove_all(path_); }
     const std::string& path() const { return path_; }
 
 private:
-    void touch(const std::string& relative) {
+    void touch(const std::string& relative, const std::string& content = "png") {
         const fs::path file = fs::path(path_) / relative;
         fs::create_directories(file.parent_path());
-        std::ofstream(file) << "png";
+        std::ofstream(file) << content;
     }
     std::string path_;
 };
@@ -245,6 +250,10 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
         {"date's question too long for the balloon beside the face",
          [&](Doc& d) { firstStage(d)["section"][1]["text_question"] = str(d, repeated("ずっと話したかったことがあるんだ。", 5)); },
          "\"text_question\" does not fit the date's question balloon"},
+        {"more stages than the stage select screen has thumbnails",
+         [&](Doc& d) { d["data_friend_3"].PushBack(stage(d, 3, 1, 1, 1), d.GetAllocator()); },
+         "data_friend_3: has 3 stages, but its stage select screen (layouts/Friend3/scenes/StageSelectScene.csb) has "
+         "thumbnails for 2: stage 3 can never be chosen"},
         {"one character alone on an answer's last line",
          [&](Doc& d) { firstQuestion(d)["text_answer_1"] = str(d, "おかげでなんとか書けそうだからお礼にラーメンおごるわ"); },
          "warning: \"text_answer_1\" leaves \"るわ\" alone on the last line"},
