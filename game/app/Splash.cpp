@@ -14,11 +14,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-// One frame: the splash is on screen before the main thread turns to decoding.
-constexpr float kPreloadDelay = 1.0f / 60.0f;
-} // namespace
-
 engine::Scene* Splash::createScene() {
     engine::Scene* scene = engine::Scene::create();
     Splash* layer = create();
@@ -43,8 +38,11 @@ bool Splash::init() {
     const std::string applicationKey = Localize::getString("app_key");
     AppInfo::getInstance().initialize(applicationKey, [] { onConfigurationLoaded(); });
     // While the download runs, the top screen's pictures are decoded, once
-    // the splash has been drawn.
-    scheduleOnce([](float) { TopScene::preloadPictures(); }, kPreloadDelay, "preload");
+    // the splash has been drawn: the first frame schedules the decoding,
+    // which a timer made during a frame's update waits for the next frame to do.
+    scheduleOnce(
+        [this](float) { scheduleOnce([](float) { TopScene::preloadPictures(); }, 0.0f, "preload"); }, 0.0f,
+        "after_first_frame");
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
@@ -33,6 +34,19 @@ protected:
 
     GameHarness game_;
 };
+
+// The first frame, drawn at the end of its update, shows the splash; only
+// the next one turns to the top screen's pictures.
+TEST_F(SplashTest, TheSplashIsDrawnBeforeTheTopScreensPicturesAreDecoded) {
+    AppInfo::getInstance().setConfigBase("file://" + game_.writableDir().path() + "no-server");
+    auto& textures = engine::TextureCache::getInstance();
+    textures.removeAllTextures();
+    engine::Director::getInstance()->runWithScene(Splash::createScene());
+    game_.frame();
+    EXPECT_EQ(textures.getTextureForKey("Common/images/top/bg.png"), nullptr);
+    game_.frame();
+    EXPECT_NE(textures.getTextureForKey("Common/images/top/bg.png"), nullptr);
+}
 
 TEST_F(SplashTest, FirstStartWithoutAnAnswerStillReachesTheTopScreenWithNothingToCount) {
     AppInfo::getInstance().setConfigBase("file://" + game_.writableDir().path() + "no-server");
