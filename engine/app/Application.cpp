@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
@@ -134,6 +135,8 @@ int Application::run(const AppOptions& options) {
         ++framesRun_;
     }
 
+    // What the last frame's overlay made after the frame's own drain.
+    AutoreleasePool::getInstance().drain();
     int exitCode = 0;
     if (!options.screenshotPath.empty() && !saveScreenshot(options.screenshotPath)) exitCode = 1;
     PngWriter::waitForAll();
