@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
@@ -32,10 +33,15 @@ TEST(UtilDateDiff, AddsTheMillisecondsToTheSeconds) {
 }
 
 TEST(UtilDateNow, ReadsTheWallClock) {
-    const time_t before = std::time(nullptr);
+    // The fine wall clock: std::time() may read a coarser one that lags it by a tick.
+    const auto seconds = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const auto before = seconds();
     const UtilDate::TimeWithMillSecond now = UtilDate::getCurrentTimeWithSecond();
     EXPECT_GE(now.second, before);
-    EXPECT_LE(now.second, std::time(nullptr));
+    EXPECT_LE(now.second, seconds());
     EXPECT_GE(now.millSecond, 0);
     EXPECT_LE(now.millSecond, 999);
 }
