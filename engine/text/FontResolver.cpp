@@ -58,6 +58,17 @@ std::vector<InstalledFont> listJapaneseFonts() {
     return fonts;
 }
 
+// The installed Japanese font to fall back to: rounded faces first, then by
+// file name so that the choice is the same on every run; "" when there is none.
+std::string bestInstalledFont() {
+    std::vector<InstalledFont> fonts = listJapaneseFonts();
+    std::sort(fonts.begin(), fonts.end(), [](const InstalledFont& a, const InstalledFont& b) {
+        if (a.rounded != b.rounded) return a.rounded;
+        return a.file < b.file;
+    });
+    return fonts.empty() ? "" : fonts.front().file;
+}
+
 } // namespace
 
 FontResolver& FontResolver::getInstance() {
@@ -81,18 +92,22 @@ std::string FontResolver::resolve(const std::string& fontFile) {
 std::string FontResolver::fallbackFont() {
     if (fallbackLooked_) return fallback_;
     fallbackLooked_ = true;
-    std::vector<InstalledFont> fonts = listJapaneseFonts();
-    // Rounded faces first, then by file name so the choice is the same on every run.
-    std::sort(fonts.begin(), fonts.end(), [](const InstalledFont& a, const InstalledFont& b) {
-        if (a.rounded != b.rounded) return a.rounded;
-        return a.file < b.file;
-    });
-    if (!fonts.empty()) fallback_ = fonts.front().file;
+    fallback_ = pendingFallback_.valid() ? pendingFallback_.get() : bestInstalledFont();
     if (fallback_.empty()) Log::error(kTag, "no Japanese font is installed");
     return fallback_;
 }
 
+void FontResolver::lookAhead(const std::vector<std::string>& fontFiles) {
+    if (fallbackLooked_ || pendingFallback_.valid()) return;
+    auto& files = FileUtils::getInstance();
+    const bool missing = std::any_of(fontFiles.begin(), fontFiles.end(), [&](const std::string& file) {
+        return !resolved_.count(file) && (file.empty() || files.fullPathForFilename(file).empty());
+    });
+    if (missing) pendingFallback_ = std::async(std::launch::async, bestInstalledFont);
+}
+
 void FontResolver::clear() {
+    if (pendingFallback_.valid()) pendingFallback_.get();
     resolved_.clear();
     fallback_.clear();
     fallbackLooked_ = false;

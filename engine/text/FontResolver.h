@@ -1,7 +1,9 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -20,6 +22,12 @@ public:
     // The installed fallback (cached after the first lookup).
     std::string fallbackFont();
 
+    // Starts asking fontconfig for the fallback on a thread of its own when
+    // one of these names is not in the search paths, so that the first label
+    // made later does not wait for the whole answer (fontconfig reads its
+    // configuration and caches, a few milliseconds).
+    void lookAhead(const std::vector<std::string>& fontFiles);
+
     // Forgets the cached answers (tests, or after the search paths change).
     void clear();
 
@@ -29,6 +37,7 @@ private:
     std::map<std::string, std::string> resolved_;
     std::string fallback_;
     bool fallbackLooked_ = false;
+    std::future<std::string> pendingFallback_; // from lookAhead, until fallbackFont takes it
 };
 
 } // namespace engine

@@ -5,10 +5,12 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
+#include "engine/text/FontResolver.h"
 #include "game/app/AppInfo.h"
 #include "game/data/StageManager.h"
 #include "game/scenes/TopScene.h"
 #include "game/util/Localize.h"
+#include "game/util/Utility.h"
 
 #include <new>
 #include <utility>
@@ -37,9 +39,11 @@ bool Splash::init() {
     }
     const std::string applicationKey = Localize::getString("app_key");
     AppInfo::getInstance().initialize(applicationKey, [] { onConfigurationLoaded(); });
-    // While the download runs, the top screen's pictures are decoded, once
-    // the splash has been drawn: the first frame schedules the decoding,
-    // which a timer made during a frame's update waits for the next frame to do.
+    // While the download runs, the fonts the screens name are looked for (on
+    // a thread) and the top screen's pictures are decoded once the splash has
+    // been drawn: the first frame schedules the decoding, which a timer made
+    // during a frame's update waits for the next frame to do.
+    engine::FontResolver::getInstance().lookAhead({Utility::kFukidashiFont, Utility::kCustomFont});
     scheduleOnce(
         [this](float) { scheduleOnce([](float) { TopScene::preloadPictures(); }, 0.0f, "preload"); }, 0.0f,
         "after_first_frame");

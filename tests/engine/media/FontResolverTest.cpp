@@ -45,3 +45,17 @@ TEST_F(FontResolverTest, NameFoundThroughTheSearchPathsIsUsedAsItIs) {
     EXPECT_EQ(FontResolver::getInstance().resolve(font.filename().string()), font.string());
     EXPECT_TRUE(log.lines().empty());
 }
+
+// Looking ahead gives the answer a plain lookup gives.
+TEST_F(FontResolverTest, LookingAheadForAMissingNameGivesTheSameFallback) {
+    const std::string plain = FontResolver::getInstance().fallbackFont();
+    ASSERT_FALSE(plain.empty());
+    FontResolver::getInstance().clear();
+    FontResolver::getInstance().lookAhead({"Common/fonts/TsukushiAMaruGothic.ttc"});
+    EXPECT_EQ(FontResolver::getInstance().resolve("Common/fonts/TsukushiAMaruGothic.ttc"), plain);
+    // Forgetting while a look is under way waits for it.
+    FontResolver::getInstance().clear();
+    FontResolver::getInstance().lookAhead({"Common/fonts/TsukushiAMaruGothic.ttc"});
+    FontResolver::getInstance().clear();
+    EXPECT_EQ(FontResolver::getInstance().fallbackFont(), plain);
+}
