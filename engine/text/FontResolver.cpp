@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <system_error>
 #include <vector>
 
 namespace engine {
@@ -103,7 +104,12 @@ void FontResolver::lookAhead(const std::vector<std::string>& fontFiles) {
     const bool missing = std::any_of(fontFiles.begin(), fontFiles.end(), [&](const std::string& file) {
         return !resolved_.count(file) && (file.empty() || files.fullPathForFilename(file).empty());
     });
-    if (missing) pendingFallback_ = std::async(std::launch::async, bestInstalledFont);
+    if (!missing) return;
+    try {
+        pendingFallback_ = std::async(std::launch::async, bestInstalledFont);
+    } catch (const std::system_error&) {
+        // No thread to be had: the first label looks for itself.
+    }
 }
 
 void FontResolver::clear() {
