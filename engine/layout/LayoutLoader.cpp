@@ -1,7 +1,5 @@
 #include "engine/layout/LayoutLoader.h"
 
-#include "engine/render/TextureCache.h"
-
 #include "engine/layout/LayoutParser.h"
 #include "engine/layout/NodeReader.h"
 #include "engine/platform/FileUtils.h"

@@ -10,14 +10,6 @@
 #include <string_view>
 #include <vector>
 
-// Reads the text of a stage file in one pass: the records of every volume's
-// array are made as the text is read, without a document of the whole file,
-// and the few other members asked for are kept as small documents of their
-// own. It reads exactly as a look-up in the whole document would: of a member
-// named more than once the first counts, whatever its type; a stage or a
-// question that is not an object reads as one whose members are all missing;
-// an integer counts only when it is a JSON integer that fits 32 bits; a
-// string only when it is a JSON string.
 // What one reading of a stage file's text gives.
 struct StageFileReading {
     static constexpr size_t kSlots = StageManager::kGameTypeCount + 1;
@@ -31,6 +23,14 @@ struct StageFileReading {
     std::vector<std::unique_ptr<rapidjson::Document>> kept;
 };
 
+// Reads the text of a stage file in one pass: the records of every volume's
+// array are made as the text is read, without a document of the whole file,
+// and the few other members asked for are kept as small documents of their
+// own. It reads exactly as a look-up in the whole document would: of a member
+// named more than once the first counts, whatever its type; a stage or a
+// question that is not an object reads as one whose members are all missing;
+// an integer counts only when it is a JSON integer that fits 32 bits; a
+// string only when it is a JSON string.
 class StageFileReader {
 public:
     // Reads text in place: its strings are unescaped where they stand, so
