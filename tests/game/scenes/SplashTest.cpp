@@ -8,6 +8,7 @@
 #include "game/data/StageManager.h"
 #include "game/scenes/TopScene.h"
 #include "support/GameHarness.h"
+#include "support/LocalHttpsServer.h"
 #include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
@@ -36,9 +37,13 @@ protected:
 };
 
 // The first frame, drawn at the end of its update, shows the splash; only
-// the next one turns to the top screen's pictures.
+// the next one turns to the top screen's pictures. The download is held open
+// so that a quick failure cannot bring the top screen (and its pictures) in
+// the first frame.
 TEST_F(SplashTest, TheSplashIsDrawnBeforeTheTopScreensPicturesAreDecoded) {
-    AppInfo::getInstance().setConfigBase("file://" + game_.writableDir().path() + "no-server");
+    LocalHttpsServer server(LocalHttpsServer::Transport::Plain);
+    server.hold("/kw-json-bucket/date/quillmere_sample.json");
+    AppInfo::getInstance().setConfigBase(server.url(""));
     auto& textures = engine::TextureCache::getInstance();
     textures.removeAllTextures();
     engine::Director::getInstance()->runWithScene(Splash::createScene());
