@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppInfo.h"
 #include "support/GameHarness.h"
+#include "support/LocalHttpsServer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,11 @@ TEST(AppDelegate, LaunchSetsTheEngineUpPreparesRectanglesAndRunsTheSplash) {
     GameHarness game;
     auto& files = engine::FileUtils::getInstance();
     files.setSearchPaths({""});
-    AppInfo::getInstance().setConfigBase("file:///nonexistent-quillmere-base");
+    // The download is held open, so the splash is still the running screen
+    // after the first frame whatever the timing.
+    LocalHttpsServer server(LocalHttpsServer::Transport::Plain);
+    server.hold("/kw-json-bucket/date/quillmere_sample.json");
+    AppInfo::getInstance().setConfigBase(server.url(""));
 
     AppDelegate application;
     ASSERT_TRUE(application.applicationDidFinishLaunching());
