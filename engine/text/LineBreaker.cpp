@@ -121,14 +121,22 @@ size_t wellFormedLength(const std::string& text, size_t at) {
 // The text with every byte that is not part of a well-formed UTF-8 sequence
 // replaced by U+FFFD: the line-breaking library must never see malformed
 // text (it stops the program on some), and such bytes show nothing anyway.
+// The noncharacter U+FFFF is replaced too: the library reads it as the end
+// of the text, and stops the program when more text follows.
 std::string wellFormed(const std::string& text) {
+    constexpr const char* kReplacement = "\xEF\xBF\xBD";
     std::string repaired;
     repaired.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
         const size_t length = wellFormedLength(text, at);
         if (length == 0) {
-            repaired += "\xEF\xBF\xBD";
+            repaired += kReplacement;
             ++at;
+            continue;
+        }
+        if (length == 3 && codePointAt(text, at) == 0xFFFF) {
+            repaired += kReplacement;
+            at += length;
             continue;
         }
         repaired.append(text, at, length);
@@ -236,7 +244,7 @@ private:
 std::vector<std::string> LineBreaker::breakLines(const std::string& original, float maxWidth, const Measure& measure) {
     const std::string text = wellFormed(original);
     if (text != original) {
-        Log::warning("Text", "text that is not valid UTF-8 is shown with replacement characters");
+        Log::warning("Text", "text that is not valid UTF-8 (or holds U+FFFF) is shown with replacement characters");
     }
     const std::vector<Segment> segments = segmentsOf(text);
     std::vector<std::string> lines = LineFiller(segments, maxWidth, measure).fill(0, segments.size(), "", true);

@@ -58,6 +58,9 @@ TEST(LineBreaker, BreaksWhereTheRulesAllowAndEveryLineFits) {
         {"a\x80" "b", 1000, {"a\xEF\xBF\xBD" "b"}},
         {"\xC0\xAF\xED\xA0\x80", 1000,
          {"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}},
+        // The noncharacter U+FFFF, which the line-breaking library would take
+        // for the end of the text, is replaced as well.
+        {"あ\xEF\xBF\xBFい", 1000, {"あ\xEF\xBF\xBDい"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
