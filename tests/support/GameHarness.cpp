@@ -1,5 +1,6 @@
 #include "GameHarness.h"
 
+#include "LocalHttpsServer.h"
 #include "TempWritableDir.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
@@ -68,6 +69,13 @@ std::string GameHarness::sampleDocument() {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+void GameHarness::holdConfigurationDownload(LocalHttpsServer& server) {
+    AppInfo& info = AppInfo::getInstance();
+    const std::string base = server.url("");
+    info.setConfigBase(base);
+    server.hold(info.getConfigUrl(Localize::getString("app_key")).substr(base.size()));
 }
 
 void GameHarness::play(double seconds) {

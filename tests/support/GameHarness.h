@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+class LocalHttpsServer;
+
 // Everything a screen test needs: the headless harness (manual clock, touches,
 // a fresh writable directory and store), the game's resources with the search
 // paths the game sets at launch, the game's managers back to a new process's
@@ -26,6 +28,11 @@ public:
     // The bundled sample configuration document.
     static std::string sampleDocument();
     static std::string sourceDir();
+
+    // Points the game's configuration download at the server, which holds
+    // the request open and never answers: the splash stays up for as many
+    // frames as a test needs, whatever the machine's timing.
+    static void holdConfigurationDownload(LocalHttpsServer& server);
 
     // Advances the engine and the host's clock together.
     void play(double seconds);

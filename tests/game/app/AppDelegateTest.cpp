@@ -18,8 +18,7 @@ TEST(AppDelegate, LaunchSetsTheEngineUpPreparesRectanglesAndRunsTheSplash) {
     // The download is held open, so the splash is still the running screen
     // after the first frame whatever the timing.
     LocalHttpsServer server(LocalHttpsServer::Transport::Plain);
-    server.hold("/kw-json-bucket/date/quillmere_sample.json");
-    AppInfo::getInstance().setConfigBase(server.url(""));
+    GameHarness::holdConfigurationDownload(server);
 
     AppDelegate application;
     ASSERT_TRUE(application.applicationDidFinishLaunching());

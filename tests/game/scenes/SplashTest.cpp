@@ -42,8 +42,7 @@ protected:
 // the first frame.
 TEST_F(SplashTest, TheSplashIsDrawnBeforeTheTopScreensPicturesAreDecoded) {
     LocalHttpsServer server(LocalHttpsServer::Transport::Plain);
-    server.hold("/kw-json-bucket/date/quillmere_sample.json");
-    AppInfo::getInstance().setConfigBase(server.url(""));
+    GameHarness::holdConfigurationDownload(server);
     auto& textures = engine::TextureCache::getInstance();
     textures.removeAllTextures();
     engine::Director::getInstance()->runWithScene(Splash::createScene());
