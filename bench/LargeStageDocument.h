@@ -18,17 +18,19 @@ inline std::string question(int stage, int situation, int index) {
     text += "今日はどこに行きたい気分？最近ちょっと疲れてて、ゆっくりできるところがいいな。" + id + R"(")";
     for (int answer = 1; answer <= 4; ++answer) {
         const std::string n = std::to_string(answer);
-        text += R"(, "text_answer_)" + n + R"(": "じゃあ静かなカフェでのんびりしようか。甘いものでも食べよう)" + n + R"(")";
+        text += R"(, "text_answer_)" + n +
+                R"(": "じゃあ静かなカフェでのんびりしようか。甘いものでも食べよう)" + n + R"(")";
         text += R"(, "score)" + n + R"(": )" + std::to_string((answer + index) % 3);
     }
     return text + "}";
 }
 
 inline std::string stage(int id) {
-    std::string text = R"({"stageId": )" + std::to_string(id) + R"(, "charaId": )" + std::to_string(id) +
-                       R"(, "first_open": )" + (id <= 2 ? "1" : "0") + R"(, "gender": )" + std::to_string(1 + id % 2) +
-                       R"(, "age": 24, "name": "さくら", "job": "デザイナー", "personality": "おっとりしていて聞き上手",)"
-                       R"( "profile": "休日はカフェ巡りと写真が好き。猫を二匹飼っている。", "section": [)";
+    std::string text =
+        R"({"stageId": )" + std::to_string(id) + R"(, "charaId": )" + std::to_string(id) +
+        R"(, "first_open": )" + (id <= 2 ? "1" : "0") + R"(, "gender": )" + std::to_string(1 + id % 2) +
+        R"(, "age": 24, "name": "さくら", "job": "デザイナー", "personality": "おっとりしていて聞き上手",)"
+        R"( "profile": "休日はカフェ巡りと写真が好き。猫を二匹飼っている。", "section": [)";
     for (int situation = 1; situation <= 2; ++situation) {
         for (int index = 0; index < kQuestionsPerSituation; ++index) {
             if (situation != 1 || index != 0) {

@@ -2,8 +2,9 @@
 // repeat-forever(sequence(scale, scale, delay)), as the game's pulsing
 // buttons and hearts do. Reported as nanoseconds per node per frame.
 
-#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
+
+#include "engine/actions/ActionManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessHarness.h"
@@ -21,7 +22,8 @@ void BM_ActionUpdate(benchmark::State& state) {
         engine::Node* node = engine::Node::create();
         scene->addChild(node);
         node->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            {engine::ScaleTo::create(0.2f, 1.1f), engine::ScaleTo::create(0.2f, 1.0f), engine::DelayTime::create(0.6f)})));
+            {engine::ScaleTo::create(0.2f, 1.1f), engine::ScaleTo::create(0.2f, 1.0f),
+             engine::DelayTime::create(0.6f)})));
     }
     harness.frame();
     auto* actions = engine::Director::getInstance()->getActionManager();

@@ -2,10 +2,10 @@
 // situations x 10 questions): the start-up loading of every volume against
 // one plain parse of the same text, a lookup against one record copy, and
 // the scoring of one answer.
+#include "LargeStageDocument.h"
 #include "engine/platform/FileUtils.h"
 #include "game/data/GameManager.h"
 #include "game/data/StageManager.h"
-#include "LargeStageDocument.h"
 #include "support/TempWritableDir.h"
 
 #include <benchmark/benchmark.h>

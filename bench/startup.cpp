@@ -6,14 +6,10 @@
 #include "LargeStageDocument.h"
 
 #include <benchmark/benchmark.h>
-#include <rapidjson/document.h>
-
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fcntl.h>
+#include <rapidjson/document.h>
+#include <spawn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +18,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <vector>
 
 extern char** environ;
@@ -115,7 +113,7 @@ std::string programPath() {
 // One start of the program, stopped at the first frame of the top screen.
 struct Start {
     bool ok = false;
-    double toTopScreen = 0;  // seconds from the spawn to its "screen top" line (that frame)
+    double toTopScreen = 0; // seconds from the spawn to its "screen top" line (that frame)
     double peakMegabytes = 0;
 };
 
@@ -123,8 +121,8 @@ struct Start {
 // on its standard output as it reaches it; the time to that line leaves out
 // the program's exit.
 Start coldStart(const std::string& dataDir, const std::string& base) {
-    std::vector<std::string> arguments = {programPath(), "--headless", "--data-dir", dataDir,
-                                          "--config-base", base, "--autoplay", "0"};
+    std::vector<std::string> arguments = {programPath(),   "--headless", "--data-dir", dataDir,
+                                          "--config-base", base,         "--autoplay", "0"};
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -152,7 +150,8 @@ Start coldStart(const std::string& dataDir, const std::string& base) {
         seen.append(buffer, static_cast<size_t>(got));
         if (!reached && seen.find("screen top ") != std::string::npos) {
             reached = true;
-            start.toTopScreen = std::chrono::duration<double>(std::chrono::steady_clock::now() - spawnedAt).count();
+            start.toTopScreen =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - spawnedAt).count();
         }
     }
     ::close(output[0]);

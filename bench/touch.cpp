@@ -23,7 +23,7 @@ void BM_TouchDispatch(benchmark::State& state) {
         engine::Node* node = engine::Node::create();
         scene->addChild(node, i % 7);
         auto* listener = engine::EventListenerTouchOneByOne::create();
-        const bool claims = i == 0;  // drawn lowest of its z, so last to be asked
+        const bool claims = i == 0; // drawn lowest of its z, so last to be asked
         listener->onTouchBegan = [claims](engine::Touch*, engine::Event*) { return claims; };
         listener->onTouchEnded = [&ended](engine::Touch*, engine::Event*) { ++ended; };
         dispatcher->addEventListenerWithSceneGraphPriority(listener, node);

@@ -2,7 +2,6 @@
 // the input is served as the configuration document from a file:// base, and
 // the game then reads the stage file the handler stored.
 #include "FuzzSupport.h"
-
 #include "engine/base/MainThreadQueue.h"
 #include "engine/platform/HttpClient.h"
 #include "game/app/AppInfo.h"
@@ -16,9 +15,7 @@ namespace {
 
 constexpr const char* kKey = "fuzz";
 
-std::string documentPath() {
-    return fuzz::writableDir() + "server/kw-json-bucket/date/" + kKey + ".json";
-}
+std::string documentPath() { return fuzz::writableDir() + "server/kw-json-bucket/date/" + kKey + ".json"; }
 
 } // namespace
 

@@ -2,7 +2,6 @@
 // parses, built into nodes with the game's images. A screen class stands in
 // for the game's screens so that callback names are looked up and attached.
 #include "FuzzSupport.h"
-
 #include "engine/base/AutoreleasePool.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/LayoutParser.h"

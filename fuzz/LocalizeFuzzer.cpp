@@ -1,7 +1,6 @@
 // The text-resource reader: a whole "Localizable.strings" text, and the
 // splitting and trimming it is built on.
 #include "FuzzSupport.h"
-
 #include "game/util/Localize.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -1,7 +1,6 @@
 // The particle reader: a particle file's text parsed into settings and, when
 // it parses, a system made from them and run for a second of frames.
 #include "FuzzSupport.h"
-
 #include "engine/base/AutoreleasePool.h"
 #include "engine/particles/ParticleConfig.h"
 #include "engine/particles/ParticleSystem.h"

@@ -3,10 +3,9 @@
 // current play walked through its questions and scored. The one-pass reading
 // must also give exactly the records of look-ups in a whole document.
 #include "FuzzSupport.h"
-#include "tests/support/StageFileReference.h"
-
 #include "game/data/GameManager.h"
 #include "game/data/StageManager.h"
+#include "tests/support/StageFileReference.h"
 
 using SM = StageManager;
 
@@ -44,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int question = 0; question < 12; ++question) {
                 const SM::SectionData section = game.getCurrentSectionData();
                 if (section.sectionId == -1 && section.answers.empty()) break;
-                if (!section.scores.empty()) game.addCurrentScore(section.scores[question % section.scores.size()]);
+                if (!section.scores.empty())
+                    game.addCurrentScore(section.scores[question % section.scores.size()]);
                 if (game.getCurrentScore() < 0 || game.getCurrentScore() > 100) __builtin_trap();
                 game.incrementCurrentSectionIndex();
             }

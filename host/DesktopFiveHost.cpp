@@ -11,7 +11,8 @@ namespace {
 class DesktopFiveSlot : public engine::FiveAdHostSlot {
 public:
     DesktopFiveSlot(DesktopHost& host, std::string slotId, int width, bool loading)
-        : host_(host), slotId_(std::move(slotId)), width_(width), height_(width * 250 / 300), loading_(loading) {}
+        : host_(host), slotId_(std::move(slotId)), width_(width), height_(width * 250 / 300),
+          loading_(loading) {}
     ~DesktopFiveSlot() override { remove(); }
 
     void loadAd() override { loaded_ = loading_; }
@@ -19,8 +20,9 @@ public:
     int getWidth() const override { return width_; }
     int getHeight() const override { return height_; }
     void add(int x, int y) override {
-        host_.addFivePanel(this, FrameRect{static_cast<float>(x), static_cast<float>(y),
-                                           static_cast<float>(width_), static_cast<float>(height_)},
+        host_.addFivePanel(this,
+                           FrameRect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(width_),
+                                     static_cast<float>(height_)},
                            slotId_);
     }
     void remove() override { host_.removeFivePanel(this); }
@@ -37,12 +39,14 @@ private:
 } // namespace
 
 void DesktopFiveHost::initialize(const engine::FiveAdConfig& config) {
-    host_.log().record("fiveInitialize", {{"appId", config.appId}, {"test", config.isTest ? "true" : "false"}});
+    host_.log().record("fiveInitialize",
+                       {{"appId", config.appId}, {"test", config.isTest ? "true" : "false"}});
 }
 
 void DesktopFiveHost::enableLoading(bool enabled) { loading_ = enabled; }
 
-std::unique_ptr<engine::FiveAdHostSlot> DesktopFiveHost::createCustomLayout(const std::string& slotId, int width) {
+std::unique_ptr<engine::FiveAdHostSlot> DesktopFiveHost::createCustomLayout(const std::string& slotId,
+                                                                            int width) {
     if (width <= 0) return nullptr;
     return std::make_unique<DesktopFiveSlot>(host_, slotId, width, loading_);
 }

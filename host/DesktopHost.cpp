@@ -1,10 +1,9 @@
 #include "host/DesktopHost.h"
 
-#include "host/HostOverlayView.h"
-
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UrlOpener.h"
+#include "host/HostOverlayView.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,7 +14,7 @@ namespace host {
 namespace {
 
 constexpr double kToastSeconds = 2.0;
-constexpr float kFrameUnits = 320.0f;  // the frame is this many host units wide
+constexpr float kFrameUnits = 320.0f; // the frame is this many host units wide
 
 const std::string kVoid = "()V";
 
@@ -46,9 +45,7 @@ std::string formatFloat(float value) {
 } // namespace
 
 DesktopHost::DesktopHost(HostSettings settings, GameCallbacks callbacks, std::string writableDir)
-    : settings_(std::move(settings)),
-      callbacks_(std::move(callbacks)),
-      writableDir_(std::move(writableDir)),
+    : settings_(std::move(settings)), callbacks_(std::move(callbacks)), writableDir_(std::move(writableDir)),
       log_(writableDir_.empty() ? "" : writableDir_ + "host-log.jsonl"),
       urlOpener_([](const std::string& url) { engine::UrlOpener::open(url); }) {
     interstitialReadyAt_ = settings_.interstitialWarmupSeconds;
@@ -61,10 +58,13 @@ void DesktopHost::updateOverlay(double seconds) { update(seconds); }
 
 bool DesktopHost::overlayTouch(engine::TouchPhase phase, float frameX, float frameY) {
     switch (phase) {
-    case engine::TouchPhase::Began: return touchBegan(frameX, frameY);
-    case engine::TouchPhase::Ended: return touchEnded(frameX, frameY);
+    case engine::TouchPhase::Began:
+        return touchBegan(frameX, frameY);
+    case engine::TouchPhase::Ended:
+        return touchEnded(frameX, frameY);
     case engine::TouchPhase::Moved:
-    case engine::TouchPhase::Cancelled: return true;
+    case engine::TouchPhase::Cancelled:
+        return true;
     }
     return true;
 }
@@ -78,39 +78,84 @@ void DesktopHost::drawOverlay(engine::Renderer& renderer, float frameWidth, floa
 void DesktopHost::registerMethods(engine::JavaBridge& bridge, const std::string& activityClass,
                                   const std::string& reachabilityClass) {
     using Args = std::vector<engine::JavaValue>;
-    const auto add = [&](const std::string& name, const std::string& signature, engine::JavaBridge::Method method,
-                         const std::string& className) {
+    const auto add = [&](const std::string& name, const std::string& signature,
+                         engine::JavaBridge::Method method, const std::string& className) {
         if (!settings_.offers(name)) {
             engine::Log::info("host", "the host lacks \"" + name + "\" (switched off)");
             return;
         }
         bridge.registerStaticMethod(className, name, signature, std::move(method));
     };
-    const auto activity = [&](const std::string& name, const std::string& signature, engine::JavaBridge::Method method) {
+    const auto activity = [&](const std::string& name, const std::string& signature,
+                              engine::JavaBridge::Method method) {
         add(name, signature, std::move(method), activityClass);
     };
 
-    activity("showBanner", kVoid, [this](const Args&) { showBanner(); return engine::JavaValue(); });
-    activity("hideBanner", kVoid, [this](const Args&) { hideBanner(); return engine::JavaValue(); });
-    activity("setupRectangle", "(I)V", [this](const Args& a) { setupRectangle(argInt(a, 0)); return engine::JavaValue(); });
-    activity("showRectangle", "(IF)V",
-             [this](const Args& a) { showRectangle(argInt(a, 0), argFloat(a, 1)); return engine::JavaValue(); });
-    activity("hideRectangle", "(I)V", [this](const Args& a) { hideRectangle(argInt(a, 0)); return engine::JavaValue(); });
-    activity("shareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V",
-             [this](const Args& a) { shareTwitter(argString(a, 0), argString(a, 1)); return engine::JavaValue(); });
-    activity("openURL", "(Ljava/lang/String;)V", [this](const Args& a) { openURL(argString(a, 0)); return engine::JavaValue(); });
-    activity("showMovieReward", kVoid, [this](const Args&) { showMovieReward(); return engine::JavaValue(); });
-    activity("isReadyMovieReward", "()Z", [this](const Args&) { return engine::JavaValue(isReadyMovieReward()); });
-    activity("sendScreen", "(Ljava/lang/String;)V", [this](const Args& a) { sendScreen(argString(a, 0)); return engine::JavaValue(); });
-    activity("showInterstitial", kVoid, [this](const Args&) { showInterstitial(); return engine::JavaValue(); });
-    activity("canShowInterstitial", "()Z", [this](const Args&) { return engine::JavaValue(canShowInterstitial()); });
-    activity("sendRetention", "(Ljava/lang/String;)V",
-             [this](const Args& a) { sendRetention(argString(a, 0)); return engine::JavaValue(); });
-    activity("sendRakutenEvent", "(Ljava/lang/String;)V",
-             [this](const Args& a) { sendRakutenEvent(argString(a, 0)); return engine::JavaValue(); });
-    activity("openRakutenPortal", kVoid, [this](const Args&) { openRakutenPortal(); return engine::JavaValue(); });
-    activity("checkUnclaimeCount", "()I", [this](const Args&) { return engine::JavaValue(checkUnclaimeCount()); });
-    add("checkNetwork", kVoid, [this](const Args&) { checkNetwork(); return engine::JavaValue(); }, reachabilityClass);
+    activity("showBanner", kVoid, [this](const Args&) {
+        showBanner();
+        return engine::JavaValue();
+    });
+    activity("hideBanner", kVoid, [this](const Args&) {
+        hideBanner();
+        return engine::JavaValue();
+    });
+    activity("setupRectangle", "(I)V", [this](const Args& a) {
+        setupRectangle(argInt(a, 0));
+        return engine::JavaValue();
+    });
+    activity("showRectangle", "(IF)V", [this](const Args& a) {
+        showRectangle(argInt(a, 0), argFloat(a, 1));
+        return engine::JavaValue();
+    });
+    activity("hideRectangle", "(I)V", [this](const Args& a) {
+        hideRectangle(argInt(a, 0));
+        return engine::JavaValue();
+    });
+    activity("shareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V", [this](const Args& a) {
+        shareTwitter(argString(a, 0), argString(a, 1));
+        return engine::JavaValue();
+    });
+    activity("openURL", "(Ljava/lang/String;)V", [this](const Args& a) {
+        openURL(argString(a, 0));
+        return engine::JavaValue();
+    });
+    activity("showMovieReward", kVoid, [this](const Args&) {
+        showMovieReward();
+        return engine::JavaValue();
+    });
+    activity("isReadyMovieReward", "()Z",
+             [this](const Args&) { return engine::JavaValue(isReadyMovieReward()); });
+    activity("sendScreen", "(Ljava/lang/String;)V", [this](const Args& a) {
+        sendScreen(argString(a, 0));
+        return engine::JavaValue();
+    });
+    activity("showInterstitial", kVoid, [this](const Args&) {
+        showInterstitial();
+        return engine::JavaValue();
+    });
+    activity("canShowInterstitial", "()Z",
+             [this](const Args&) { return engine::JavaValue(canShowInterstitial()); });
+    activity("sendRetention", "(Ljava/lang/String;)V", [this](const Args& a) {
+        sendRetention(argString(a, 0));
+        return engine::JavaValue();
+    });
+    activity("sendRakutenEvent", "(Ljava/lang/String;)V", [this](const Args& a) {
+        sendRakutenEvent(argString(a, 0));
+        return engine::JavaValue();
+    });
+    activity("openRakutenPortal", kVoid, [this](const Args&) {
+        openRakutenPortal();
+        return engine::JavaValue();
+    });
+    activity("checkUnclaimeCount", "()I",
+             [this](const Args&) { return engine::JavaValue(checkUnclaimeCount()); });
+    add(
+        "checkNetwork", kVoid,
+        [this](const Args&) {
+            checkNetwork();
+            return engine::JavaValue();
+        },
+        reachabilityClass);
 }
 
 void DesktopHost::setFrameSize(float width, float height) {
@@ -229,7 +274,8 @@ void DesktopHost::hideBanner() {
 
 void DesktopHost::setupRectangle(int argument) {
     const bool other = callbacks_.useOtherRectangleId && callbacks_.useOtherRectangleId();
-    log_.record("setupRectangle", {{"argument", std::to_string(argument)}, {"useOtherRectangleId", other ? "true" : "false"}});
+    log_.record("setupRectangle",
+                {{"argument", std::to_string(argument)}, {"useOtherRectangleId", other ? "true" : "false"}});
 }
 
 void DesktopHost::showRectangle(int place, float y) {
@@ -273,7 +319,9 @@ void DesktopHost::showMovieReward() {
     movieLeft_ = settings_.movieSeconds;
 }
 
-bool DesktopHost::isReadyMovieReward() const { return view_ == FullScreenView::None && clock_ >= movieReadyAt_; }
+bool DesktopHost::isReadyMovieReward() const {
+    return view_ == FullScreenView::None && clock_ >= movieReadyAt_;
+}
 
 void DesktopHost::sendScreen(const std::string& name) { log_.record("sendScreen", {{"name", name}}); }
 

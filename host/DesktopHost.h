@@ -18,9 +18,9 @@ namespace host {
 
 // The game's native callbacks that the host calls back into; wired by main.
 struct GameCallbacks {
-    std::function<void()> movieRewardSuccess;  // safe from any thread
-    std::function<void()> movieRewardClose;    // safe from any thread
-    std::function<void()> rakutenPortalClose;  // main thread only
+    std::function<void()> movieRewardSuccess; // safe from any thread
+    std::function<void()> movieRewardClose;   // safe from any thread
+    std::function<void()> rakutenPortalClose; // main thread only
     std::function<bool()> useOtherRectangleId;
 };
 
@@ -29,7 +29,9 @@ enum class FullScreenView { None, Interstitial, Movie, Portal };
 // A rectangle in frame pixels, origin top-left, y down (the host's own convention).
 struct FrameRect {
     float x = 0, y = 0, width = 0, height = 0;
-    bool contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool contains(float px, float py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
 };
 
 // Plays the part of the phone's host activity on a desktop: the banner, the
@@ -76,7 +78,7 @@ public:
     FrameRect bannerRect() const;
     FrameRect rectangleRect(float yFromBottom) const;
     FrameRect closeButtonRect() const;
-    float unit() const;  // frame pixels per host unit (the frame is 320 units wide)
+    float unit() const; // frame pixels per host unit (the frame is 320 units wide)
 
     // FIVE slots added by the plug-in's desktop side, by slot.
     struct FivePanel {

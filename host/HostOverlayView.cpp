@@ -36,8 +36,8 @@ engine::Node* HostOverlayView::panel(const std::string& key) {
 engine::Label* HostOverlayView::label(const std::string& key, float fontSize) {
     auto found = labels_.find(key);
     if (found != labels_.end()) return found->second.get();
-    engine::Label* text = engine::Label::createWithTTF("", kFont, fontSize, engine::Size(), engine::TextHAlignment::Center,
-                                                       engine::TextVAlignment::Center);
+    engine::Label* text = engine::Label::createWithTTF(
+        "", kFont, fontSize, engine::Size(), engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     if (!text) return nullptr;
     text->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     root_->addChild(text, 1);
@@ -47,7 +47,8 @@ engine::Label* HostOverlayView::label(const std::string& key, float fontSize) {
 
 // x and yTop in frame pixels from the top left; drawn with y up from the bottom.
 void HostOverlayView::placePanel(const std::string& key, float x, float yTop, float width, float height,
-                                 float frameHeight, unsigned colour, const std::string& text, float fontSize) {
+                                 float frameHeight, unsigned colour, const std::string& text,
+                                 float fontSize) {
     engine::Node* layer = panel(key);
     const engine::Color4B fill = rgba(colour);
     layer->setVisible(true);
@@ -60,12 +61,14 @@ void HostOverlayView::placePanel(const std::string& key, float x, float yTop, fl
         caption->setVisible(true);
         caption->setString(text);
         const bool lightFill = fill.r + fill.g + fill.b > 3 * 160;
-        caption->setTextColor(lightFill ? engine::Color4B(60, 50, 60, 255) : engine::Color4B(255, 255, 255, 255));
+        caption->setTextColor(lightFill ? engine::Color4B(60, 50, 60, 255)
+                                        : engine::Color4B(255, 255, 255, 255));
         caption->setPosition(x + width / 2, frameHeight - yTop - height / 2);
     }
 }
 
-void HostOverlayView::draw(const DesktopHost& host, engine::Renderer& renderer, float frameWidth, float frameHeight) {
+void HostOverlayView::draw(const DesktopHost& host, engine::Renderer& renderer, float frameWidth,
+                           float frameHeight) {
     for (auto& [key, node] : panels_) node->setVisible(false);
     for (auto& [key, node] : labels_) node->setVisible(false);
     const float unit = host.unit();
@@ -77,8 +80,8 @@ void HostOverlayView::draw(const DesktopHost& host, engine::Renderer& renderer, 
     }
     for (const auto& [place, y] : host.rectangles()) {
         const FrameRect rect = host.rectangleRect(y);
-        placePanel("rect" + std::to_string(place), rect.x, rect.y, rect.width, rect.height, frameHeight, 0xf4f1ecf4,
-                   "広告 300×250 (AdMob)\n場所 " + std::to_string(place), 16 * unit);
+        placePanel("rect" + std::to_string(place), rect.x, rect.y, rect.width, rect.height, frameHeight,
+                   0xf4f1ecf4, "広告 300×250 (AdMob)\n場所 " + std::to_string(place), 16 * unit);
     }
     int fiveIndex = 0;
     for (const auto& [slot, panelInfo] : host.fivePanels()) {
@@ -91,7 +94,9 @@ void HostOverlayView::draw(const DesktopHost& host, engine::Renderer& renderer, 
     if (view != FullScreenView::None) {
         std::string title;
         switch (view) {
-        case FullScreenView::Interstitial: title = "全画面広告\n(インタースティシャル)"; break;
+        case FullScreenView::Interstitial:
+            title = "全画面広告\n(インタースティシャル)";
+            break;
         case FullScreenView::Movie: {
             char seconds[64];
             std::snprintf(seconds, sizeof seconds, "動画広告\n報酬まであと %d 秒",
@@ -99,17 +104,21 @@ void HostOverlayView::draw(const DesktopHost& host, engine::Renderer& renderer, 
             title = seconds;
             break;
         }
-        case FullScreenView::Portal: title = "ごほうびポータル\n未受け取り: " + std::to_string(host.settings().unclaimedCount); break;
-        case FullScreenView::None: break;
+        case FullScreenView::Portal:
+            title = "ごほうびポータル\n未受け取り: " + std::to_string(host.settings().unclaimedCount);
+            break;
+        case FullScreenView::None:
+            break;
         }
         placePanel("fullscreen", 0, 0, frameWidth, frameHeight, frameHeight, 0x1e1a24f0, title, 22 * unit);
         const FrameRect close = host.closeButtonRect();
-        placePanel("close", close.x, close.y, close.width, close.height, frameHeight, 0xffffffff, "×", 22 * unit);
+        placePanel("close", close.x, close.y, close.width, close.height, frameHeight, 0xffffffff, "×",
+                   22 * unit);
     }
     if (!host.toast().empty()) {
         const float width = 220 * unit;
-        placePanel("toast", (frameWidth - width) / 2, frameHeight * 0.45f, width, 40 * unit, frameHeight, 0x000000c8,
-                   host.toast(), 15 * unit);
+        placePanel("toast", (frameWidth - width) / 2, frameHeight * 0.45f, width, 40 * unit, frameHeight,
+                   0x000000c8, host.toast(), 15 * unit);
     }
     root_->visit(renderer, engine::AffineTransform::identity());
 }

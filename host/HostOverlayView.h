@@ -9,7 +9,7 @@ namespace engine {
 class Label;
 class Node;
 class Renderer;
-}
+} // namespace engine
 
 namespace host {
 

@@ -41,7 +41,8 @@ void HostSettings::apply(std::string_view text) {
 
         const size_t equals = item.find('=');
         const std::string_view key = trim(item.substr(0, equals));
-        const std::string_view value = equals == std::string_view::npos ? std::string_view() : trim(item.substr(equals + 1));
+        const std::string_view value =
+            equals == std::string_view::npos ? std::string_view() : trim(item.substr(equals + 1));
         bool accepted = true;
         if (key == "off") {
             std::string_view names = value;

@@ -8,6 +8,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/app/Splash.h"
 #include "game/data/GameManager.h"
@@ -24,8 +26,6 @@
 #include "game/scenes/ResultScene.h"
 #include "game/scenes/StageSelectScene.h"
 #include "game/scenes/TopScene.h"
-#include "engine/text/Label.h"
-#include "engine/ui/Button.h"
 #include "host/DesktopHost.h"
 
 #include <chrono>
@@ -48,9 +48,7 @@ constexpr double kFinishSettleTime = 1.2;
 constexpr double kProgressCheckInterval = 1.0;
 constexpr int kLockTag = 99;
 
-Node* child(Node* node, const std::string& name) {
-    return node ? node->getChildByName(name) : nullptr;
-}
+Node* child(Node* node, const std::string& name) { return node ? node->getChildByName(name) : nullptr; }
 
 Node* findDescendant(Node* root, const std::string& name) {
     if (!root) return nullptr;
@@ -119,8 +117,9 @@ Node* topmostLayer(Node* scene) {
     for (auto at = drawOrder.rbegin(); at != drawOrder.rend(); ++at) {
         Node* node = *at;
         if (!node->isRunning()) continue;
-        if (dynamic_cast<TrapAd*>(node) || dynamic_cast<DialogLayer*>(node) || dynamic_cast<ReviewLayer*>(node) ||
-            dynamic_cast<ProfileLayer*>(node) || dynamic_cast<StartLayer*>(node)) {
+        if (dynamic_cast<TrapAd*>(node) || dynamic_cast<DialogLayer*>(node) ||
+            dynamic_cast<ReviewLayer*>(node) || dynamic_cast<ProfileLayer*>(node) ||
+            dynamic_cast<StartLayer*>(node)) {
             return node;
         }
     }
@@ -133,7 +132,8 @@ Vec2 worldCenter(const Node* node) {
 }
 
 const char* screenName(int screen) {
-    static const char* const kNames[] = {"none", "splash", "top", "stage_select", "play", "result", "next", "finish"};
+    static const char* const kNames[] = {"none", "splash", "top",  "stage_select",
+                                         "play", "result", "next", "finish"};
     return kNames[screen];
 }
 
@@ -177,13 +177,9 @@ void Autoplay::drawOverlay(engine::Renderer& renderer, float frameWidth, float f
     host_.drawOverlay(renderer, frameWidth, frameHeight);
 }
 
-int Autoplay::exitCode() const {
-    return done_ && ok_ ? 0 : 1;
-}
+int Autoplay::exitCode() const { return done_ && ok_ ? 0 : 1; }
 
-int Autoplay::randomInt(int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(random_);
-}
+int Autoplay::randomInt(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
 void Autoplay::step() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -243,8 +239,10 @@ void Autoplay::step() {
         tapNode(child(root, "btn_ok"));
         break;
     case Screen::Next:
-        if (isShown(child(root, "container_next"))) tapNode(findPath(root, "container_next/btn_next"));
-        else tapNode(findPath(root, "container_finish/btn_finish"));
+        if (isShown(child(root, "container_next")))
+            tapNode(findPath(root, "container_next/btn_next"));
+        else
+            tapNode(findPath(root, "container_finish/btn_finish"));
         break;
     case Screen::Finish:
         actOnFinish(root);
@@ -258,13 +256,20 @@ void Autoplay::step() {
 void Autoplay::onScreenEntered() {
     Node* root = screenNode_;
     Screen screen = Screen::None;
-    if (dynamic_cast<TopScene*>(root)) screen = Screen::Top;
-    else if (dynamic_cast<StageSelectScene*>(root)) screen = Screen::StageSelect;
-    else if (dynamic_cast<PlayScene*>(root)) screen = Screen::Play;
-    else if (dynamic_cast<ResultScene*>(root)) screen = Screen::Result;
-    else if (dynamic_cast<NextScene*>(root)) screen = Screen::Next;
-    else if (dynamic_cast<FinishScene*>(root)) screen = Screen::Finish;
-    else if (dynamic_cast<Splash*>(root)) screen = Screen::Splash;
+    if (dynamic_cast<TopScene*>(root))
+        screen = Screen::Top;
+    else if (dynamic_cast<StageSelectScene*>(root))
+        screen = Screen::StageSelect;
+    else if (dynamic_cast<PlayScene*>(root))
+        screen = Screen::Play;
+    else if (dynamic_cast<ResultScene*>(root))
+        screen = Screen::Result;
+    else if (dynamic_cast<NextScene*>(root))
+        screen = Screen::Next;
+    else if (dynamic_cast<FinishScene*>(root))
+        screen = Screen::Finish;
+    else if (dynamic_cast<Splash*>(root))
+        screen = Screen::Splash;
     const Screen previous = screen_;
     screen_ = screen;
     screenEnteredAt_ = clock_;
@@ -281,7 +286,7 @@ bool Autoplay::handleHostView() {
     case host::FullScreenView::None:
         return false;
     case host::FullScreenView::Movie:
-        return true;  // watched to its end, so that its reward comes
+        return true; // watched to its end, so that its reward comes
     case host::FullScreenView::Interstitial:
     case host::FullScreenView::Portal: {
         const host::FrameRect close = host_.closeButtonRect();
@@ -323,9 +328,11 @@ void Autoplay::actOnTop(Node* screen) {
     Node* list = child(screen, "list");
     if (!screenReported_) {
         screenReported_ = true;
-        std::fprintf(out_, "screen top hearts %s volumes", labelText(findPath(screen, "frame_heart/label_heart")).c_str());
+        std::fprintf(out_, "screen top hearts %s volumes",
+                     labelText(findPath(screen, "frame_heart/label_heart")).c_str());
         for (int k = 1; k <= SM::kGameTypeCount; ++k) {
-            std::fprintf(out_, " %s", labelText(findPath(list, "btn_" + std::to_string(k) + "/label_heart")).c_str());
+            std::fprintf(out_, " %s",
+                         labelText(findPath(list, "btn_" + std::to_string(k) + "/label_heart")).c_str());
         }
         std::fprintf(out_, "\n");
         std::fflush(out_);
@@ -368,7 +375,8 @@ void Autoplay::actOnStageSelect(Node* screen) {
     if (stage_ < 0) {
         std::vector<int> open;
         for (Node* thumbnail : thumbnails ? thumbnails->getChildren() : std::vector<Node*>{}) {
-            if (isShown(thumbnail) && !thumbnail->getChildByTag(kLockTag)) open.push_back(std::atoi(thumbnail->getName().c_str()));
+            if (isShown(thumbnail) && !thumbnail->getChildByTag(kLockTag))
+                open.push_back(std::atoi(thumbnail->getName().c_str()));
         }
         if (open.empty()) {
             leaveVolume_ = true;
@@ -380,7 +388,7 @@ void Autoplay::actOnStageSelect(Node* screen) {
     if (shownStage_ != stage_) {
         tapNode(child(thumbnails, std::to_string(stage_)));
         shownStage_ = stage_;
-        nextActionAt_ = clock_ + 1.0;  // the panel drops and rises again
+        nextActionAt_ = clock_ + 1.0; // the panel drops and rises again
         return;
     }
     Node* section = child(screen, "section");
@@ -406,7 +414,8 @@ void Autoplay::actOnPlay(Node* screen) {
         Node* item = child(items, "item_" + std::to_string(k));
         if (isSettled(item)) answers.push_back(item);
     }
-    if (!answers.empty()) tapNode(answers[static_cast<size_t>(randomInt(0, static_cast<int>(answers.size()) - 1))]);
+    if (!answers.empty())
+        tapNode(answers[static_cast<size_t>(randomInt(0, static_cast<int>(answers.size()) - 1))]);
 }
 
 void Autoplay::actOnFinish(Node* screen) {
@@ -416,17 +425,19 @@ void Autoplay::actOnFinish(Node* screen) {
         Played played{game.getCurrentGameType(), game.getCurrentStageId(), game.getCurrentSituation(),
                       game.getCurrentScore()};
         played_.push_back(played);
-        std::fprintf(out_, "situation volume %d stage %d situation %d score %d shown %s\n", played.volume, played.stage,
-                     played.situation, played.score, labelText(findPath(screen, "fukidashi/label_score")).c_str());
+        std::fprintf(out_, "situation volume %d stage %d situation %d score %d shown %s\n", played.volume,
+                     played.stage, played.situation, played.score,
+                     labelText(findPath(screen, "fukidashi/label_score")).c_str());
         std::fflush(out_);
         if (played.stage == stage_) {
-            if (played.situation == SM::kSituationLine) wantedSituation_ = SM::kSituationDate;
+            if (played.situation == SM::kSituationLine)
+                wantedSituation_ = SM::kSituationDate;
             else {
                 stage_ = -1;
                 leaveVolume_ = randomInt(0, 3) == 0;
             }
         }
-        nextActionAt_ = clock_ + 1.0;  // the score pops in
+        nextActionAt_ = clock_ + 1.0; // the score pops in
         return;
     }
     tapNode(child(screen, "btn_finish"));
@@ -459,7 +470,8 @@ void Autoplay::monkeyEvent() {
         const Vec2 end(static_cast<float>(randomInt(0, static_cast<int>(size.width) - 1)),
                        static_cast<float>(randomInt(0, static_cast<int>(size.height) - 1)));
         dispatcher->dispatchTouch(engine::TouchPhase::Moved, end);
-        dispatcher->dispatchTouch(randomInt(0, 3) == 0 ? engine::TouchPhase::Cancelled : engine::TouchPhase::Ended, end);
+        dispatcher->dispatchTouch(
+            randomInt(0, 3) == 0 ? engine::TouchPhase::Cancelled : engine::TouchPhase::Ended, end);
         break;
     }
     default:
@@ -500,9 +512,11 @@ void Autoplay::tapFrame(float x, float y) {
 void Autoplay::releasePending() {
     const Release release = release_;
     release_ = Release::None;
-    if (release == Release::Host) host_.overlayTouch(engine::TouchPhase::Ended, releaseFrameX_, releaseFrameY_);
+    if (release == Release::Host)
+        host_.overlayTouch(engine::TouchPhase::Ended, releaseFrameX_, releaseFrameY_);
     if (release == Release::Game)
-        engine::Director::getInstance()->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Ended, releaseDesign_);
+        engine::Director::getInstance()->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Ended,
+                                                                             releaseDesign_);
 }
 
 // convertToDesign is affine and axis-aligned (a uniform scale, bars and a
@@ -532,7 +546,8 @@ std::string Autoplay::progressFault() {
                 const auto known = progress_.find(key);
                 if (known != progress_.end() && values[situation] < known->second) {
                     return "stored progress went down at volume " + std::to_string(volume) + " stage " +
-                           std::to_string(stage) + (situation == 0 ? " (open flag)" : " situation " + std::to_string(situation));
+                           std::to_string(stage) +
+                           (situation == 0 ? " (open flag)" : " situation " + std::to_string(situation));
                 }
                 progress_[key] = values[situation];
             }
@@ -553,9 +568,11 @@ void Autoplay::saveScreenshot() {
     screenshotTaken_ = true;
     if (options_.screenshotDir.empty() || screen_ == Screen::None) return;
     char name[64];
-    std::snprintf(name, sizeof name, "%03d_%s.png", ++screenshotCount_, screenName(static_cast<int>(screen_)));
+    std::snprintf(name, sizeof name, "%03d_%s.png", ++screenshotCount_,
+                  screenName(static_cast<int>(screen_)));
     const std::string path = (std::filesystem::path(options_.screenshotDir) / name).string();
-    if (!engine::FrameCapture::saveRunningScene(path)) std::fprintf(stderr, "autoplay: could not write %s\n", path.c_str());
+    if (!engine::FrameCapture::saveRunningScene(path))
+        std::fprintf(stderr, "autoplay: could not write %s\n", path.c_str());
 }
 
 void Autoplay::finish(bool ok, std::string why) {

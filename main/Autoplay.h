@@ -39,16 +39,17 @@ class DesktopHost;
 class Autoplay : public engine::FrameOverlay {
 public:
     struct Options {
-        int situations = 0;     // 0: stop at the first frame of the top screen, after reporting it
+        int situations = 0; // 0: stop at the first frame of the top screen, after reporting it
         uint32_t seed = 1;
-        std::string screenshotDir;  // "" for none
+        std::string screenshotDir; // "" for none
         int monkeyEvents = 0;
         // Without a window nobody sees the frames, so the scene is drawn only
         // for the last one (screenshots draw it themselves).
         bool skipDrawing = false;
     };
 
-    Autoplay(Options options, host::DesktopHost& host, engine::Application& application, std::FILE* out = stdout);
+    Autoplay(Options options, host::DesktopHost& host, engine::Application& application,
+             std::FILE* out = stdout);
 
     void updateOverlay(double seconds) override;
     bool overlayTouch(engine::TouchPhase phase, float frameX, float frameY) override;
@@ -67,7 +68,7 @@ private:
     struct Played {
         int volume = 0, stage = 0, situation = 0, score = 0;
     };
-    using ProgressKey = std::tuple<int, int, int>;  // volume, stage, situation (0: the open flag)
+    using ProgressKey = std::tuple<int, int, int>; // volume, stage, situation (0: the open flag)
 
     void step();
     void onScreenEntered();

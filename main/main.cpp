@@ -28,7 +28,7 @@ struct GameOptions {
     std::string configBase;
     std::string hostSettings;
     std::string caFile;
-    long httpTimeoutSeconds = 0;  // 0: the client's own
+    long httpTimeoutSeconds = 0; // 0: the client's own
     std::optional<long> autoplay;
     long seed = 1;
     long monkey = 0;
@@ -47,7 +47,8 @@ bool parseNumber(const std::string& text, long low, long high, long& out) {
 }
 
 // Takes the game's own options out of the arguments; the rest are the engine's.
-bool takeGameOptions(int argc, char** argv, GameOptions& game, std::vector<std::string>& rest, std::string& error) {
+bool takeGameOptions(int argc, char** argv, GameOptions& game, std::vector<std::string>& rest,
+                     std::string& error) {
     const std::map<std::string, std::string*> texts = {{"--config-base", &game.configBase},
                                                        {"--host", &game.hostSettings},
                                                        {"--ca-file", &game.caFile},

@@ -8,7 +8,7 @@ namespace engine {
 
 struct ActionManager::TargetActions {
     Node* target = nullptr;
-    std::vector<Action*> actions;  // each holds a reference; null once removed during an update
+    std::vector<Action*> actions; // each holds a reference; null once removed during an update
     bool paused = false;
     bool removed = false;
 
@@ -40,7 +40,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 }
 
 size_t ActionManager::TargetActions::count() const {
-    return static_cast<size_t>(std::count_if(actions.begin(), actions.end(), [](const Action* a) { return a; }));
+    return static_cast<size_t>(
+        std::count_if(actions.begin(), actions.end(), [](const Action* a) { return a; }));
 }
 
 void ActionManager::removeAt(TargetActions& record, size_t index) {

@@ -46,8 +46,8 @@ private:
     void compact();
 
     std::unordered_map<const Node*, std::unique_ptr<TargetActions>> targets_;
-    std::vector<TargetActions*> order_;  // targets in the order they got their first action
-    std::vector<std::unique_ptr<TargetActions>> graveyard_;  // removed while updating
+    std::vector<TargetActions*> order_; // targets in the order they got their first action
+    std::vector<std::unique_ptr<TargetActions>> graveyard_; // removed while updating
     bool updating_ = false;
     bool needsCompaction_ = false;
 };

@@ -6,8 +6,6 @@
 
 namespace engine {
 
-DelayTime* DelayTime::create(float duration) {
-    return autoreleased(new (std::nothrow) DelayTime(duration));
-}
+DelayTime* DelayTime::create(float duration) { return autoreleased(new (std::nothrow) DelayTime(duration)); }
 
 } // namespace engine

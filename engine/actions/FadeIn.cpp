@@ -6,8 +6,6 @@
 
 namespace engine {
 
-FadeIn* FadeIn::create(float duration) {
-    return autoreleased(new (std::nothrow) FadeIn(duration));
-}
+FadeIn* FadeIn::create(float duration) { return autoreleased(new (std::nothrow) FadeIn(duration)); }
 
 } // namespace engine

@@ -6,8 +6,6 @@
 
 namespace engine {
 
-FadeOut* FadeOut::create(float duration) {
-    return autoreleased(new (std::nothrow) FadeOut(duration));
-}
+FadeOut* FadeOut::create(float duration) { return autoreleased(new (std::nothrow) FadeOut(duration)); }
 
 } // namespace engine

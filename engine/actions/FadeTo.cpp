@@ -18,7 +18,8 @@ void FadeTo::startWithTarget(Node* target) {
 }
 
 void FadeTo::update(float progress) {
-    const float value = static_cast<float>(start_) + (static_cast<float>(end_) - static_cast<float>(start_)) * progress;
+    const float value =
+        static_cast<float>(start_) + (static_cast<float>(end_) - static_cast<float>(start_)) * progress;
     getTarget()->setOpacity(static_cast<uint8_t>(std::lround(value)));
 }
 

@@ -7,9 +7,7 @@
 
 namespace engine {
 
-Hide* Hide::create() {
-    return autoreleased(new (std::nothrow) Hide());
-}
+Hide* Hide::create() { return autoreleased(new (std::nothrow) Hide()); }
 
 void Hide::execute() { getTarget()->setVisible(false); }
 

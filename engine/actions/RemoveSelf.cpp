@@ -7,9 +7,7 @@
 
 namespace engine {
 
-RemoveSelf* RemoveSelf::create() {
-    return autoreleased(new (std::nothrow) RemoveSelf());
-}
+RemoveSelf* RemoveSelf::create() { return autoreleased(new (std::nothrow) RemoveSelf()); }
 
 void RemoveSelf::execute() { getTarget()->removeFromParentAndCleanup(true); }
 

@@ -36,7 +36,7 @@ double Repeat::advance(double dt) {
     elapsed_ += remaining;
     while (completed_ < times_) {
         remaining = inner_->advance(remaining);
-        if (!getTarget()) return 0.0;  // stopped by the inner action
+        if (!getTarget()) return 0.0; // stopped by the inner action
         if (!inner_->isDone()) return 0.0;
         inner_->stop();
         ++completed_;

@@ -36,7 +36,7 @@ double RepeatForever::advance(double dt) {
     double remaining = std::max(0.0, dt);
     for (int cycle = 0; cycle < kMaxCyclesPerFrame; ++cycle) {
         remaining = inner_->advance(remaining);
-        if (!getTarget()) return 0.0;  // stopped by the inner action
+        if (!getTarget()) return 0.0; // stopped by the inner action
         if (!inner_->isDone()) return 0.0;
         inner_->stop();
         inner_->startWithTarget(getTarget());

@@ -12,7 +12,8 @@ public:
     void startWithTarget(Node* target) override;
 
 protected:
-    ScaleTo(float duration, float scaleX, float scaleY) : ActionInterval(duration), endX_(scaleX), endY_(scaleY) {}
+    ScaleTo(float duration, float scaleX, float scaleY)
+        : ActionInterval(duration), endX_(scaleX), endY_(scaleY) {}
     void update(float progress) override;
 
 private:

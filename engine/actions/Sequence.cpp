@@ -52,7 +52,7 @@ double Sequence::advance(double dt) {
             currentStarted_ = true;
         }
         remaining = step->advance(remaining);
-        if (!getTarget()) return 0.0;  // stopped by the step itself
+        if (!getTarget()) return 0.0; // stopped by the step itself
         if (!step->isDone()) return 0.0;
         step->stop();
         currentStarted_ = false;

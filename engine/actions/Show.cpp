@@ -7,9 +7,7 @@
 
 namespace engine {
 
-Show* Show::create() {
-    return autoreleased(new (std::nothrow) Show());
-}
+Show* Show::create() { return autoreleased(new (std::nothrow) Show()); }
 
 void Show::execute() { getTarget()->setVisible(true); }
 

@@ -45,7 +45,7 @@ double Spawn::advance(double dt) {
     for (const RefPtr<FiniteTimeAction>& part : parts_) {
         if (part->isDone()) continue;
         part->advance(dt);
-        if (!getTarget()) return 0.0;  // stopped by a part
+        if (!getTarget()) return 0.0; // stopped by a part
         if (part->isDone()) {
             part->stop();
         } else {

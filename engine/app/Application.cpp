@@ -1,12 +1,12 @@
 #include "engine/app/Application.h"
 
+#include "engine/app/FrameOverlay.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
-#include "engine/app/FrameOverlay.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SdlRenderer.h"
@@ -52,7 +52,8 @@ bool Application::openOutput(const AppOptions& options) {
             Log::error(kTag, std::string("cannot start SDL: ") + SDL_GetError());
             return false;
         }
-        renderer_ = SdlRenderer::createOffscreen(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
+        renderer_ =
+            SdlRenderer::createOffscreen(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
         return renderer_ != nullptr;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -63,8 +64,8 @@ bool Application::openOutput(const AppOptions& options) {
     if (SDL_GetDisplayUsableBounds(0, &display) != 0) SDL_GetDisplayBounds(0, &display);
     const int height = std::max(200, static_cast<int>(display.h * 0.85));
     const int width = static_cast<int>(std::lround(height * kDesignWidth / kDesignHeight));
-    SDL_Window* window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         Log::error(kTag, std::string("cannot open the window: ") + SDL_GetError());
         return false;
@@ -109,7 +110,8 @@ int Application::run(const AppOptions& options) {
     }
     syncFrameSize(); // the launch may have set the design resolution
     lastTicks_ = SDL_GetTicks64();
-    while (!quitRequested_ && !director->isEndRequested() && !(options.frames && framesRun_ >= *options.frames)) {
+    while (!quitRequested_ && !director->isEndRequested() &&
+           !(options.frames && framesRun_ >= *options.frames)) {
         handleEvents();
         if (quitRequested_) break;
         if (background_) {
@@ -203,7 +205,8 @@ void Application::handleEvents() {
             }
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && pointerDown_ && event.button.which != SDL_TOUCH_MOUSEID) {
+            if (event.button.button == SDL_BUTTON_LEFT && pointerDown_ &&
+                event.button.which != SDL_TOUCH_MOUSEID) {
                 pointerDown_ = false;
                 dispatchPointer(2, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             }
@@ -215,7 +218,8 @@ void Application::handleEvents() {
             int width = static_cast<int>(kDesignWidth), height = static_cast<int>(kDesignHeight);
             if (window_) SDL_GetWindowSize(asWindow(window_), &width, &height);
             const int phase = event.type == SDL_FINGERDOWN ? 0 : event.type == SDL_FINGERMOTION ? 1 : 2;
-            dispatchPointer(phase, event.tfinger.x * static_cast<float>(width), event.tfinger.y * static_cast<float>(height));
+            dispatchPointer(phase, event.tfinger.x * static_cast<float>(width),
+                            event.tfinger.y * static_cast<float>(height));
             break;
         }
         default:
@@ -261,8 +265,10 @@ void Application::dispatchPointer(int phase, float windowX, float windowY) {
     const float frameX = windowX * scaleX;
     const float frameY = windowY * scaleY;
     if (overlay_) {
-        if (phases[phase] == TouchPhase::Began) overlayHasTouch_ = overlay_->overlayTouch(TouchPhase::Began, frameX, frameY);
-        else if (overlayHasTouch_) overlay_->overlayTouch(phases[phase], frameX, frameY);
+        if (phases[phase] == TouchPhase::Began)
+            overlayHasTouch_ = overlay_->overlayTouch(TouchPhase::Began, frameX, frameY);
+        else if (overlayHasTouch_)
+            overlay_->overlayTouch(phases[phase], frameX, frameY);
         if (overlayHasTouch_) {
             if (phases[phase] == TouchPhase::Ended) overlayHasTouch_ = false;
             return;

@@ -44,7 +44,8 @@ bool AudioEngine::open() {
     // Closing the device waits out a few buffers of its thread. The silent
     // device of headless runs and tests takes short ones, so they end at once.
     const char* driver = SDL_GetCurrentAudioDriver();
-    const int bufferFrames = driver && std::strcmp(driver, "dummy") == 0 ? kSilentBufferFrames : kBufferFrames;
+    const int bufferFrames =
+        driver && std::strcmp(driver, "dummy") == 0 ? kSilentBufferFrames : kBufferFrames;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferFrames) != 0) {
         Log::warning(kTag, std::string("cannot open the audio device: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -259,8 +260,6 @@ void AudioEngine::unloadEffect(const std::string& file) {
     chunks_.erase(found);
 }
 
-void AudioEngine::setEffectsVolume(float volume) {
-    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
-}
+void AudioEngine::setEffectsVolume(float volume) { effectsVolume_ = std::clamp(volume, 0.0f, 1.0f); }
 
 } // namespace engine

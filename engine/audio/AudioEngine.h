@@ -48,7 +48,8 @@ public:
     void preloadEffect(const std::string& file);
     // Plays an effect; pitch > 0 (1 is unchanged, 2 an octave up), pan -1 (left)
     // to 1 (right), gain 0 to 1. Returns the effect's id, or -1 when nothing plays.
-    int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f, float gain = 1.0f);
+    int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                   float gain = 1.0f);
     void stopEffect(int effectId);
     void stopAllEffects();
     void unloadEffect(const std::string& file);

@@ -31,8 +31,7 @@ AffineTransform AffineTransform::invert() const {
         return {nan, nan, nan, nan, nan, nan};
     }
     const float inv = 1.0f / determinant;
-    return {d * inv, -b * inv, -c * inv, a * inv,
-            (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
+    return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
 }
 
 Rect AffineTransform::apply(const Rect& rect) const {

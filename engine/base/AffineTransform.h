@@ -27,7 +27,9 @@ struct AffineTransform {
     AffineTransform invert() const;
     bool isInvertible() const { return a * d - b * c != 0.0f; }
 
-    Vec2 apply(const Vec2& point) const { return {a * point.x + c * point.y + tx, b * point.x + d * point.y + ty}; }
+    Vec2 apply(const Vec2& point) const {
+        return {a * point.x + c * point.y + tx, b * point.x + d * point.y + ty};
+    }
     // The axis-aligned bounding rectangle of the mapped rectangle.
     Rect apply(const Rect& rect) const;
 

@@ -30,8 +30,8 @@ struct Rect {
     }
     // Rectangles that only share an edge do not intersect.
     constexpr bool intersectsRect(const Rect& other) const {
-        return getMinX() < other.getMaxX() && other.getMinX() < getMaxX() &&
-               getMinY() < other.getMaxY() && other.getMinY() < getMaxY();
+        return getMinX() < other.getMaxX() && other.getMinX() < getMaxX() && getMinY() < other.getMaxY() &&
+               other.getMinY() < getMaxY();
     }
     // The smallest rectangle holding both.
     Rect unionWithRect(const Rect& other) const {

@@ -39,10 +39,15 @@ public:
     RefPtr(const RefPtr& other) : object_(other.object_) { retainIfSet(); }
     RefPtr(RefPtr&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
     template <class U>
-    RefPtr(const RefPtr<U>& other) : object_(other.get()) { retainIfSet(); }
+    RefPtr(const RefPtr<U>& other) : object_(other.get()) {
+        retainIfSet();
+    }
     ~RefPtr() { releaseIfSet(); }
 
-    RefPtr& operator=(const RefPtr& other) { reset(other.object_); return *this; }
+    RefPtr& operator=(const RefPtr& other) {
+        reset(other.object_);
+        return *this;
+    }
     RefPtr& operator=(RefPtr&& other) noexcept {
         if (this != &other) {
             releaseIfSet();
@@ -51,7 +56,10 @@ public:
         }
         return *this;
     }
-    RefPtr& operator=(T* object) { reset(object); return *this; }
+    RefPtr& operator=(T* object) {
+        reset(object);
+        return *this;
+    }
 
     void reset(T* object = nullptr) {
         if (object) object->retain();
@@ -67,8 +75,12 @@ public:
     bool operator==(const T* other) const { return object_ == other; }
 
 private:
-    void retainIfSet() { if (object_) object_->retain(); }
-    void releaseIfSet() { if (object_) object_->release(); }
+    void retainIfSet() {
+        if (object_) object_->retain();
+    }
+    void releaseIfSet() {
+        if (object_) object_->release();
+    }
 
     T* object_ = nullptr;
 };

@@ -124,10 +124,12 @@ void EventDispatcher::removeAllEventListeners() {
 
 bool EventDispatcher::hasEventListener(const std::string& listenerId) const {
     const auto list = listeners_.find(listenerId);
-    const bool registered = list != listeners_.end() &&
-                            std::any_of(list->second.begin(), list->second.end(),
-                                        [](const EventListener* listener) { return listener->isRegistered(); });
-    return registered || std::any_of(pendingAdds_.begin(), pendingAdds_.end(), [&](const EventListener* listener) {
+    const bool registered = list != listeners_.end() && std::any_of(list->second.begin(), list->second.end(),
+                                                                    [](const EventListener* listener) {
+                                                                        return listener->isRegistered();
+                                                                    });
+    return registered ||
+           std::any_of(pendingAdds_.begin(), pendingAdds_.end(), [&](const EventListener* listener) {
                return listener->getListenerId() == listenerId;
            });
 }
@@ -186,7 +188,8 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(const std::string&
 
 // Node-bound listeners of the running scene, topmost node first. Listeners of
 // nodes outside it are not running, so they are never called anyway.
-void EventDispatcher::appendSceneGraphListeners(const std::string& listenerId, std::vector<EventListener*>& out) const {
+void EventDispatcher::appendSceneGraphListeners(const std::string& listenerId,
+                                                std::vector<EventListener*>& out) const {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return;
     std::vector<Node*> drawOrder;
@@ -232,7 +235,7 @@ void EventDispatcher::dispatchCustom(EventCustom& event) {
 void EventDispatcher::dispatchTouch(TouchPhase phase, const Vec2& location) {
     if (!touchEnabled_) return;
     if (phase == TouchPhase::Began) {
-        if (activeTouch_) return;  // one touch at a time
+        if (activeTouch_) return; // one touch at a time
         const RefPtr<Touch> touch(Touch::create(++nextTouchId_, location));
         EventTouch event(phase, touch.get());
         dispatchTouchBegan(event);
@@ -288,8 +291,8 @@ void EventDispatcher::dispatchTouchToClaimers(EventTouch& event) {
         event.setCurrentTarget(listener->getSceneGraphNode());
         // A copy: the handler may replace itself.
         const auto handler = event.getPhase() == TouchPhase::Moved   ? listener->onTouchMoved
-                              : event.getPhase() == TouchPhase::Ended ? listener->onTouchEnded
-                                                                      : listener->onTouchCancelled;
+                             : event.getPhase() == TouchPhase::Ended ? listener->onTouchEnded
+                                                                     : listener->onTouchCancelled;
         if (handler) handler(event.getTouch(), &event);
         if (event.isStopped()) break;
     }

@@ -89,8 +89,8 @@ private:
     std::unordered_set<const EventListener*> registered_;
     // Node-bound listeners by node, in registration order (no references).
     std::unordered_map<const Node*, std::vector<EventListener*>> byNode_;
-    std::vector<EventListener*> pendingAdds_;     // hold a reference
-    std::vector<EventListener*> pendingRemoved_;  // still in listeners_ until the dispatch ends
+    std::vector<EventListener*> pendingAdds_;    // hold a reference
+    std::vector<EventListener*> pendingRemoved_; // still in listeners_ until the dispatch ends
     int dispatchDepth_ = 0;
 
     RefPtr<Touch> activeTouch_;

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-bool EventListener::isActive() const {
-    return registered_ && enabled_ && (!node_ || node_->isRunning());
-}
+bool EventListener::isActive() const { return registered_ && enabled_ && (!node_ || node_->isRunning()); }
 
 } // namespace engine

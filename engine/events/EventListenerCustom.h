@@ -13,7 +13,8 @@ class EventCustom;
 class EventListenerCustom : public EventListener {
 public:
     // Null for an empty name.
-    static EventListenerCustom* create(const std::string& eventName, std::function<void(EventCustom*)> callback);
+    static EventListenerCustom* create(const std::string& eventName,
+                                       std::function<void(EventCustom*)> callback);
 
     const std::string& getEventName() const { return getListenerId(); }
     void invoke(EventCustom* event) const {

@@ -24,7 +24,8 @@ public:
     }
 
 protected:
-    Touch(int id, const Vec2& location) : id_(id), location_(location), previous_(location), start_(location) {}
+    Touch(int id, const Vec2& location)
+        : id_(id), location_(location), previous_(location), start_(location) {}
 
 private:
     int id_;

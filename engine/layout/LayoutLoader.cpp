@@ -38,7 +38,8 @@ void LayoutLoader::registerReader(const std::string& name, ReaderFactory factory
 void LayoutLoader::preloadPictures(const std::string& file) {
     const std::string path = file.empty() ? "" : FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty()) return;
-    const std::optional<LayoutNodeData> data = LayoutParser::parse(FileUtils::getInstance().getStringFromFile(path), file);
+    const std::optional<LayoutNodeData> data =
+        LayoutParser::parse(FileUtils::getInstance().getStringFromFile(path), file);
     if (!data) return;
     std::vector<std::string> pictures;
     collectPictures(*data, pictures);
@@ -51,7 +52,8 @@ Node* LayoutLoader::createNode(const std::string& file) {
         Log::error(kTag, "layout file \"" + file + "\" not found");
         return nullptr;
     }
-    const std::optional<LayoutNodeData> data = LayoutParser::parse(FileUtils::getInstance().getStringFromFile(path), file);
+    const std::optional<LayoutNodeData> data =
+        LayoutParser::parse(FileUtils::getInstance().getStringFromFile(path), file);
     if (!data) return nullptr;
     return createNodeFromData(*data, file);
 }
@@ -85,7 +87,8 @@ NodeReader* LayoutLoader::readerFor(const LayoutNodeData& data, const std::strin
     return reader;
 }
 
-Node* LayoutLoader::build(const LayoutNodeData& data, ui::WidgetCallbackHandler* handler, const std::string& fileName) {
+Node* LayoutLoader::build(const LayoutNodeData& data, ui::WidgetCallbackHandler* handler,
+                          const std::string& fileName) {
     NodeReader* custom = readerFor(data, fileName);
     Node* node = custom ? custom->createNodeWithData(data) : builtInReader().createNodeWithData(data);
     if (!node) {

@@ -19,10 +19,14 @@ using Value = rapidjson::Value;
 
 const std::map<std::string, LayoutNodeType>& nodeTypes() {
     static const std::map<std::string, LayoutNodeType> types = {
-        {"node", LayoutNodeType::Node},           {"sprite", LayoutNodeType::Sprite},
-        {"imageView", LayoutNodeType::ImageView}, {"button", LayoutNodeType::Button},
-        {"text", LayoutNodeType::Text},           {"container", LayoutNodeType::Container},
-        {"colorLayer", LayoutNodeType::ColorLayer}, {"particleSystem", LayoutNodeType::ParticleSystem},
+        {"node", LayoutNodeType::Node},
+        {"sprite", LayoutNodeType::Sprite},
+        {"imageView", LayoutNodeType::ImageView},
+        {"button", LayoutNodeType::Button},
+        {"text", LayoutNodeType::Text},
+        {"container", LayoutNodeType::Container},
+        {"colorLayer", LayoutNodeType::ColorLayer},
+        {"particleSystem", LayoutNodeType::ParticleSystem},
     };
     return types;
 }
@@ -190,7 +194,9 @@ void readFields(NodeReaderContext& in, LayoutNodeData& d) {
 
     in.string("callbackName", d.callbackName);
     static const std::map<std::string, LayoutCallbackType> callbackTypes = {
-        {"Click", LayoutCallbackType::Click}, {"Touch", LayoutCallbackType::Touch}, {"Event", LayoutCallbackType::Event}};
+        {"Click", LayoutCallbackType::Click},
+        {"Touch", LayoutCallbackType::Touch},
+        {"Event", LayoutCallbackType::Event}};
     in.choice("callbackType", callbackTypes, d.callbackType);
     in.string("customClass", d.customClass);
 }
@@ -207,7 +213,8 @@ bool readNode(const Value& object, const std::string& parentPath, int depth, Lay
     if (in.failed()) return reject(fileName, out.path, error);
     const auto type = nodeTypes().find(typeName);
     if (type == nodeTypes().end()) {
-        return reject(fileName, out.path, typeName.empty() ? "no \"type\"" : "unknown node type \"" + typeName + "\"");
+        return reject(fileName, out.path,
+                      typeName.empty() ? "no \"type\"" : "unknown node type \"" + typeName + "\"");
     }
     out.type = type->second;
     readFields(in, out);
@@ -230,8 +237,9 @@ std::optional<LayoutNodeData> LayoutParser::parse(const std::string& text, const
     rapidjson::Document document;
     document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (document.HasParseError()) {
-        Log::error(kTag, fileName + ": not valid JSON at offset " + std::to_string(document.GetErrorOffset()) +
-                             ": " + rapidjson::GetParseError_En(document.GetParseError()));
+        Log::error(kTag, fileName + ": not valid JSON at offset " +
+                             std::to_string(document.GetErrorOffset()) + ": " +
+                             rapidjson::GetParseError_En(document.GetParseError()));
         return std::nullopt;
     }
     if (!document.IsObject() || !document.HasMember("root")) {

@@ -13,7 +13,9 @@ namespace engine {
 
 namespace {
 
-Node* buildSprite(const LayoutNodeData& d) { return d.image.empty() ? Sprite::create() : Sprite::create(d.image); }
+Node* buildSprite(const LayoutNodeData& d) {
+    return d.image.empty() ? Sprite::create() : Sprite::create(d.image);
+}
 
 Node* buildImageView(const LayoutNodeData& d) {
     ui::ImageView* view = ui::ImageView::create(d.image);
@@ -73,14 +75,30 @@ Node* buildParticles(const LayoutNodeData& d) {
 Node* NodeReader::createNodeWithData(const LayoutNodeData& data) {
     Node* node = nullptr;
     switch (data.type) {
-    case LayoutNodeType::Node: node = Node::create(); break;
-    case LayoutNodeType::Sprite: node = buildSprite(data); break;
-    case LayoutNodeType::ImageView: node = buildImageView(data); break;
-    case LayoutNodeType::Button: node = buildButton(data); break;
-    case LayoutNodeType::Text: node = buildText(data); break;
-    case LayoutNodeType::Container: node = buildContainer(data); break;
-    case LayoutNodeType::ColorLayer: node = buildColorLayer(data); break;
-    case LayoutNodeType::ParticleSystem: node = buildParticles(data); break;
+    case LayoutNodeType::Node:
+        node = Node::create();
+        break;
+    case LayoutNodeType::Sprite:
+        node = buildSprite(data);
+        break;
+    case LayoutNodeType::ImageView:
+        node = buildImageView(data);
+        break;
+    case LayoutNodeType::Button:
+        node = buildButton(data);
+        break;
+    case LayoutNodeType::Text:
+        node = buildText(data);
+        break;
+    case LayoutNodeType::Container:
+        node = buildContainer(data);
+        break;
+    case LayoutNodeType::ColorLayer:
+        node = buildColorLayer(data);
+        break;
+    case LayoutNodeType::ParticleSystem:
+        node = buildParticles(data);
+        break;
     }
     if (node) applyCommonProperties(node, data);
     return node;
@@ -92,7 +110,8 @@ void NodeReader::applyCommonProperties(Node* node, const LayoutNodeData& data) {
     node->setTag(data.tag);
     if (data.anchor) node->setAnchorPoint(*data.anchor);
     // A sprite is as large as its picture; a text's box was set as its text area.
-    if (data.size && !dynamic_cast<Sprite*>(node) && !dynamic_cast<ui::Text*>(node)) node->setContentSize(*data.size);
+    if (data.size && !dynamic_cast<Sprite*>(node) && !dynamic_cast<ui::Text*>(node))
+        node->setContentSize(*data.size);
     node->setPosition(data.position);
     node->setScale(data.scale.x, data.scale.y);
     node->setRotation(data.rotation);

@@ -72,15 +72,18 @@ struct Huffman {
     }
 };
 
-constexpr std::array<int, 29> kLengthBase{3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27,
+constexpr std::array<int, 29> kLengthBase{3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                           31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::array<int, 29> kLengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<int, 30> kDistanceBase{1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193,
-                                            257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<int, 30> kDistanceExtra{0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6,
-                                             7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr std::array<int, 29> kLengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<int, 30> kDistanceBase{1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                            33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                            1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<int, 30> kDistanceExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                             6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
-bool inflateBlock(BitReader& in, const Huffman& lengths, const Huffman& distances, std::vector<uint8_t>& out) {
+bool inflateBlock(BitReader& in, const Huffman& lengths, const Huffman& distances,
+                  std::vector<uint8_t>& out) {
     for (;;) {
         int symbol = lengths.decode(in);
         if (symbol < 0) return false;
@@ -120,7 +123,8 @@ bool dynamicTables(BitReader& in, Huffman& lengths, Huffman& distances) {
     const int distanceCount = in.bits(5) + 1;
     const int codeCount = in.bits(4) + 4;
     if (literalCount > 286 || distanceCount > 30 || codeCount < 4) return false;
-    static constexpr std::array<int, 19> kOrder{16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    static constexpr std::array<int, 19> kOrder{16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                11, 4,  12, 3, 13, 2, 14, 1, 15};
     std::array<int, 19> codeLengths{};
     for (int i = 0; i < codeCount; ++i) {
         const int value = in.bits(3);
@@ -152,7 +156,8 @@ bool dynamicTables(BitReader& in, Huffman& lengths, Huffman& distances) {
         while (repeat-- > 0) all[index++] = value;
     }
     if (all[256] == 0) return false; // no end-of-block code
-    return lengths.build(all.data(), literalCount) && distances.build(all.data() + literalCount, distanceCount);
+    return lengths.build(all.data(), literalCount) &&
+           distances.build(all.data() + literalCount, distanceCount);
 }
 
 } // namespace
@@ -176,7 +181,8 @@ bool Inflate::inflateRaw(const uint8_t* data, size_t size, std::vector<uint8_t>&
             in.skipBytes(4 + length);
         } else if (type == 1 || type == 2) {
             Huffman lengths, distances;
-            const bool tables = type == 1 ? fixedTables(lengths, distances) : dynamicTables(in, lengths, distances);
+            const bool tables =
+                type == 1 ? fixedTables(lengths, distances) : dynamicTables(in, lengths, distances);
             if (!tables || !inflateBlock(in, lengths, distances, output)) return false;
         } else {
             return false;
@@ -202,7 +208,8 @@ bool Inflate::gunzip(const std::vector<uint8_t>& input, std::vector<uint8_t>& ou
     if (at + 8 > input.size()) return false;
     if (!inflateRaw(input.data() + at, input.size() - at - 8, output)) return false;
     const size_t tail = input.size() - 4;
-    const uint32_t size = input[tail] | (input[tail + 1] << 8) | (input[tail + 2] << 16) | (uint32_t(input[tail + 3]) << 24);
+    const uint32_t size =
+        input[tail] | (input[tail + 1] << 8) | (input[tail + 2] << 16) | (uint32_t(input[tail + 3]) << 24);
     return size == static_cast<uint32_t>(output.size());
 }
 

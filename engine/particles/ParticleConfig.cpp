@@ -55,8 +55,10 @@ std::string string(const Values& values, const char* key) {
 }
 
 ParticleConfig::Color color(const Values& values, const std::string& prefix, ParticleConfig::Color fallback) {
-    return {number(values, (prefix + "Red").c_str(), fallback.r), number(values, (prefix + "Green").c_str(), fallback.g),
-            number(values, (prefix + "Blue").c_str(), fallback.b), number(values, (prefix + "Alpha").c_str(), fallback.a)};
+    return {number(values, (prefix + "Red").c_str(), fallback.r),
+            number(values, (prefix + "Green").c_str(), fallback.g),
+            number(values, (prefix + "Blue").c_str(), fallback.b),
+            number(values, (prefix + "Alpha").c_str(), fallback.a)};
 }
 
 std::vector<uint8_t> decodeBase64(const std::string& text) {
@@ -65,11 +67,16 @@ std::vector<uint8_t> decodeBase64(const std::string& text) {
     int bits = 0;
     for (const char c : text) {
         int value = -1;
-        if (c >= 'A' && c <= 'Z') value = c - 'A';
-        else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') value = c - '0' + 52;
-        else if (c == '+') value = 62;
-        else if (c == '/') value = 63;
+        if (c >= 'A' && c <= 'Z')
+            value = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            value = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            value = c - '0' + 52;
+        else if (c == '+')
+            value = 62;
+        else if (c == '/')
+            value = 63;
         if (value < 0) continue; // padding and line breaks
         buffer = (buffer << 6) | static_cast<uint32_t>(value);
         bits += 6;
@@ -162,7 +169,8 @@ bool ParticleConfig::parse(const std::string& text, const std::string& sourceNam
     }
     if (c.life < 0) c.life = 0;
     const float rate = number(v, "emissionRate", -1);
-    c.emissionRate = rate >= 0 ? rate : (c.life > 0 ? c.totalParticles / c.life : static_cast<float>(c.totalParticles));
+    c.emissionRate =
+        rate >= 0 ? rate : (c.life > 0 ? c.totalParticles / c.life : static_cast<float>(c.totalParticles));
     out = std::move(c);
     return true;
 }

@@ -23,7 +23,7 @@ struct ParticleConfig {
     EmitterMode mode = EmitterMode::Gravity;
     ParticlePositionType positionType = ParticlePositionType::Free;
     int totalParticles = 0;
-    float duration = -1;  // -1: emits for ever
+    float duration = -1;    // -1: emits for ever
     float emissionRate = 0; // particles per second; totalParticles / life when the file has none
     float life = 0, lifeVariance = 0;
     float angle = 0, angleVariance = 0;
@@ -43,7 +43,7 @@ struct ParticleConfig {
     // Blend factors as the files store them (OpenGL enum values: 1 one, 770 source alpha,
     // 771 one minus source alpha).
     int blendSource = 770, blendDestination = 771;
-    std::string textureFileName;          // relative to the plist's directory
+    std::string textureFileName;           // relative to the plist's directory
     std::vector<uint8_t> textureImageData; // decoded embedded image (PNG bytes), may be empty
 
     // Parses the plist text. False (and one log line naming sourceName) when

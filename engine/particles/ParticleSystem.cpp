@@ -20,9 +20,13 @@ constexpr const char* kTag = "Particles";
 
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
-uint8_t channel(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+uint8_t channel(float value) {
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
 
-Vec2 linear(const AffineTransform& t, const Vec2& v) { return {t.a * v.x + t.c * v.y, t.b * v.x + t.d * v.y}; }
+Vec2 linear(const AffineTransform& t, const Vec2& v) {
+    return {t.a * v.x + t.c * v.y, t.b * v.x + t.d * v.y};
+}
 
 std::string directoryOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -54,7 +58,8 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
         return nullptr;
     }
     ParticleConfig config;
-    if (!ParticleConfig::parse(FileUtils::getInstance().getStringFromFile(path), path, config)) return nullptr;
+    if (!ParticleConfig::parse(FileUtils::getInstance().getStringFromFile(path), path, config))
+        return nullptr;
     return createWithConfig(config, textureFor(config, path));
 }
 
@@ -127,7 +132,8 @@ void ParticleSystem::emitParticle() {
         const float speed = c.speed + c.speedVariance * randomMinus1To1();
         p.direction = {std::cos(angle) * speed, std::sin(angle) * speed};
         p.radialAcceleration = c.radialAcceleration + c.radialAccelerationVariance * randomMinus1To1();
-        p.tangentialAcceleration = c.tangentialAcceleration + c.tangentialAccelerationVariance * randomMinus1To1();
+        p.tangentialAcceleration =
+            c.tangentialAcceleration + c.tangentialAccelerationVariance * randomMinus1To1();
     } else {
         p.radius = c.startRadius + c.startRadiusVariance * randomMinus1To1();
         const float endRadius = c.endRadius + c.endRadiusVariance * randomMinus1To1();
@@ -144,8 +150,12 @@ void ParticleSystem::moveParticle(Particle& p, float dt) const {
         const float length = std::hypot(p.position.x, p.position.y);
         const Vec2 radial = length > 0 ? Vec2(p.position.x / length, p.position.y / length) : Vec2(0, 0);
         const Vec2 tangential(-radial.y, radial.x);
-        p.direction.x += (radial.x * p.radialAcceleration + tangential.x * p.tangentialAcceleration + config_.gravityX) * dt;
-        p.direction.y += (radial.y * p.radialAcceleration + tangential.y * p.tangentialAcceleration + config_.gravityY) * dt;
+        p.direction.x +=
+            (radial.x * p.radialAcceleration + tangential.x * p.tangentialAcceleration + config_.gravityX) *
+            dt;
+        p.direction.y +=
+            (radial.y * p.radialAcceleration + tangential.y * p.tangentialAcceleration + config_.gravityY) *
+            dt;
         p.position.x += p.direction.x * dt;
         p.position.y += p.direction.y * dt;
     } else {
@@ -153,8 +163,8 @@ void ParticleSystem::moveParticle(Particle& p, float dt) const {
         p.radius += p.deltaRadius * dt;
         p.position = {std::cos(p.angle) * p.radius, std::sin(p.angle) * p.radius};
     }
-    p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt, p.color.b + p.deltaColor.b * dt,
-               p.color.a + p.deltaColor.a * dt};
+    p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
+               p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};
     p.size = std::max(0.0f, p.size + p.deltaSize * dt);
     p.rotation += p.deltaRotation * dt;
 }
@@ -166,7 +176,8 @@ void ParticleSystem::update(float dt) {
             // Counted in particles, with a little slack so that 12 per second
             // over frames of 1/60 s gives one every five frames, not six.
             emitCounter_ += dt * config_.emissionRate;
-            while (static_cast<int>(particles_.size()) < config_.totalParticles && emitCounter_ >= 1.0f - 1e-4f) {
+            while (static_cast<int>(particles_.size()) < config_.totalParticles &&
+                   emitCounter_ >= 1.0f - 1e-4f) {
                 emitParticle();
                 emitCounter_ -= 1.0f;
             }
@@ -201,7 +212,8 @@ AffineTransform ParticleSystem::particleBase(const Particle& p, const AffineTran
         break;
     case ParticlePositionType::Relative: {
         const Node* parent = getParent();
-        const AffineTransform parentToWorld = parent ? parent->getNodeToWorldTransform() : AffineTransform::identity();
+        const AffineTransform parentToWorld =
+            parent ? parent->getNodeToWorldTransform() : AffineTransform::identity();
         world = parentToWorld.apply(p.origin + linear(getNodeToParentTransform(), p.position));
         break;
     }
@@ -217,14 +229,16 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     const Color3B tint = getDisplayedColor();
     for (const Particle& p : particles_) {
         if (p.size <= 0) continue;
-        const AffineTransform transform = particleBase(p, nodeToWorld) * AffineTransform::rotation(p.rotation);
+        const AffineTransform transform =
+            particleBase(p, nodeToWorld) * AffineTransform::rotation(p.rotation);
         const Rect quad(-p.size / 2, -p.size / 2, p.size, p.size);
         const Color4B color(static_cast<uint8_t>(channel(p.color.r) * tint.r / 255),
                             static_cast<uint8_t>(channel(p.color.g) * tint.g / 255),
                             static_cast<uint8_t>(channel(p.color.b) * tint.b / 255),
                             static_cast<uint8_t>(channel(p.color.a) * opacity / 255));
         if (texture_) {
-            renderer.drawTexture(*texture_, transform, quad, Rect(Vec2(0, 0), texture_->getContentSize()), color);
+            renderer.drawTexture(*texture_, transform, quad, Rect(Vec2(0, 0), texture_->getContentSize()),
+                                 color);
         } else {
             renderer.fillRect(transform, quad, color);
         }

@@ -2,17 +2,18 @@
 
 #include "engine/platform/Log.h"
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace engine {
 
@@ -31,9 +32,7 @@ std::string withTrailingSlash(std::string path) {
     return path;
 }
 
-bool isAbsolute(const std::string& path) {
-    return !path.empty() && path.front() == '/';
-}
+bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
 bool pathExists(const std::string& path) {
     struct stat info {};
@@ -58,13 +57,12 @@ std::string defaultWritablePath() {
     if (dataDir != nullptr && dataDir[0] != '\0') return withTrailingSlash(dataDir);
     // XDG asks that a relative XDG_DATA_HOME be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    const std::string base = (xdg != nullptr && xdg[0] == '/') ? std::string(xdg) : homeDirectory() + "/.local/share";
+    const std::string base =
+        (xdg != nullptr && xdg[0] == '/') ? std::string(xdg) : homeDirectory() + "/.local/share";
     return withTrailingSlash(base) + "quillmere/";
 }
 
-std::string errnoText() {
-    return std::strerror(errno);
-}
+std::string errnoText() { return std::strerror(errno); }
 
 // write() until everything is written or an error other than EINTR occurs.
 bool writeAll(int fd, std::string_view content) {
@@ -122,17 +120,11 @@ FileUtils& FileUtils::getInstance() {
     return instance;
 }
 
-FileUtils::FileUtils() {
-    reset();
-}
+FileUtils::FileUtils() { reset(); }
 
-void FileUtils::setResourceRoots(std::vector<std::string> roots) {
-    roots_ = std::move(roots);
-}
+void FileUtils::setResourceRoots(std::vector<std::string> roots) { roots_ = std::move(roots); }
 
-const std::vector<std::string>& FileUtils::getResourceRoots() const {
-    return roots_;
-}
+const std::vector<std::string>& FileUtils::getResourceRoots() const { return roots_; }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     const auto existing = std::find(searchPaths_.begin(), searchPaths_.end(), path);
@@ -147,13 +139,9 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     }
 }
 
-void FileUtils::setSearchPaths(std::vector<std::string> paths) {
-    searchPaths_ = std::move(paths);
-}
+void FileUtils::setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
 
-const std::vector<std::string>& FileUtils::getSearchPaths() const {
-    return searchPaths_;
-}
+const std::vector<std::string>& FileUtils::getSearchPaths() const { return searchPaths_; }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
@@ -241,9 +229,7 @@ void FileUtils::setWritablePath(const std::string& directory) {
     writablePath_.clear();
 }
 
-std::string FileUtils::getWritablePathSetting() const {
-    return writablePathSetting_;
-}
+std::string FileUtils::getWritablePathSetting() const { return writablePathSetting_; }
 
 bool FileUtils::writeStringToFile(std::string_view content, const std::string& fullPath,
                                   const std::function<bool()>& keep) const {

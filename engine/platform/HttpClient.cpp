@@ -4,13 +4,13 @@
 #include "engine/platform/Log.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <csignal>
-#include <pthread.h>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -69,7 +69,7 @@ size_t appendBody(char* data, size_t size, size_t count, void* context) {
     const size_t bytes = size * count;
     if (sink->body->size() + bytes > sink->limit) {
         sink->exceeded = true;
-        return 0;  // makes curl abort the transfer
+        return 0; // makes curl abort the transfer
     }
     if (sink->body->empty()) {
         // Room for the announced length at once (never beyond the cap), so a
@@ -94,7 +94,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
     // Responses carry the generation they were sent in; shutdown() starts a
     // new one, so responses of an earlier one are never delivered.
     std::atomic<unsigned> generation{0};
-    CURLM* multi = nullptr;  // the worker's, guarded by mutex for wake-ups
+    CURLM* multi = nullptr; // the worker's, guarded by mutex for wake-ups
 
     Impl() {
         initialiseCurlOnce();
@@ -140,12 +140,12 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
 
     void deliver(unsigned sentIn, std::function<void(const HttpResponse&)> callback, HttpResponse response) {
         if (!callback) return;
-        MainThreadQueue::getInstance().post(
-            [alive = weak_from_this(), sentIn, callback = std::move(callback), response = std::move(response)] {
-                const auto impl = alive.lock();
-                if (!impl || impl->generation.load() != sentIn) return;
-                callback(response);
-            });
+        MainThreadQueue::getInstance().post([alive = weak_from_this(), sentIn, callback = std::move(callback),
+                                             response = std::move(response)] {
+            const auto impl = alive.lock();
+            if (!impl || impl->generation.load() != sentIn) return;
+            callback(response);
+        });
     }
 
     HttpResponse transfer(CURLM* handle, const std::string& url, const HttpSettings& current) {
@@ -178,21 +178,22 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         response.statusCode = (scheme == "file" && result == CURLE_OK) ? 200 : status;
         if (result != CURLE_OK) {
             response.body.clear();
-            response.errorText = sink.exceeded ? "response body larger than " + std::to_string(current.maxBodyBytes) +
-                                                     " bytes"
-                                 : errorBuffer[0] != '\0' ? std::string(errorBuffer)
-                                                          : std::string(curl_easy_strerror(result));
+            response.errorText =
+                sink.exceeded ? "response body larger than " + std::to_string(current.maxBodyBytes) + " bytes"
+                : errorBuffer[0] != '\0' ? std::string(errorBuffer)
+                                         : std::string(curl_easy_strerror(result));
         } else if (response.statusCode < 200 || response.statusCode > 299) {
             response.errorText = "HTTP status " + std::to_string(response.statusCode);
         } else {
             response.succeeded = true;
         }
-        if (!response.succeeded && !stopping) Log::warning(kTag, "GET " + url + " failed: " + response.errorText);
+        if (!response.succeeded && !stopping)
+            Log::warning(kTag, "GET " + url + " failed: " + response.errorText);
         return response;
     }
 
-    static void configure(CURL* easy, const std::string& url, const std::string& scheme, const HttpSettings& current,
-                          BodySink& sink, char* errorBuffer) {
+    static void configure(CURL* easy, const std::string& url, const std::string& scheme,
+                          const HttpSettings& current, BodySink& sink, char* errorBuffer) {
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -245,9 +246,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
 
 HttpClient::HttpClient() : impl_(std::make_shared<Impl>()) {}
 
-HttpClient::~HttpClient() {
-    shutdown();
-}
+HttpClient::~HttpClient() { shutdown(); }
 
 HttpClient& HttpClient::getInstance() {
     static HttpClient client;
@@ -274,8 +273,6 @@ void HttpClient::send(HttpRequest request) {
     impl_->wake.notify_one();
 }
 
-void HttpClient::shutdown() {
-    impl_->stop();
-}
+void HttpClient::shutdown() { impl_->stop(); }
 
 } // namespace engine

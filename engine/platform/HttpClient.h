@@ -17,7 +17,7 @@ struct HttpResponse {
 };
 
 struct HttpRequest {
-    std::string url;  // https://, http:// or file://
+    std::string url; // https://, http:// or file://
     std::function<void(const HttpResponse&)> callback;
 };
 

@@ -24,15 +24,24 @@ struct Signature {
 std::optional<JavaType> parseType(std::string_view text, size_t& position) {
     if (position >= text.size()) return std::nullopt;
     switch (text[position]) {
-    case 'V': ++position; return JavaType::Void;
-    case 'I': ++position; return JavaType::Int;
-    case 'F': ++position; return JavaType::Float;
-    case 'Z': ++position; return JavaType::Bool;
+    case 'V':
+        ++position;
+        return JavaType::Void;
+    case 'I':
+        ++position;
+        return JavaType::Int;
+    case 'F':
+        ++position;
+        return JavaType::Float;
+    case 'Z':
+        ++position;
+        return JavaType::Bool;
     case 'L':
         if (text.substr(position, kStringType.size()) != kStringType) return std::nullopt;
         position += kStringType.size();
         return JavaType::String;
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -47,7 +56,7 @@ std::optional<Signature> parseSignature(std::string_view text) {
         signature.parameters.push_back(*type);
     }
     if (position >= text.size()) return std::nullopt;
-    ++position;  // ')'
+    ++position; // ')'
     const auto result = parseType(text, position);
     if (!result || position != text.size()) return std::nullopt;
     signature.result = *result;
@@ -56,11 +65,16 @@ std::optional<Signature> parseSignature(std::string_view text) {
 
 bool holds(const JavaValue& value, JavaType type) {
     switch (type) {
-    case JavaType::Void: return std::holds_alternative<std::monostate>(value);
-    case JavaType::Int: return std::holds_alternative<int>(value);
-    case JavaType::Float: return std::holds_alternative<float>(value);
-    case JavaType::Bool: return std::holds_alternative<bool>(value);
-    case JavaType::String: return std::holds_alternative<std::string>(value);
+    case JavaType::Void:
+        return std::holds_alternative<std::monostate>(value);
+    case JavaType::Int:
+        return std::holds_alternative<int>(value);
+    case JavaType::Float:
+        return std::holds_alternative<float>(value);
+    case JavaType::Bool:
+        return std::holds_alternative<bool>(value);
+    case JavaType::String:
+        return std::holds_alternative<std::string>(value);
     }
     return false;
 }
@@ -81,7 +95,8 @@ std::optional<JavaValue> convertResult(const JavaValue& value, JavaType type) {
     return std::nullopt;
 }
 
-std::string describe(const std::string& className, const std::string& methodName, const std::string& signature) {
+std::string describe(const std::string& className, const std::string& methodName,
+                     const std::string& signature) {
     return className + "." + methodName + signature;
 }
 
@@ -112,31 +127,33 @@ void JavaBridge::unregisterStaticMethod(const std::string& className, const std:
     methods_.erase(Key{className, methodName, signature});
 }
 
-void JavaBridge::clear() {
-    methods_.clear();
-}
+void JavaBridge::clear() { methods_.clear(); }
 
 bool JavaBridge::hasStaticMethod(const std::string& className, const std::string& methodName,
                                  const std::string& signature) const {
     return methods_.count(Key{className, methodName, signature}) != 0;
 }
 
-std::optional<JavaValue> JavaBridge::callStaticMethod(const std::string& className, const std::string& methodName,
+std::optional<JavaValue> JavaBridge::callStaticMethod(const std::string& className,
+                                                      const std::string& methodName,
                                                       const std::string& signature,
                                                       const std::vector<JavaValue>& arguments) const {
     const auto found = methods_.find(Key{className, methodName, signature});
     if (found == methods_.end()) return std::nullopt;
-    const auto parsed = parseSignature(signature);  // registration checked it
+    const auto parsed = parseSignature(signature); // registration checked it
     bool matches = parsed && arguments.size() == parsed->parameters.size();
-    for (size_t i = 0; matches && i < arguments.size(); ++i) matches = holds(arguments[i], parsed->parameters[i]);
+    for (size_t i = 0; matches && i < arguments.size(); ++i)
+        matches = holds(arguments[i], parsed->parameters[i]);
     if (!matches) {
-        Log::warning(kTag, "arguments do not match " + describe(className, methodName, signature) + "; not called");
+        Log::warning(kTag,
+                     "arguments do not match " + describe(className, methodName, signature) + "; not called");
         return std::nullopt;
     }
     // Copy: the method may register or unregister methods while it runs.
     const Method method = found->second;
     const auto result = convertResult(method(arguments), parsed->result);
-    if (!result) Log::warning(kTag, describe(className, methodName, signature) + " returned a value of another type");
+    if (!result)
+        Log::warning(kTag, describe(className, methodName, signature) + " returned a value of another type");
     return result;
 }
 

@@ -11,8 +11,8 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -34,11 +34,16 @@ struct Value {
 
 const char* typeName(ValueType type) {
     switch (type) {
-    case ValueType::Bool: return "bool";
-    case ValueType::Integer: return "integer";
-    case ValueType::Float: return "float";
-    case ValueType::Double: return "double";
-    case ValueType::String: return "string";
+    case ValueType::Bool:
+        return "bool";
+    case ValueType::Integer:
+        return "integer";
+    case ValueType::Float:
+        return "float";
+    case ValueType::Double:
+        return "double";
+    case ValueType::String:
+        return "string";
     }
     return "unknown";
 }
@@ -63,8 +68,8 @@ public:
     std::string error() const { return sqlite3_errmsg(db_); }
 
     bool bindText(int index, const std::string& text) {
-        return sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) ==
-               SQLITE_OK;
+        return sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                                 SQLITE_TRANSIENT) == SQLITE_OK;
     }
 
 private:
@@ -81,7 +86,7 @@ bool execute(sqlite3* db, const char* sql) {
 
 std::string timestamp() {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
@@ -116,9 +121,7 @@ Problem sqliteProblem(sqlite3* db) {
     return Problem{sqlite3_errmsg(db), code == SQLITE_NOTADB || code == SQLITE_CORRUPT};
 }
 
-Problem badFile(const char* reason) {
-    return Problem{reason, true};
-}
+Problem badFile(const char* reason) { return Problem{reason, true}; }
 
 // nullopt when the open database is a valid store (creating the table in an
 // empty one).
@@ -144,7 +147,8 @@ std::optional<Problem> checkStore(sqlite3* db) {
         if (step != SQLITE_DONE) return sqliteProblem(db);
     }
     if (tables.empty()) {
-        if (execute(db, "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)")) {
+        if (execute(db,
+                    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)")) {
             return std::nullopt;
         }
         return sqliteProblem(db);
@@ -191,7 +195,8 @@ struct KeyValueStore::Impl {
         sqlite3* handle = nullptr;
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(target.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
-            const Problem problem = handle != nullptr ? sqliteProblem(handle) : Problem{"out of memory", false};
+            const Problem problem =
+                handle != nullptr ? sqliteProblem(handle) : Problem{"out of memory", false};
             sqlite3_close_v2(handle);
             return problem;
         }
@@ -224,7 +229,8 @@ struct KeyValueStore::Impl {
             value.real = sqlite3_column_double(row, 2);
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
             if (text != nullptr) value.text.assign(text, static_cast<size_t>(sqlite3_column_bytes(row, 2)));
-            stored.emplace(std::string(key, static_cast<size_t>(sqlite3_column_bytes(row, 0))), std::move(value));
+            stored.emplace(std::string(key, static_cast<size_t>(sqlite3_column_bytes(row, 0))),
+                           std::move(value));
         }
         if (step == SQLITE_DONE) return true;
         stored.clear();
@@ -248,8 +254,8 @@ struct KeyValueStore::Impl {
         auto value = lookup(key);
         if (!value) return std::nullopt;
         if (value->type != wanted) {
-            Log::warning(kTag, "\"" + key + "\" holds a " + typeName(value->type) + ", not a " + typeName(wanted) +
-                                   "; using the default");
+            Log::warning(kTag, "\"" + key + "\" holds a " + typeName(value->type) + ", not a " +
+                                   typeName(wanted) + "; using the default");
             return std::nullopt;
         }
         return value;
@@ -265,10 +271,16 @@ struct KeyValueStore::Impl {
         sqlite3_bind_int(insert.get(), 2, static_cast<int>(value->type));
         switch (value->type) {
         case ValueType::Bool:
-        case ValueType::Integer: sqlite3_bind_int64(insert.get(), 3, value->integer); break;
+        case ValueType::Integer:
+            sqlite3_bind_int64(insert.get(), 3, value->integer);
+            break;
         case ValueType::Float:
-        case ValueType::Double: sqlite3_bind_double(insert.get(), 3, value->real); break;
-        case ValueType::String: insert.bindText(3, value->text); break;
+        case ValueType::Double:
+            sqlite3_bind_double(insert.get(), 3, value->real);
+            break;
+        case ValueType::String:
+            insert.bindText(3, value->text);
+            break;
         }
         return sqlite3_step(insert.get()) == SQLITE_DONE;
     }
@@ -286,8 +298,10 @@ struct KeyValueStore::Impl {
             return false;
         }
         for (auto& [key, value] : pending) {
-            if (value) stored[key] = std::move(*value);
-            else stored.erase(key);
+            if (value)
+                stored[key] = std::move(*value);
+            else
+                stored.erase(key);
         }
         return true;
     }
@@ -302,16 +316,15 @@ KeyValueStore& KeyValueStore::getInstance() {
 
 KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {}
 
-KeyValueStore::~KeyValueStore() {
-    close();
-}
+KeyValueStore::~KeyValueStore() { close(); }
 
 bool KeyValueStore::open(const std::string& path) {
     close();
     impl_->openAttempted = true;
     impl_->path = path;
     const auto slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0) FileUtils::getInstance().createDirectories(path.substr(0, slash));
+    if (slash != std::string::npos && slash > 0)
+        FileUtils::getInstance().createDirectories(path.substr(0, slash));
     const auto problem = impl_->tryOpen(path);
     if (!problem) return true;
     if (!problem->unusableFile || !fileExists(path)) {
@@ -335,7 +348,8 @@ bool KeyValueStore::open(const std::string& path) {
 
 void KeyValueStore::close() {
     if (!impl_->pending.empty() && (impl_->db == nullptr || !flush())) {
-        Log::error(kTag, "closing " + impl_->path + " lost " + std::to_string(impl_->pending.size()) + " unsaved values");
+        Log::error(kTag, "closing " + impl_->path + " lost " + std::to_string(impl_->pending.size()) +
+                             " unsaved values");
     }
     impl_->pending.clear();
     impl_->closeDatabase();
@@ -343,9 +357,7 @@ void KeyValueStore::close() {
     impl_->openAttempted = false;
 }
 
-std::string KeyValueStore::getPath() const {
-    return impl_->path;
-}
+std::string KeyValueStore::getPath() const { return impl_->path; }
 
 bool KeyValueStore::flush() {
     impl_->ensureOpen(*this);
@@ -372,7 +384,8 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
     impl_->ensureOpen(*this);
     const auto value = impl_->lookup(key, ValueType::Integer);
     if (!value) return defaultValue;
-    if (value->integer < std::numeric_limits<int>::min() || value->integer > std::numeric_limits<int>::max()) {
+    if (value->integer < std::numeric_limits<int>::min() ||
+        value->integer > std::numeric_limits<int>::max()) {
         Log::warning(kTag, "\"" + key + "\" is out of range; using the default");
         return defaultValue;
     }

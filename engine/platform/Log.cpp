@@ -22,10 +22,14 @@ std::atomic<int> minimumLevel{static_cast<int>(LogLevel::Debug)};
 
 const char* levelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "DEBUG";
-    case LogLevel::Info: return "INFO";
-    case LogLevel::Warning: return "WARNING";
-    case LogLevel::Error: return "ERROR";
+    case LogLevel::Debug:
+        return "DEBUG";
+    case LogLevel::Info:
+        return "INFO";
+    case LogLevel::Warning:
+        return "WARNING";
+    case LogLevel::Error:
+        return "ERROR";
     }
     return "ERROR";
 }
@@ -72,9 +76,7 @@ void Log::setFile(const std::string& path) {
     logFile = opened;
 }
 
-void Log::setMinimumLevel(LogLevel level) {
-    minimumLevel.store(static_cast<int>(level));
-}
+void Log::setMinimumLevel(LogLevel level) { minimumLevel.store(static_cast<int>(level)); }
 
 int Log::addSink(Sink sink) {
     std::lock_guard<std::recursive_mutex> lock(logMutex);

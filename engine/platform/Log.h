@@ -15,10 +15,16 @@ public:
     using Sink = std::function<void(LogLevel level, std::string_view tag, std::string_view message)>;
 
     static void write(LogLevel level, std::string_view tag, std::string_view message);
-    static void debug(std::string_view tag, std::string_view message) { write(LogLevel::Debug, tag, message); }
+    static void debug(std::string_view tag, std::string_view message) {
+        write(LogLevel::Debug, tag, message);
+    }
     static void info(std::string_view tag, std::string_view message) { write(LogLevel::Info, tag, message); }
-    static void warning(std::string_view tag, std::string_view message) { write(LogLevel::Warning, tag, message); }
-    static void error(std::string_view tag, std::string_view message) { write(LogLevel::Error, tag, message); }
+    static void warning(std::string_view tag, std::string_view message) {
+        write(LogLevel::Warning, tag, message);
+    }
+    static void error(std::string_view tag, std::string_view message) {
+        write(LogLevel::Error, tag, message);
+    }
 
     // Appends every later line to the file at path; an empty path stops that.
     static void setFile(const std::string& path);

@@ -5,9 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <mutex>
-
 #include <cstring>
+#include <mutex>
 
 namespace engine {
 
@@ -31,7 +30,8 @@ Image imageFromSurface(SDL_Surface* loaded, const std::string& nameForLog) {
     const auto* source = static_cast<const uint8_t*>(rgba->pixels);
     const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.getPixels().data() + y * rowBytes, source + static_cast<size_t>(y) * rgba->pitch, rowBytes);
+        std::memcpy(image.getPixels().data() + y * rowBytes, source + static_cast<size_t>(y) * rgba->pitch,
+                    rowBytes);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
@@ -60,9 +60,7 @@ void Image::prepareDecoders() {
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
-void Image::releaseThreadState() {
-    SDL_TLSCleanup();
-}
+void Image::releaseThreadState() { SDL_TLSCleanup(); }
 
 Image Image::loadFromMemory(const std::vector<uint8_t>& data, const std::string& nameForLog) {
     if (data.empty()) {
@@ -79,8 +77,8 @@ bool Image::savePng(const std::string& fullPath) const {
         return false;
     }
     // IMG_SavePNG only reads the pixels; the cast is for SDL's non-const API.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
-                                                              32, width_ * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(pixels_.data()), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) {
         Log::error(kTag, std::string("cannot wrap pixels: ") + SDL_GetError());
         return false;

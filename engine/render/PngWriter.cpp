@@ -42,16 +42,17 @@ Workers& workers() {
 } // namespace
 
 void PngWriter::writeAsync(Image image, std::string fullPath, std::function<void(bool success)> done) {
-    workers().start([image = std::move(image), fullPath = std::move(fullPath), done = std::move(done)]() mutable {
-        const std::string temporary = fullPath + ".part";
-        bool saved = image.savePng(temporary);
-        if (saved && std::rename(temporary.c_str(), fullPath.c_str()) != 0) saved = false;
-        if (!saved) std::remove(temporary.c_str());
-        MainThreadQueue::getInstance().post([done = std::move(done), saved] {
-            if (done) done(saved);
+    workers().start(
+        [image = std::move(image), fullPath = std::move(fullPath), done = std::move(done)]() mutable {
+            const std::string temporary = fullPath + ".part";
+            bool saved = image.savePng(temporary);
+            if (saved && std::rename(temporary.c_str(), fullPath.c_str()) != 0) saved = false;
+            if (!saved) std::remove(temporary.c_str());
+            MainThreadQueue::getInstance().post([done = std::move(done), saved] {
+                if (done) done(saved);
+            });
+            Image::releaseThreadState();
         });
-        Image::releaseThreadState();
-    });
 }
 
 void PngWriter::waitForAll() { workers().joinAll(); }

@@ -19,7 +19,8 @@ constexpr const char* kTag = "RenderTexture";
 } // namespace
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    return autoreleased(new RenderTexture(), [&](RenderTexture& target) { return target.initWithSize(width, height); });
+    return autoreleased(new RenderTexture(),
+                        [&](RenderTexture& target) { return target.initWithSize(width, height); });
 }
 
 RenderTexture::~RenderTexture() = default;
@@ -31,7 +32,8 @@ bool RenderTexture::initWithSize(int width, int height) {
     setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
     setAnchorPoint(Vec2(0.5f, 0.5f));
     texture_ = Texture::createEmpty();
-    sprite_ = Sprite::createWithTexture(texture_.get(), Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    sprite_ = Sprite::createWithTexture(texture_.get(),
+                                        Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
     sprite_->setAnchorPoint(Vec2(0, 0));
     addChild(sprite_);
     return true;
@@ -62,7 +64,8 @@ static void unpremultiply(Image& image) {
     for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
         const unsigned alpha = pixels[i + 3];
         if (alpha == 0 || alpha == 255) continue;
-        for (size_t c = 0; c < 3; ++c) pixels[i + c] = static_cast<uint8_t>(std::min(255u, (pixels[i + c] * 255u + alpha / 2) / alpha));
+        for (size_t c = 0; c < 3; ++c)
+            pixels[i + c] = static_cast<uint8_t>(std::min(255u, (pixels[i + c] * 255u + alpha / 2) / alpha));
     }
 }
 
@@ -90,11 +93,13 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callbac
     }
     const std::string fullPath = directory + fileName;
     RefPtr<RenderTexture> keepAlive(this);
-    PngWriter::writeAsync(image_, fullPath, [keepAlive, fullPath, callback = std::move(callback)](bool saved) {
-        // A failed write still completes, with no path, so that a caller waiting for the file goes on.
-        if (!saved) Log::error(kTag, "could not write " + fullPath);
-        if (callback) callback(keepAlive.get(), saved ? fullPath : std::string());
-    });
+    PngWriter::writeAsync(image_, fullPath,
+                          [keepAlive, fullPath, callback = std::move(callback)](bool saved) {
+                              // A failed write still completes, with no path, so that a caller waiting for
+                              // the file goes on.
+                              if (!saved) Log::error(kTag, "could not write " + fullPath);
+                              if (callback) callback(keepAlive.get(), saved ? fullPath : std::string());
+                          });
     return true;
 }
 

@@ -18,8 +18,8 @@ public:
     virtual void fillRect(const AffineTransform& nodeToWorld, const Rect& localRect, Color4B color) = 0;
     // textureRect is in texels from the texture's top-left corner; a rectangle
     // with a negative width or height samples backwards (a flipped picture).
-    virtual void drawTexture(const Texture& texture, const AffineTransform& nodeToWorld, const Rect& localRect,
-                             const Rect& textureRect, Color4B tint) = 0;
+    virtual void drawTexture(const Texture& texture, const AffineTransform& nodeToWorld,
+                             const Rect& localRect, const Rect& textureRect, Color4B tint) = 0;
     // How later drawing combines with what is below, until changed again.
     // Whoever changes it sets it back to Alpha when done.
     virtual void setBlendMode(BlendMode mode) { (void)mode; }

@@ -18,12 +18,16 @@ constexpr const char* kTag = "Renderer";
 
 SDL_Color toSdl(Color4B color) { return {color.r, color.g, color.b, color.a}; }
 
-SDL_BlendMode toSdl(BlendMode mode) { return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode toSdl(BlendMode mode) {
+    return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
 // Corners of a local rectangle in output pixels: bottom-left, bottom-right, top-right, top-left.
 std::array<SDL_FPoint, 4> corners(const AffineTransform& toPixels, const Rect& rect) {
-    const Vec2 points[4] = {{rect.getMinX(), rect.getMinY()}, {rect.getMaxX(), rect.getMinY()},
-                            {rect.getMaxX(), rect.getMaxY()}, {rect.getMinX(), rect.getMaxY()}};
+    const Vec2 points[4] = {{rect.getMinX(), rect.getMinY()},
+                            {rect.getMaxX(), rect.getMinY()},
+                            {rect.getMaxX(), rect.getMaxY()},
+                            {rect.getMinX(), rect.getMaxY()}};
     std::array<SDL_FPoint, 4> out{};
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = toPixels.apply(points[i]);
@@ -55,7 +59,8 @@ bool wholeTexels(const Rect& textureRect, SDL_Rect& out) {
 } // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         Log::error(kTag, std::string("cannot create a renderer for the window: ") + SDL_GetError());
@@ -66,7 +71,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
     if (width <= 0 || height <= 0) {
-        Log::error(kTag, "cannot draw offscreen into " + std::to_string(width) + " x " + std::to_string(height));
+        Log::error(kTag,
+                   "cannot draw offscreen into " + std::to_string(width) + " x " + std::to_string(height));
         return nullptr;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
@@ -83,7 +89,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer), surface_(surface) {
     // Without a view transform, world units are pixels with y up.
     view_ = {1, 0, 0, -1, 0, static_cast<float>(getOutputHeight())};
 }
@@ -148,8 +155,8 @@ void SdlRenderer::fillRect(const AffineTransform& nodeToWorld, const Rect& local
     renderQuad(nullptr, vertices, false);
 }
 
-void SdlRenderer::drawTexture(const Texture& texture, const AffineTransform& nodeToWorld, const Rect& localRect,
-                              const Rect& textureRect, Color4B tint) {
+void SdlRenderer::drawTexture(const Texture& texture, const AffineTransform& nodeToWorld,
+                              const Rect& localRect, const Rect& textureRect, Color4B tint) {
     if (texture.isEmpty() || tint.a == 0) return;
     SDL_Texture* uploaded = uploadedTexture(texture);
     if (!uploaded) return;

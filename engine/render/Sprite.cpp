@@ -26,13 +26,9 @@ Sprite* Sprite::create(const std::string& file) {
     return make(texture, wholeTexture(texture));
 }
 
-Sprite* Sprite::createWithTexture(Texture* texture) {
-    return make(texture, wholeTexture(texture));
-}
+Sprite* Sprite::createWithTexture(Texture* texture) { return make(texture, wholeTexture(texture)); }
 
-Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
-    return make(texture, rect);
-}
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) { return make(texture, rect); }
 
 bool Sprite::init() { return initWithTexture(nullptr, Rect()); }
 

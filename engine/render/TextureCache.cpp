@@ -59,7 +59,7 @@ void TextureCache::preload(const std::vector<std::string>& files) {
                 Image::releaseThreadState();
             });
         } catch (const std::system_error&) {
-            break;  // fewer helpers; this thread decodes the rest
+            break; // fewer helpers; this thread decodes the rest
         }
     }
     decode();

@@ -31,8 +31,7 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : scheduler_(std::make_unique<Scheduler>()),
-      actionManager_(std::make_unique<ActionManager>()),
+    : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()),
       eventDispatcher_(std::make_unique<EventDispatcher>()) {
     restoreDefaults();
 }
@@ -53,8 +52,8 @@ void Director::restoreDefaults() {
     endHandler_ = nullptr;
     scheduler_->setTimeScale(1.0f);
     ActionManager* actions = actionManager_.get();
-    scheduler_->scheduleUpdate(actions, [actions](float dt) { actions->update(dt); }, Scheduler::kPrioritySystem,
-                               false);
+    scheduler_->scheduleUpdate(
+        actions, [actions](float dt) { actions->update(dt); }, Scheduler::kPrioritySystem, false);
     eventDispatcher_->setTouchEnabled(true);
 }
 

@@ -71,8 +71,12 @@ public:
     // Design units (y up) to frame pixels (y down), and back for touches.
     AffineTransform getDesignToFrameTransform() const;
     AffineTransform getFrameToDesignTransform() const { return getDesignToFrameTransform().invert(); }
-    Vec2 convertToFrame(const Vec2& designPoint) const { return getDesignToFrameTransform().apply(designPoint); }
-    Vec2 convertToDesign(const Vec2& framePoint) const { return getFrameToDesignTransform().apply(framePoint); }
+    Vec2 convertToFrame(const Vec2& designPoint) const {
+        return getDesignToFrameTransform().apply(designPoint);
+    }
+    Vec2 convertToDesign(const Vec2& framePoint) const {
+        return getFrameToDesignTransform().apply(framePoint);
+    }
 
     // --- clock --------------------------------------------------------------
     void setAnimationInterval(double seconds);

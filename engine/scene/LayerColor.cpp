@@ -27,7 +27,8 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
 }
 
 void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    renderer.fillRect(nodeToWorld, Rect(Vec2(), getContentSize()), Color4B(getDisplayedColor(), getDisplayedOpacity()));
+    renderer.fillRect(nodeToWorld, Rect(Vec2(), getContentSize()),
+                      Color4B(getDisplayedColor(), getDisplayedOpacity()));
 }
 
 } // namespace engine

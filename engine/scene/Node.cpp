@@ -1,8 +1,8 @@
 #include "engine/scene/Node.h"
 
-#include "engine/base/Autoreleased.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Autoreleased.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
@@ -142,9 +142,7 @@ void Node::setLocalZOrder(int localZOrder) {
     siblings.insert(position, this);
 }
 
-std::vector<RefPtr<Node>> Node::childrenSnapshot() const {
-    return {children_.begin(), children_.end()};
-}
+std::vector<RefPtr<Node>> Node::childrenSnapshot() const { return {children_.begin(), children_.end()}; }
 
 // --- geometry ---------------------------------------------------------------
 
@@ -172,7 +170,8 @@ AffineTransform Node::getNodeToParentTransform() const {
     const Vec2 pivot = ignoreAnchorPointForPosition_ ? position_ + anchor : position_;
     AffineTransform transform = AffineTransform::translation(pivot.x, pivot.y);
     if (rotation_ != 0.0f) transform = transform * AffineTransform::rotation(rotation_);
-    if (scaleX_ != 1.0f || scaleY_ != 1.0f) transform = transform * AffineTransform::scaling(scaleX_, scaleY_);
+    if (scaleX_ != 1.0f || scaleY_ != 1.0f)
+        transform = transform * AffineTransform::scaling(scaleX_, scaleY_);
     return transform * AffineTransform::translation(-anchor.x, -anchor.y);
 }
 
@@ -184,9 +183,7 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return transform;
 }
 
-Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().apply(Rect(Vec2(), contentSize_));
-}
+Rect Node::getBoundingBox() const { return getNodeToParentTransform().apply(Rect(Vec2(), contentSize_)); }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return getWorldToNodeTransform().apply(worldPoint);
@@ -206,7 +203,8 @@ uint8_t Node::getDisplayedOpacity() const {
 Color3B Node::getDisplayedColor() const {
     if (!parent_ || !parent_->cascadeColor_) return color_;
     const Color3B inherited = parent_->getDisplayedColor();
-    return {static_cast<uint8_t>(color_.r * inherited.r / 255), static_cast<uint8_t>(color_.g * inherited.g / 255),
+    return {static_cast<uint8_t>(color_.r * inherited.r / 255),
+            static_cast<uint8_t>(color_.g * inherited.g / 255),
             static_cast<uint8_t>(color_.b * inherited.b / 255)};
 }
 
@@ -250,21 +248,22 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAction(Action* action) {
-    actionManager().removeActionFromTarget(action, this);
-}
+void Node::stopAction(Action* action) { actionManager().removeActionFromTarget(action, this); }
 
 void Node::stopAllActions() { actionManager().removeAllActionsFromTarget(this); }
 void Node::stopActionByTag(int tag) { actionManager().removeActionByTag(tag, this); }
 Action* Node::getActionByTag(int tag) const { return actionManager().getActionByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const { return actionManager().getNumberOfRunningActionsInTarget(this); }
+size_t Node::getNumberOfRunningActions() const {
+    return actionManager().getNumberOfRunningActionsInTarget(this);
+}
 
 // --- scheduling -------------------------------------------------------------
 
 void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    scheduler().scheduleUpdate(this, [this](float dt) { update(dt); }, priority, !running_);
+    scheduler().scheduleUpdate(
+        this, [this](float dt) { update(dt); }, priority, !running_);
 }
 
 void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }

@@ -174,7 +174,7 @@ private:
     std::vector<RefPtr<Node>> childrenSnapshot() const;
 
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;  // each holds one reference
+    std::vector<Node*> children_; // each holds one reference
     std::string name_;
     int tag_ = kInvalidTag;
     int localZOrder_ = 0;

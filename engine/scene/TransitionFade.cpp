@@ -1,10 +1,10 @@
 #include "engine/scene/TransitionFade.h"
 
-#include "engine/base/Autoreleased.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Autoreleased.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Director.h"

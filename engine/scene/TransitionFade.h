@@ -45,7 +45,7 @@ private:
     Color3B color_;
     RefPtr<Scene> inScene_;
     RefPtr<Scene> outScene_;
-    LayerColor* curtain_ = nullptr;  // child
+    LayerColor* curtain_ = nullptr; // child
     bool cleanupOutgoing_ = true;
     bool showingIncoming_ = false;
     bool finished_ = false;

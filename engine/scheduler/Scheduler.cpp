@@ -19,17 +19,17 @@ struct Scheduler::TargetState {
 
 struct Scheduler::Entry {
     void* target = nullptr;
-    TargetState* state = nullptr;  // valid while not cancelled
+    TargetState* state = nullptr; // valid while not cancelled
     std::function<void(float)> callback;
     std::string key;
     int priority = 0;
     double interval = 0.0;
     double delay = 0.0;
-    unsigned repeat = 0;   // further calls after the first
+    unsigned repeat = 0; // further calls after the first
     unsigned fired = 0;
-    double elapsed = 0.0;  // since the previous call (or since scheduling)
+    double elapsed = 0.0; // since the previous call (or since scheduling)
     bool cancelled = false;
-    bool fresh = true;     // scheduled during the current update; waits for the next
+    bool fresh = true; // scheduled during the current update; waits for the next
 };
 
 Scheduler::Scheduler() = default;
@@ -76,8 +76,9 @@ void Scheduler::scheduleUpdate(void* target, std::function<void(float)> callback
     entry->priority = priority;
     entry->fresh = updating_;
     state.update = entry;
-    const auto position = std::upper_bound(updates_.begin(), updates_.end(), priority,
-                                           [](int p, const std::shared_ptr<Entry>& e) { return p < e->priority; });
+    const auto position =
+        std::upper_bound(updates_.begin(), updates_.end(), priority,
+                         [](int p, const std::shared_ptr<Entry>& e) { return p < e->priority; });
     updates_.insert(position, std::move(entry));
 }
 
@@ -219,7 +220,7 @@ void Scheduler::fireTimer(Entry& entry, float dt) {
             const auto frameTime = static_cast<float>(entry.elapsed);
             entry.elapsed = 0.0;
             ++entry.fired;
-            auto callback = entry.callback;  // the call may reschedule this key
+            auto callback = entry.callback; // the call may reschedule this key
             callback(frameTime);
             return;
         }

@@ -38,8 +38,8 @@ public:
     // time over, so a 0.5 s timer fires at 0.5, 1.0, 1.5 s of engine time.
     // The callback receives the time since its previous call. Scheduling a
     // key already scheduled for the target updates it in place.
-    void schedule(std::function<void(float)> callback, void* target, float interval, unsigned repeat, float delay,
-                  bool paused, const std::string& key);
+    void schedule(std::function<void(float)> callback, void* target, float interval, unsigned repeat,
+                  float delay, bool paused, const std::string& key);
     void scheduleOnce(std::function<void(float)> callback, void* target, float delay, bool paused,
                       const std::string& key) {
         schedule(std::move(callback), target, 0.0f, 0, delay, paused, key);
@@ -80,8 +80,8 @@ private:
     void compact();
 
     std::unordered_map<void*, std::unique_ptr<TargetState>> targets_;
-    std::vector<std::shared_ptr<Entry>> updates_;  // sorted by priority
-    std::vector<std::shared_ptr<Entry>> timers_;   // in scheduling order
+    std::vector<std::shared_ptr<Entry>> updates_; // sorted by priority
+    std::vector<std::shared_ptr<Entry>> timers_;  // in scheduling order
     bool updating_ = false;
     bool needsCompaction_ = false;
     float timeScale_ = 1.0f;

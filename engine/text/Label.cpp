@@ -28,7 +28,8 @@ float measure(TTF_Font* font, const std::string& text) {
 }
 
 // Draws one line's glyph coverage into the picture in the text colour.
-void blendLine(Image& image, TTF_Font* font, const std::string& line, int left, int top, const Color4B& color) {
+void blendLine(Image& image, TTF_Font* font, const std::string& line, int left, int top,
+               const Color4B& color) {
     if (line.empty()) return;
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
     if (!rendered) return;
@@ -37,7 +38,8 @@ void blendLine(Image& image, TTF_Font* font, const std::string& line, int left, 
     if (!glyphs) return;
     SDL_LockSurface(glyphs);
     for (int y = 0; y < glyphs->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(glyphs->pixels) + static_cast<size_t>(y) * glyphs->pitch;
+        const auto* row =
+            static_cast<const uint8_t*>(glyphs->pixels) + static_cast<size_t>(y) * glyphs->pitch;
         for (int x = 0; x < glyphs->w; ++x) {
             const uint8_t coverage = row[x * 4 + 3];
             if (coverage == 0) continue;
@@ -141,7 +143,8 @@ void Label::render(float pixelScale) {
     renderedScale_ = pixelScale;
     ++renderCount_;
     const Size size = getContentSize();
-    Image image(static_cast<int>(std::ceil(size.width * pixelScale)), static_cast<int>(std::ceil(size.height * pixelScale)));
+    Image image(static_cast<int>(std::ceil(size.width * pixelScale)),
+                static_cast<int>(std::ceil(size.height * pixelScale)));
     // The lines were laid out (and broken) with the font at its whole size.
     // Scaled, they are drawn with the largest whole size not above that size
     // times the scale: rounding up would make a full line wider than its box
@@ -167,7 +170,8 @@ void Label::render(float pixelScale) {
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     // Pixels per design unit on the output, from the world-to-pixel scale of this node.
     const AffineTransform toPixels = renderer.getPixelTransform() * nodeToWorld;
-    const float scale = std::clamp(std::sqrt(std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c)), 0.25f, 4.0f);
+    const float scale =
+        std::clamp(std::sqrt(std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c)), 0.25f, 4.0f);
     const float pixelScale = std::round(scale * 4) / 4; // steps, so tiny changes do not redraw
     if (dirty_ || pixelScale != renderedScale_) render(pixelScale);
     if (texture_->isEmpty()) return;

@@ -21,7 +21,8 @@ class Texture;
 class Label : public Node {
 public:
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size(), TextHAlignment hAlignment = TextHAlignment::Left,
+                                const Size& dimensions = Size(),
+                                TextHAlignment hAlignment = TextHAlignment::Left,
                                 TextVAlignment vAlignment = TextVAlignment::Top);
 
     void setString(const std::string& text);
@@ -50,8 +51,8 @@ public:
 protected:
     Label() = default;
     ~Label() override;
-    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
-                     TextHAlignment hAlignment, TextVAlignment vAlignment);
+    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                     const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
 
 private:
     void layout();

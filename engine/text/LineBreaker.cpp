@@ -12,7 +12,7 @@ namespace {
 
 // A stretch of text that ends at a break opportunity.
 struct Segment {
-    std::string text;      // including trailing spaces
+    std::string text;       // including trailing spaces
     bool mandatory = false; // a line must end after it
 };
 
@@ -39,7 +39,8 @@ uint32_t codePointAt(const std::string& text, size_t at) {
     if (lead < 0x80) return lead;
     if (lead < 0xE0) return ((lead & 0x1F) << 6) | (byte(at + 1) & 0x3F);
     if (lead < 0xF0) return ((lead & 0x0F) << 12) | ((byte(at + 1) & 0x3F) << 6) | (byte(at + 2) & 0x3F);
-    return ((lead & 0x07) << 18) | ((byte(at + 1) & 0x3F) << 12) | ((byte(at + 2) & 0x3F) << 6) | (byte(at + 3) & 0x3F);
+    return ((lead & 0x07) << 18) | ((byte(at + 1) & 0x3F) << 12) | ((byte(at + 2) & 0x3F) << 6) |
+           (byte(at + 3) & 0x3F);
 }
 
 // Small kana and the prolonged sound mark (line-break class CJ). The library
@@ -47,10 +48,32 @@ uint32_t codePointAt(const std::string& text, size_t at) {
 // them off the start of a line, so a break before one is taken away.
 bool isConditionalJapaneseStarter(uint32_t c) {
     switch (c) {
-    case 0x3041: case 0x3043: case 0x3045: case 0x3047: case 0x3049: case 0x3063: case 0x3083: case 0x3085:
-    case 0x3087: case 0x308E: case 0x3095: case 0x3096: case 0x30A1: case 0x30A3: case 0x30A5: case 0x30A7:
-    case 0x30A9: case 0x30C3: case 0x30E3: case 0x30E5: case 0x30E7: case 0x30EE: case 0x30F5: case 0x30F6:
-    case 0x30FC: case 0xFF70:
+    case 0x3041:
+    case 0x3043:
+    case 0x3045:
+    case 0x3047:
+    case 0x3049:
+    case 0x3063:
+    case 0x3083:
+    case 0x3085:
+    case 0x3087:
+    case 0x308E:
+    case 0x3095:
+    case 0x3096:
+    case 0x30A1:
+    case 0x30A3:
+    case 0x30A5:
+    case 0x30A7:
+    case 0x30A9:
+    case 0x30C3:
+    case 0x30E3:
+    case 0x30E5:
+    case 0x30E7:
+    case 0x30EE:
+    case 0x30F5:
+    case 0x30F6:
+    case 0x30FC:
+    case 0xFF70:
         return true;
     default:
         return (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF67 && c <= 0xFF6F);
@@ -152,9 +175,21 @@ bool endsWithPause(const std::string& visible) {
     size_t at = visible.size() - 1;
     while (at > 0 && (static_cast<unsigned char>(visible[at]) & 0xC0) == 0x80) --at;
     switch (codePointAt(visible, at)) {
-    case ',': case '.': case '!': case '?': case ')':
-    case 0x3001: case 0x3002: case 0x300D: case 0x300F: case 0x2026:
-    case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1F:
+    case ',':
+    case '.':
+    case '!':
+    case '?':
+    case ')':
+    case 0x3001:
+    case 0x3002:
+    case 0x300D:
+    case 0x300F:
+    case 0x2026:
+    case 0xFF01:
+    case 0xFF09:
+    case 0xFF0C:
+    case 0xFF0E:
+    case 0xFF1F:
         return true;
     default:
         return false;
@@ -203,7 +238,8 @@ public:
                 return maxWidth_ > 0 && !current.empty() &&
                        measure_(withoutTrailingSpaces(current) + visible) > maxWidth_;
             };
-            if (overflows() && breakAtPauses && pause > 0 && pause < current.size() && bytesLeft_[i] <= kTriedBytes &&
+            if (overflows() && breakAtPauses && pause > 0 && pause < current.size() &&
+                bytesLeft_[i] <= kTriedBytes &&
                 measure_(withoutTrailingSpaces(current.substr(0, pause))) >= kPauseShare * maxWidth_ &&
                 fill(i, paragraphEnd_[i], current.substr(pause), false).size() <=
                     fill(i, paragraphEnd_[i], "", false).size()) {
@@ -241,13 +277,16 @@ private:
 
 } // namespace
 
-std::vector<std::string> LineBreaker::breakLines(const std::string& original, float maxWidth, const Measure& measure) {
+std::vector<std::string> LineBreaker::breakLines(const std::string& original, float maxWidth,
+                                                 const Measure& measure) {
     const std::string text = wellFormed(original);
     if (text != original) {
-        Log::warning("Text", "text that is not valid UTF-8 (or holds U+FFFF) is shown with replacement characters");
+        Log::warning("Text",
+                     "text that is not valid UTF-8 (or holds U+FFFF) is shown with replacement characters");
     }
     const std::vector<Segment> segments = segmentsOf(text);
-    std::vector<std::string> lines = LineFiller(segments, maxWidth, measure).fill(0, segments.size(), "", true);
+    std::vector<std::string> lines =
+        LineFiller(segments, maxWidth, measure).fill(0, segments.size(), "", true);
     // A text that ends with a line break ends with an empty line.
     if (!text.empty() && text.back() == '\n') lines.emplace_back();
     return lines;

@@ -20,7 +20,8 @@ public:
     using Measure = std::function<float(const std::string& text)>;
 
     // maxWidth <= 0 means no wrapping: only "\n" breaks.
-    static std::vector<std::string> breakLines(const std::string& text, float maxWidth, const Measure& measure);
+    static std::vector<std::string> breakLines(const std::string& text, float maxWidth,
+                                               const Measure& measure);
 };
 
 } // namespace engine

@@ -25,7 +25,8 @@ void Layout::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!hasBackground_) return;
     const Size size = getContentSize();
     const Color3B tint = getDisplayedColor();
-    const Color4B color(static_cast<uint8_t>(background_.r * tint.r / 255), static_cast<uint8_t>(background_.g * tint.g / 255),
+    const Color4B color(static_cast<uint8_t>(background_.r * tint.r / 255),
+                        static_cast<uint8_t>(background_.g * tint.g / 255),
                         static_cast<uint8_t>(background_.b * tint.b / 255),
                         static_cast<uint8_t>(backgroundOpacity_ * getDisplayedOpacity() / 255));
     renderer.fillRect(nodeToWorld, Rect(0, 0, size.width, size.height), color);

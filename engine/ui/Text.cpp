@@ -8,7 +8,8 @@ namespace engine::ui {
 Text* Text::create() { return create("", "", 20); }
 
 Text* Text::create(const std::string& text, const std::string& fontFile, float fontSize) {
-    return autoreleased(new Text(), [&](Text& widget) { return widget.initWithText(text, fontFile, fontSize); });
+    return autoreleased(new Text(),
+                        [&](Text& widget) { return widget.initWithText(text, fontFile, fontSize); });
 }
 
 Text::~Text() = default;

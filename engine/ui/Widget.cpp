@@ -33,7 +33,8 @@ bool Widget::init() {
 
 void Widget::registerListener() {
     if (listener_->isRegistered()) return;
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(),
+                                                                                          this);
 }
 
 // A widget taken out with clean-up loses its listener; put back, it listens again.

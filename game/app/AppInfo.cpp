@@ -48,9 +48,7 @@ int readInt(const rapidjson::Value& object, const char* key) {
     return value && value->IsInt() ? value->GetInt() : 0;
 }
 
-bool readSwitch(const rapidjson::Value& object, const char* key) {
-    return readInt(object, key) == 1;
-}
+bool readSwitch(const rapidjson::Value& object, const char* key) { return readInt(object, key) == 1; }
 
 std::string readString(const rapidjson::Value& object, const char* key) {
     const auto* value = member(object, key);
@@ -66,15 +64,16 @@ float readNumber(const rapidjson::Value& object, const char* key) {
 int readWeight(const rapidjson::Value& object, const char* key) {
     const int weight = readInt(object, key);
     if (weight <= kMaxAdWeight) return weight;
-    engine::Log::warning(kLogTag, std::string("weight \"") + key + "\" is above " + std::to_string(kMaxAdWeight) +
-                                      ": counted as 0");
+    engine::Log::warning(kLogTag, std::string("weight \"") + key + "\" is above " +
+                                      std::to_string(kMaxAdWeight) + ": counted as 0");
     return 0;
 }
 
 std::vector<int> buildPickList(const rapidjson::Value& status, const char* admobKey, const char* fiveKey,
                                const char* adgKey) {
     std::vector<int> list;
-    const int weights[] = {readWeight(status, admobKey), readWeight(status, fiveKey), readWeight(status, adgKey)};
+    const int weights[] = {readWeight(status, admobKey), readWeight(status, fiveKey),
+                           readWeight(status, adgKey)};
     const int codes[] = {kAdNetworkAdMob, kAdNetworkFive, kAdNetworkADG};
     for (size_t i = 0; i < 3; ++i) {
         for (int n = 0; n < weights[i]; ++n) list.push_back(codes[i]);
@@ -83,8 +82,8 @@ std::vector<int> buildPickList(const rapidjson::Value& status, const char* admob
 }
 
 bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 // Every byte but the unreserved ones as %XX, so a key can only name a file
@@ -133,7 +132,8 @@ void AppInfo::handleResponse(const engine::HttpResponse& response) {
     // takes its records from this reading; the settings come from the two
     // members kept aside.
     const std::string_view body(response.body.data(), response.body.size());
-    const StageManager::Replacement stored = StageManager::getInstance().replaceStageFile(body, {"status_a", "trap_a"});
+    const StageManager::Replacement stored =
+        StageManager::getInstance().replaceStageFile(body, {"status_a", "trap_a"});
     if (!stored.parsed) {
         engine::Log::error(kLogTag, "parse error!!");
         return;
@@ -169,13 +169,9 @@ void AppInfo::handleResponse(const engine::HttpResponse& response) {
     trapRectangleAdIds = buildPickList(status, "trap_admob_ratio", "trap_five_ratio", "trap_adg_ratio");
 }
 
-int AppInfo::getUseRectangleAdId() {
-    return pick(rectangleAdIds);
-}
+int AppInfo::getUseRectangleAdId() { return pick(rectangleAdIds); }
 
-int AppInfo::getUseTrapRectangleAdId() {
-    return pick(trapRectangleAdIds);
-}
+int AppInfo::getUseTrapRectangleAdId() { return pick(trapRectangleAdIds); }
 
 float AppInfo::getTrapTiming(float average) const {
     for (const auto& [bound, delay] : trapTimings) {
@@ -184,9 +180,7 @@ float AppInfo::getTrapTiming(float average) const {
     return kDefaultTrapTiming;
 }
 
-void AppInfo::setConfigBase(const std::string& base) {
-    configBase_ = base;
-}
+void AppInfo::setConfigBase(const std::string& base) { configBase_ = base; }
 
 std::string AppInfo::getConfigBase() const {
     if (!configBase_.empty()) return configBase_;

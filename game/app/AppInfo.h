@@ -1,11 +1,11 @@
 #pragma once
 
+#include "game/util/Singleton.h"
+
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "game/util/Singleton.h"
 
 namespace engine {
 struct HttpResponse;

@@ -11,12 +11,18 @@ const char* const kBgm = "bgm.mp3";
 
 const char* SoundManager::fileOf(SeType type) {
     switch (type) {
-    case kSeGood: return "good.mp3";
-    case kSeNormal: return "normal.mp3";
-    case kSeBad: return "bad.mp3";
-    case kSePlayTap: return "play_tap.mp3";
-    case kSeTap: return "tap.mp3";
-    case kSeResult: return "result.mp3";
+    case kSeGood:
+        return "good.mp3";
+    case kSeNormal:
+        return "normal.mp3";
+    case kSeBad:
+        return "bad.mp3";
+    case kSePlayTap:
+        return "play_tap.mp3";
+    case kSeTap:
+        return "tap.mp3";
+    case kSeResult:
+        return "result.mp3";
     }
     return "";
 }

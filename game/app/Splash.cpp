@@ -44,9 +44,8 @@ bool Splash::init() {
     // been drawn: the first frame schedules the decoding, which a timer made
     // during a frame's update waits for the next frame to do.
     engine::FontResolver::getInstance().lookAhead({Utility::kFukidashiFont, Utility::kCustomFont});
-    scheduleOnce(
-        [this](float) { scheduleOnce([](float) { TopScene::preloadPictures(); }, 0.0f, "preload"); }, 0.0f,
-        "after_first_frame");
+    scheduleOnce([this](float) { scheduleOnce([](float) { TopScene::preloadPictures(); }, 0.0f, "preload"); },
+                 0.0f, "after_first_frame");
     return true;
 }
 

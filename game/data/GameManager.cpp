@@ -14,12 +14,10 @@ constexpr const char* kReviewCheckCountKey = "review_check_count";
 constexpr const char* kInterstitialTimingKey = "interstitial_timing_count";
 constexpr const char* kSoundEnableKey = "SoundEnable";
 
-engine::KeyValueStore& store() {
-    return engine::KeyValueStore::getInstance();
-}
+engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
 
 const std::vector<StageManager::SectionData>* sectionsOf(const StageManager::StageData* stage,
-                                                        StageManager::kSituationType situation) {
+                                                         StageManager::kSituationType situation) {
     if (!stage) {
         return nullptr;
     }
@@ -56,7 +54,8 @@ void GameManager::addCurrentScore(kScore score) {
     }
     // Reads the record in place: scoring needs no copy of every question.
     int32_t questions = 0;
-    if (const auto* sections = sectionsOf(StageManager::getInstance().findStageData(currentStageId), currentSituation)) {
+    if (const auto* sections =
+            sectionsOf(StageManager::getInstance().findStageData(currentStageId), currentSituation)) {
         for (const auto& section : *sections) {
             questions += section.type == currentSituation ? 1 : 0;
         }
@@ -73,7 +72,8 @@ GameManager::StageData GameManager::getCurrentStageData() const {
 }
 
 GameManager::SectionData GameManager::getCurrentSectionData() const {
-    const auto* sections = sectionsOf(StageManager::getInstance().findStageData(currentStageId), currentSituation);
+    const auto* sections =
+        sectionsOf(StageManager::getInstance().findStageData(currentStageId), currentSituation);
     // A negative index, taken as unsigned, is past every list.
     const auto index = static_cast<uint32_t>(currentSectionIndex);
     if (!sections || index >= sections->size()) {
@@ -86,22 +86,16 @@ std::string GameManager::getResourcePathWithGameType(const std::string& path) co
     return StageManager::getResourceDirName(currentGameType) + "/" + path;
 }
 
-void GameManager::updateUnclaimeCount() {
-    unclaimeCount = NativeManager::checkUnclaimeCount();
-}
+void GameManager::updateUnclaimeCount() { unclaimeCount = NativeManager::checkUnclaimeCount(); }
 
-bool GameManager::isAlreadyReview() const {
-    return store().getBoolForKey(kAlreadyReviewKey, false);
-}
+bool GameManager::isAlreadyReview() const { return store().getBoolForKey(kAlreadyReviewKey, false); }
 
 void GameManager::setAlreadyReview() {
     store().setBoolForKey(kAlreadyReviewKey, true);
     store().flush();
 }
 
-int32_t GameManager::getReviewCheckCount() const {
-    return store().getIntegerForKey(kReviewCheckCountKey, 0);
-}
+int32_t GameManager::getReviewCheckCount() const { return store().getIntegerForKey(kReviewCheckCountKey, 0); }
 
 void GameManager::incrementReviewCheckCount() {
     store().setIntegerForKey(kReviewCheckCountKey, getReviewCheckCount() + 1);
@@ -115,17 +109,11 @@ void GameManager::incrementCountTimingInterstitial() {
     store().setIntegerForKey(kInterstitialTimingKey, getCountTimingInterstitial() + 1);
 }
 
-void GameManager::resetCountTimingInterstitial() {
-    store().setIntegerForKey(kInterstitialTimingKey, 0);
-}
+void GameManager::resetCountTimingInterstitial() { store().setIntegerForKey(kInterstitialTimingKey, 0); }
 
-bool GameManager::isSoundEnable() const {
-    return store().getBoolForKey(kSoundEnableKey, true);
-}
+bool GameManager::isSoundEnable() const { return store().getBoolForKey(kSoundEnableKey, true); }
 
-void GameManager::setSoundEnable(bool enable) {
-    store().setBoolForKey(kSoundEnableKey, enable);
-}
+void GameManager::setSoundEnable(bool enable) { store().setBoolForKey(kSoundEnableKey, enable); }
 
 void GameManager::reset() {
     trapCounter = 0;

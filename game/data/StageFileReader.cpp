@@ -12,14 +12,26 @@ namespace {
 
 using SM = StageManager;
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // One reader event, recorded while a kept member is read, to be played
 // into that member's own document afterwards.
 struct Event {
-    enum class Kind { Null, Bool, Int, Uint, Int64, Uint64, Double, String, Key, StartObject, EndObject, StartArray, EndArray };
+    enum class Kind {
+        Null,
+        Bool,
+        Int,
+        Uint,
+        Int64,
+        Uint64,
+        Double,
+        String,
+        Key,
+        StartObject,
+        EndObject,
+        StartArray,
+        EndArray
+    };
     Kind kind = Kind::Null;
     int64_t integer = 0;
     uint64_t unsignedInteger = 0;
@@ -39,19 +51,45 @@ struct Replay {
             const auto length = static_cast<rapidjson::SizeType>(e.text.size());
             bool ok = true;
             switch (e.kind) {
-            case Kind::Null: ok = handler.Null(); break;
-            case Kind::Bool: ok = handler.Bool(e.integer != 0); break;
-            case Kind::Int: ok = handler.Int(static_cast<int>(e.integer)); break;
-            case Kind::Uint: ok = handler.Uint(static_cast<unsigned>(e.unsignedInteger)); break;
-            case Kind::Int64: ok = handler.Int64(e.integer); break;
-            case Kind::Uint64: ok = handler.Uint64(e.unsignedInteger); break;
-            case Kind::Double: ok = handler.Double(e.real); break;
-            case Kind::String: ok = handler.String(e.text.data(), length, true); break;
-            case Kind::Key: ok = handler.Key(e.text.data(), length, true); break;
-            case Kind::StartObject: ok = handler.StartObject(); break;
-            case Kind::EndObject: ok = handler.EndObject(e.count); break;
-            case Kind::StartArray: ok = handler.StartArray(); break;
-            case Kind::EndArray: ok = handler.EndArray(e.count); break;
+            case Kind::Null:
+                ok = handler.Null();
+                break;
+            case Kind::Bool:
+                ok = handler.Bool(e.integer != 0);
+                break;
+            case Kind::Int:
+                ok = handler.Int(static_cast<int>(e.integer));
+                break;
+            case Kind::Uint:
+                ok = handler.Uint(static_cast<unsigned>(e.unsignedInteger));
+                break;
+            case Kind::Int64:
+                ok = handler.Int64(e.integer);
+                break;
+            case Kind::Uint64:
+                ok = handler.Uint64(e.unsignedInteger);
+                break;
+            case Kind::Double:
+                ok = handler.Double(e.real);
+                break;
+            case Kind::String:
+                ok = handler.String(e.text.data(), length, true);
+                break;
+            case Kind::Key:
+                ok = handler.Key(e.text.data(), length, true);
+                break;
+            case Kind::StartObject:
+                ok = handler.StartObject();
+                break;
+            case Kind::EndObject:
+                ok = handler.EndObject(e.count);
+                break;
+            case Kind::StartArray:
+                ok = handler.StartArray();
+                break;
+            case Kind::EndArray:
+                ok = handler.EndArray(e.count);
+                break;
             }
             if (!ok) return false;
         }
@@ -62,16 +100,16 @@ struct Replay {
 // What the value after a key stands for.
 enum class Field {
     Ignore,
-    Volume,       // a root member named like a volume: its array of stages
-    StageInt,     // an integer member of a stage
-    FirstOpen,    // "first_open": open from the start when it is 1
-    StageString,  // a text member of a stage
-    Sections,     // "section": the stage's questions
-    SectionInt,   // "sectionId"
-    SectionType,  // "type"
-    SectionText,  // "bg", "text_question"
-    Answer,       // "text_answer_N"
-    Score,        // "scoreN"
+    Volume,      // a root member named like a volume: its array of stages
+    StageInt,    // an integer member of a stage
+    FirstOpen,   // "first_open": open from the start when it is 1
+    StageString, // a text member of a stage
+    Sections,    // "section": the stage's questions
+    SectionInt,  // "sectionId"
+    SectionType, // "type"
+    SectionText, // "bg", "text_question"
+    Answer,      // "text_answer_N"
+    Score,       // "scoreN"
 };
 
 enum class Frame { Root, Skip, Volume, Stage, Sections, Section };
@@ -105,14 +143,16 @@ constexpr StageKey kStageKeys[] = {
 struct SectionKey {
     std::string_view name;
     Field field;
-    int index;  // the answer or score, or which text
+    int index; // the answer or score, or which text
 };
 
 constexpr SectionKey kSectionKeys[] = {
-    {"sectionId", Field::SectionInt, 0},  {"type", Field::SectionType, 0},  {"bg", Field::SectionText, 0},
-    {"text_question", Field::SectionText, 1}, {"text_answer_1", Field::Answer, 0}, {"text_answer_2", Field::Answer, 1},
-    {"text_answer_3", Field::Answer, 2},  {"text_answer_4", Field::Answer, 3}, {"score1", Field::Score, 0},
-    {"score2", Field::Score, 1},          {"score3", Field::Score, 2},        {"score4", Field::Score, 3},
+    {"sectionId", Field::SectionInt, 0}, {"type", Field::SectionType, 0},
+    {"bg", Field::SectionText, 0},       {"text_question", Field::SectionText, 1},
+    {"text_answer_1", Field::Answer, 0}, {"text_answer_2", Field::Answer, 1},
+    {"text_answer_3", Field::Answer, 2}, {"text_answer_4", Field::Answer, 3},
+    {"score1", Field::Score, 0},         {"score2", Field::Score, 1},
+    {"score3", Field::Score, 2},         {"score4", Field::Score, 3},
 };
 
 constexpr size_t kAnswers = 4;
@@ -144,15 +184,21 @@ public:
     }
     bool Int64(int64_t value) { return record(Kind::Int64, value) || scalar(std::nullopt, nullptr, 0); }
     bool Uint64(uint64_t value) { return record(Kind::Uint64, 0, value) || scalar(std::nullopt, nullptr, 0); }
-    bool Double(double value) { return record(Kind::Double, 0, 0, value) || scalar(std::nullopt, nullptr, 0); }
+    bool Double(double value) {
+        return record(Kind::Double, 0, 0, value) || scalar(std::nullopt, nullptr, 0);
+    }
     bool String(const char* text, rapidjson::SizeType length, bool) {
         return record(Kind::String, 0, 0, 0, text, length) || scalar(std::nullopt, text, length);
     }
 
     bool StartObject() { return record(Kind::StartObject) || start(true); }
     bool StartArray() { return record(Kind::StartArray) || start(false); }
-    bool EndObject(rapidjson::SizeType count) { return record(Kind::EndObject, 0, 0, 0, nullptr, 0, count) || end(); }
-    bool EndArray(rapidjson::SizeType count) { return record(Kind::EndArray, 0, 0, 0, nullptr, 0, count) || end(); }
+    bool EndObject(rapidjson::SizeType count) {
+        return record(Kind::EndObject, 0, 0, 0, nullptr, 0, count) || end();
+    }
+    bool EndArray(rapidjson::SizeType count) {
+        return record(Kind::EndArray, 0, 0, 0, nullptr, 0, count) || end();
+    }
 
     bool Key(const char* name, rapidjson::SizeType length, bool) {
         if (record(Kind::Key, 0, 0, 0, name, length)) return true;
@@ -161,10 +207,17 @@ public:
         if (levels_.empty()) return true;
         Level& level = levels_.back();
         switch (level.frame) {
-        case Frame::Root: rootKey(level, key); break;
-        case Frame::Stage: stageKey(level, key); break;
-        case Frame::Section: sectionKey(level, key); break;
-        default: break;
+        case Frame::Root:
+            rootKey(level, key);
+            break;
+        case Frame::Stage:
+            stageKey(level, key);
+            break;
+        case Frame::Section:
+            sectionKey(level, key);
+            break;
+        default:
+            break;
         }
         return true;
     }
@@ -221,19 +274,31 @@ private:
     }
 
     static std::string volumeName(size_t slot) {
-        return slot < static_cast<size_t>(SM::kGameTypeCount) ? SM::getDataName(static_cast<SM::kGameType>(slot)) : "";
+        return slot < static_cast<size_t>(SM::kGameTypeCount)
+                   ? SM::getDataName(static_cast<SM::kGameType>(slot))
+                   : "";
     }
 
     // The value is an element of an array, or a member's value after its key.
     bool scalar(std::optional<int32_t> integer, const char* text, rapidjson::SizeType length) {
-        if (levels_.empty()) return true;  // a root that is not an object
+        if (levels_.empty()) return true; // a root that is not an object
         switch (levels_.back().frame) {
-        case Frame::Volume: volume_->emplace_back(); return true;
-        case Frame::Sections: sections_.push_back(emptySection()); return true;
-        case Frame::Root: break;
-        case Frame::Stage: setStageMember(integer, text, length); break;
-        case Frame::Section: setSectionMember(integer, text, length); break;
-        case Frame::Skip: break;
+        case Frame::Volume:
+            volume_->emplace_back();
+            return true;
+        case Frame::Sections:
+            sections_.push_back(emptySection());
+            return true;
+        case Frame::Root:
+            break;
+        case Frame::Stage:
+            setStageMember(integer, text, length);
+            break;
+        case Frame::Section:
+            setSectionMember(integer, text, length);
+            break;
+        case Frame::Skip:
+            break;
         }
         field_ = Field::Ignore;
         return true;
@@ -265,7 +330,8 @@ private:
         case Field::Score:
             if (integer) section.scores[index] = static_cast<SM::kScore>(*integer);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -300,7 +366,8 @@ private:
             if (object) next.frame = Frame::Section;
             break;
         case Frame::Section:
-        case Frame::Skip: break;
+        case Frame::Skip:
+            break;
         }
         levels_.push_back(next);
         return true;
@@ -376,8 +443,8 @@ StageFileReading StageFileReader::read(std::string& text, const std::vector<std:
     rapidjson::InsituStringStream stream(text.data());
     Builder builder(keptMembers, result);
     rapidjson::Reader reader;
-    reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseInsituFlag>(
-        stream, builder);
+    reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
+                 rapidjson::kParseInsituFlag>(stream, builder);
     // One value and nothing after it but blanks; a zero byte inside the text
     // ends the value early and so fails this too.
     bool parsed = !reader.HasParseError();
@@ -387,7 +454,7 @@ StageFileReading StageFileReader::read(std::string& text, const std::vector<std:
     if (!parsed) return StageFileReading{};
     result.parsed = true;
     for (auto& kept : result.kept) {
-        if (!kept) kept = std::make_unique<rapidjson::Document>();  // absent: a null value
+        if (!kept) kept = std::make_unique<rapidjson::Document>(); // absent: a null value
     }
     return result;
 }

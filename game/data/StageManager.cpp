@@ -5,11 +5,10 @@
 #include "engine/platform/Log.h"
 #include "game/data/StageFileReader.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <ctime>
 #include <future>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace {
@@ -40,12 +39,11 @@ constexpr std::array<VolumeNames, StageManager::kGameTypeCount> kVolumeNames{{
     {"data_friend_3", "Friend3"},
 }};
 
-constexpr std::array<const char*, 4> kAnswerKeys{"text_answer_1", "text_answer_2", "text_answer_3", "text_answer_4"};
+constexpr std::array<const char*, 4> kAnswerKeys{"text_answer_1", "text_answer_2", "text_answer_3",
+                                                 "text_answer_4"};
 constexpr std::array<const char*, 4> kScoreKeys{"score1", "score2", "score3", "score4"};
 
-bool isVolume(StageManager::kGameType type) {
-    return type >= 0 && type < StageManager::kGameTypeCount;
-}
+bool isVolume(StageManager::kGameType type) { return type >= 0 && type < StageManager::kGameTypeCount; }
 
 // Integers count only when they are JSON integers that fit 32 bits.
 bool readInt(const rapidjson::Value& object, const char* key, int32_t& out) {
@@ -73,7 +71,7 @@ std::string readString(const rapidjson::Value& object, const char* key) {
 
 std::string charaImagePath(StageManager::kSituationType type, int32_t charaId) {
     const char* format = type == StageManager::kSituationLine ? "Common/images/chara/%d/phone.png"
-                                                               : "Common/images/chara/%d/chara.png";
+                                                              : "Common/images/chara/%d/chara.png";
     char path[64];
     std::snprintf(path, sizeof path, format, charaId);
     return path;
@@ -171,7 +169,8 @@ StageManager::FileStamp StageManager::stampOf(const std::string& path) {
         return {};
     }
     return FileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-                     static_cast<int64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+                     static_cast<int64_t>(info.st_size), nanoseconds(info.st_mtim),
+                     nanoseconds(info.st_ctim)};
 }
 
 std::unique_ptr<StageManager::StageFile> StageManager::readStageFile(const std::string& path) {
@@ -187,7 +186,8 @@ StageManager::Replacement StageManager::replaceStageFile(std::string_view text,
     std::promise<bool> readable;
     std::shared_future<bool> verdict = readable.get_future().share();
     const auto write = [text, path, verdict] {
-        return engine::FileUtils::getInstance().writeStringToFile(text, path, [verdict] { return verdict.get(); });
+        return engine::FileUtils::getInstance().writeStringToFile(text, path,
+                                                                  [verdict] { return verdict.get(); });
     };
     std::future<bool> writing;
     try {
@@ -211,7 +211,7 @@ StageManager::Replacement StageManager::replaceStageFile(std::string_view text,
     replacement.kept = std::move(reading.kept);
     replacement.written = writing.get();
     if (!replacement.written) {
-        return replacement;  // the file on disk is still the one to read
+        return replacement; // the file on disk is still the one to read
     }
     std::unique_ptr<StageFile> file = fileOf(std::move(reading));
     file->stamp = stampOf(path);
@@ -233,7 +233,8 @@ std::unique_ptr<StageManager::StageFile> StageManager::fileOf(StageFileReading r
     }
     for (size_t slot = 0; slot < file->volumes.size(); ++slot) {
         file->counts[slot] = static_cast<int32_t>(reading.volumes[slot].size());
-        file->volumes[slot] = std::make_shared<const std::vector<StageData>>(std::move(reading.volumes[slot]));
+        file->volumes[slot] =
+            std::make_shared<const std::vector<StageData>>(std::move(reading.volumes[slot]));
     }
     return file;
 }
@@ -296,8 +297,10 @@ StageManager::SectionMap StageManager::parseSectionData(const rapidjson::Value& 
         }
         section.imagePath = section.type == kSituationLine ? phonePicture : standingPicture;
         for (size_t i = 0; i < kAnswerKeys.size(); ++i) {
-            section.answers.push_back(element.IsObject() ? readString(element, kAnswerKeys[i]) : std::string());
-            section.scores.push_back(static_cast<kScore>(element.IsObject() ? intOrZero(element, kScoreKeys[i]) : 0));
+            section.answers.push_back(element.IsObject() ? readString(element, kAnswerKeys[i])
+                                                         : std::string());
+            section.scores.push_back(
+                static_cast<kScore>(element.IsObject() ? intOrZero(element, kScoreKeys[i]) : 0));
         }
         const kSituationType type = section.type;
         sections[type].push_back(std::move(section));

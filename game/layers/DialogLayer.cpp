@@ -1,12 +1,12 @@
 #include "game/layers/DialogLayer.h"
 
-#include "engine/base/Autoreleased.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/Autoreleased.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/layout/LayoutLoader.h"
@@ -32,10 +32,14 @@ DialogLayer* DialogLayer::create(std::string message, kBtnType left, kBtnType ri
 
 std::string DialogLayer::getBtnImageName(kBtnType type) {
     switch (type) {
-    case kBtnTypeOk: return "Common/images/dialog/btn_ok.png";
-    case kBtnTypeClose: return "Common/images/dialog/btn_close.png";
-    case kBtnTypeCancel: return "Common/images/dialog/btn_cancel.png";
-    default: return "";
+    case kBtnTypeOk:
+        return "Common/images/dialog/btn_ok.png";
+    case kBtnTypeClose:
+        return "Common/images/dialog/btn_close.png";
+    case kBtnTypeCancel:
+        return "Common/images/dialog/btn_cancel.png";
+    default:
+        return "";
     }
 }
 
@@ -70,7 +74,8 @@ bool DialogLayer::init(const std::string& message, kBtnType left, kBtnType right
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
 
     contentsNode->setOpacity(0);
     contentsNode->setScale(0);

@@ -46,5 +46,5 @@ private:
 
     OnSelect onSelect_;
     bool isBusy = false;
-    engine::Node* contentsNode = nullptr;  // a child
+    engine::Node* contentsNode = nullptr; // a child
 };

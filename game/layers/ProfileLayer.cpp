@@ -1,11 +1,11 @@
 #include "game/layers/ProfileLayer.h"
 
-#include "engine/base/Autoreleased.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Autoreleased.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/layout/LayoutLoader.h"
@@ -26,8 +26,8 @@ ProfileLayer* ProfileLayer::create(std::string picturePath, std::string name, in
     });
 }
 
-bool ProfileLayer::init(const std::string& picturePath, const std::string& name, int age, const std::string& job,
-                        const std::string& personality, const std::string& profile) {
+bool ProfileLayer::init(const std::string& picturePath, const std::string& name, int age,
+                        const std::string& job, const std::string& personality, const std::string& profile) {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, 240), win.width, win.height)) return false;
     isHiding = false;
@@ -36,7 +36,8 @@ bool ProfileLayer::init(const std::string& picturePath, const std::string& name,
     setCascadeOpacityEnabled(false);
 
     const std::string heading = name + "（" + std::to_string(age) + "歳）\n" + job + " / " + personality;
-    const std::string path = GameManager::getInstance().getResourcePathWithGameType("layers/ProfileLayer.csb");
+    const std::string path =
+        GameManager::getInstance().getResourcePathWithGameType("layers/ProfileLayer.csb");
     layoutNode = engine::LayoutLoader::getInstance().createNode(path);
     if (layoutNode) {
         addChild(layoutNode);
@@ -52,7 +53,8 @@ bool ProfileLayer::init(const std::string& picturePath, const std::string& name,
         if (!hasOkButton()) hide();
         return true;
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
 
     const uint8_t veil = getOpacity();
     setOpacity(0);
@@ -64,11 +66,15 @@ bool ProfileLayer::init(const std::string& picturePath, const std::string& name,
     return true;
 }
 
-void ProfileLayer::fillLayout(const std::string& picturePath, const std::string& heading, const std::string& profile) {
-    if (auto* chara = dynamic_cast<engine::Sprite*>(layoutNode->getChildByName("chara"))) chara->setTexture(picturePath);
+void ProfileLayer::fillLayout(const std::string& picturePath, const std::string& heading,
+                              const std::string& profile) {
+    if (auto* chara = dynamic_cast<engine::Sprite*>(layoutNode->getChildByName("chara")))
+        chara->setTexture(picturePath);
     if (engine::Node* frame = layoutNode->getChildByName("frame")) {
-        if (auto* label = dynamic_cast<engine::ui::Text*>(frame->getChildByName("label_name"))) label->setString(heading);
-        if (auto* label = dynamic_cast<engine::ui::Text*>(frame->getChildByName("label_profile"))) label->setString(profile);
+        if (auto* label = dynamic_cast<engine::ui::Text*>(frame->getChildByName("label_name")))
+            label->setString(heading);
+        if (auto* label = dynamic_cast<engine::ui::Text*>(frame->getChildByName("label_profile")))
+            label->setString(profile);
     }
     auto* ok = dynamic_cast<engine::ui::Widget*>(layoutNode->getChildByName("btn_ok"));
     if (!ok) {

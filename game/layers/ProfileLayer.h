@@ -32,5 +32,5 @@ private:
 
     std::function<void()> didHide_;
     bool isHiding = false;
-    engine::Node* layoutNode = nullptr;  // a child
+    engine::Node* layoutNode = nullptr; // a child
 };

@@ -1,6 +1,5 @@
 #include "game/layers/ReviewLayer.h"
 
-#include "engine/base/Autoreleased.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
@@ -8,6 +7,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/Autoreleased.h"
 #include "engine/base/Color4B.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
@@ -26,7 +26,8 @@ const char* const kTag = "ReviewLayer";
 } // namespace
 
 ReviewLayer* ReviewLayer::create() {
-    return engine::autoreleased(new (std::nothrow) ReviewLayer(), [](ReviewLayer& layer) { return layer.init(); });
+    return engine::autoreleased(new (std::nothrow) ReviewLayer(),
+                                [](ReviewLayer& layer) { return layer.init(); });
 }
 
 bool ReviewLayer::init() {
@@ -61,7 +62,8 @@ bool ReviewLayer::init() {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
 
     contentsNode->setOpacity(0);
     contentsNode->setScale(0.0f);

@@ -44,5 +44,5 @@ private:
 
     OnSelect onSelect_;
     bool busy_ = false;
-    engine::Node* contentsNode = nullptr;  // a child
+    engine::Node* contentsNode = nullptr; // a child
 };

@@ -1,10 +1,10 @@
 #include "game/layers/StartLayer.h"
 
-#include "engine/base/Autoreleased.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Autoreleased.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/layout/LayoutLoader.h"
@@ -29,12 +29,13 @@ void setText(engine::Node* root, const char* name, const std::string& text) {
 
 StartLayer* StartLayer::create(std::string name, int age, std::string job, std::string personality,
                                StageManager::kSituationType situation) {
-    return engine::autoreleased(new (std::nothrow) StartLayer(),
-                                [&](StartLayer& layer) { return layer.init(name, age, job, personality, situation); });
+    return engine::autoreleased(new (std::nothrow) StartLayer(), [&](StartLayer& layer) {
+        return layer.init(name, age, job, personality, situation);
+    });
 }
 
-bool StartLayer::init(const std::string& name, int age, const std::string& job, const std::string& personality,
-                      StageManager::kSituationType situation) {
+bool StartLayer::init(const std::string& name, int age, const std::string& job,
+                      const std::string& personality, StageManager::kSituationType situation) {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (!initWithColor(engine::Color4B(0, 0, 0, 240), win.width, win.height)) return false;
     isHiding = false;
@@ -62,9 +63,11 @@ bool StartLayer::init(const std::string& name, int age, const std::string& job, 
         hide();
         return true;
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
 
-    runAction(engine::Sequence::create({engine::DelayTime::create(5.0f), engine::CallFunc::create([this] { hide(); })}));
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(5.0f), engine::CallFunc::create([this] { hide(); })}));
     return true;
 }
 

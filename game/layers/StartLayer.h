@@ -31,5 +31,5 @@ protected:
 private:
     std::function<void()> didHide_;
     bool isHiding = false;
-    engine::Node* layoutNode = nullptr;  // a child
+    engine::Node* layoutNode = nullptr; // a child
 };

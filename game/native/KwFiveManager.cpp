@@ -1,14 +1,14 @@
 #include "game/native/KwFiveManager.h"
 
-#include <algorithm>
-#include <memory>
-
 #include "engine/plugins/five/FiveAd.h"
 #include "engine/plugins/five/FiveAdConfig.h"
 #include "engine/plugins/five/FiveAdCustomLayout.h"
 #include "engine/scene/Director.h"
 #include "game/native/NativeManager.h"
 #include "game/util/Localize.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -55,6 +55,4 @@ void KwFiveManager::showFIVERectangle(int place) {
     slot->add(x, y);
 }
 
-void KwFiveManager::hideFIVERectangle() {
-    releaseCurrentSlot();
-}
+void KwFiveManager::hideFIVERectangle() { releaseCurrentSlot(); }

@@ -1,11 +1,11 @@
 #include "game/native/NativeCallbacks.h"
 
-#include <string>
-
 #include "engine/base/MainThreadQueue.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "game/app/AppInfo.h"
+
+#include <string>
 
 namespace {
 
@@ -23,26 +23,14 @@ void dispatchOnMainThread(const char* name) {
 
 } // namespace
 
-void NativeCallbacks::rewardSuccess() {
-    dispatch(kEventReward);
-}
+void NativeCallbacks::rewardSuccess() { dispatch(kEventReward); }
 
-void NativeCallbacks::rewardClose() {
-    dispatch(kEventClose);
-}
+void NativeCallbacks::rewardClose() { dispatch(kEventClose); }
 
-void NativeCallbacks::rakutenPortalClose() {
-    dispatch(kEventPortalClose);
-}
+void NativeCallbacks::rakutenPortalClose() { dispatch(kEventPortalClose); }
 
-void NativeCallbacks::movieRewardSuccess() {
-    dispatchOnMainThread(kEventReward);
-}
+void NativeCallbacks::movieRewardSuccess() { dispatchOnMainThread(kEventReward); }
 
-void NativeCallbacks::movieRewardClose() {
-    dispatchOnMainThread(kEventClose);
-}
+void NativeCallbacks::movieRewardClose() { dispatchOnMainThread(kEventClose); }
 
-bool NativeCallbacks::useOtherRectangleId() {
-    return AppInfo::getInstance().useOtherRectangleId;
-}
+bool NativeCallbacks::useOtherRectangleId() { return AppInfo::getInstance().useOtherRectangleId; }

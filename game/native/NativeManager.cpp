@@ -1,13 +1,13 @@
 #include "game/native/NativeManager.h"
 
-#include <optional>
-#include <variant>
-#include <vector>
-
 #include "engine/platform/JavaBridge.h"
 #include "game/app/AppInfo.h"
 #include "game/native/HostClassNames.h"
 #include "game/native/KwFiveManager.h"
+
+#include <optional>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -27,13 +27,9 @@ bool callHostForBool(const char* method) {
 
 } // namespace
 
-void NativeManager::showBanner() {
-    _showBanner_AdMob();
-}
+void NativeManager::showBanner() { _showBanner_AdMob(); }
 
-void NativeManager::hideBanner() {
-    _hideBanner_AdMob();
-}
+void NativeManager::hideBanner() { _hideBanner_AdMob(); }
 
 void NativeManager::setupRectangle(int value) {
     KwFiveManager::setupFIVEAd();
@@ -66,9 +62,7 @@ void NativeManager::showRectangle(RectanglePlace place, float y) {
     }
 }
 
-void NativeManager::showRectangleBottom(RectanglePlace place) {
-    showRectangle(place, 20.0f);
-}
+void NativeManager::showRectangleBottom(RectanglePlace place) { showRectangle(place, 20.0f); }
 
 void NativeManager::hideRectangle(RectanglePlace place) {
     KwFiveManager::hideFIVERectangle();
@@ -79,33 +73,24 @@ void NativeManager::hideRectangle(RectanglePlace place) {
 
 void NativeManager::shareTwitter(const std::string& text, const std::string& imagePath,
                                  const std::function<void()>& completion) {
-    const auto result = callHost("shareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V", {text, imagePath});
+    const auto result =
+        callHost("shareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V", {text, imagePath});
     if (result && completion) completion();
 }
 
-void NativeManager::openURL(const std::string& url) {
-    callHost("openURL", "(Ljava/lang/String;)V", {url});
-}
+void NativeManager::openURL(const std::string& url) { callHost("openURL", "(Ljava/lang/String;)V", {url}); }
 
-void NativeManager::showMovieReward() {
-    callHost("showMovieReward", "()V");
-}
+void NativeManager::showMovieReward() { callHost("showMovieReward", "()V"); }
 
-bool NativeManager::isReadyMovieReward() {
-    return callHostForBool("isReadyMovieReward");
-}
+bool NativeManager::isReadyMovieReward() { return callHostForBool("isReadyMovieReward"); }
 
 void NativeManager::sendScreen(const std::string& screenName) {
     callHost("sendScreen", "(Ljava/lang/String;)V", {screenName});
 }
 
-void NativeManager::showInterstitial() {
-    callHost("showInterstitial", "()V");
-}
+void NativeManager::showInterstitial() { callHost("showInterstitial", "()V"); }
 
-bool NativeManager::canShowInterstitial() {
-    return callHostForBool("canShowInterstitial");
-}
+bool NativeManager::canShowInterstitial() { return callHostForBool("canShowInterstitial"); }
 
 void NativeManager::sendRetention(const std::string& eventName) {
     callHost("sendRetention", "(Ljava/lang/String;)V", {eventName});
@@ -115,9 +100,7 @@ void NativeManager::sendRakutenEvent(const std::string& actionCode) {
     callHost("sendRakutenEvent", "(Ljava/lang/String;)V", {actionCode});
 }
 
-void NativeManager::openRakutenPortal() {
-    callHost("openRakutenPortal", "()V");
-}
+void NativeManager::openRakutenPortal() { callHost("openRakutenPortal", "()V"); }
 
 int NativeManager::checkUnclaimeCount() {
     const auto result = callHost("checkUnclaimeCount", "()I");
@@ -126,29 +109,19 @@ int NativeManager::checkUnclaimeCount() {
     return value ? *value : -1;
 }
 
-std::string NativeManager::getLanguageCode() {
-    return "jp";
-}
+std::string NativeManager::getLanguageCode() { return "jp"; }
 
-void NativeManager::_showBanner_AdMob() {
-    callHost("showBanner", "()V");
-}
+void NativeManager::_showBanner_AdMob() { callHost("showBanner", "()V"); }
 
-void NativeManager::_hideBanner_AdMob() {
-    callHost("hideBanner", "()V");
-}
+void NativeManager::_hideBanner_AdMob() { callHost("hideBanner", "()V"); }
 
-void NativeManager::_setupRectangle(int value) {
-    callHost("setupRectangle", "(I)V", {value});
-}
+void NativeManager::_setupRectangle(int value) { callHost("setupRectangle", "(I)V", {value}); }
 
 void NativeManager::_showRectangle_AdMob(int place, float y) {
     callHost("showRectangle", "(IF)V", {place, y});
 }
 
-void NativeManager::_hideRectangle_AdMob(int place) {
-    callHost("hideRectangle", "(I)V", {place});
-}
+void NativeManager::_hideRectangle_AdMob(int place) { callHost("hideRectangle", "(I)V", {place}); }
 
 void NativeManager::_showRectangle_ADG(int, float) {}
 

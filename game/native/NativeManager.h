@@ -11,11 +11,11 @@ class NativeManager {
 public:
     // Where a rectangle is shown; passed to the host as an int.
     enum RectanglePlace {
-        kRectanglePlaceTrap = 1,    // trap layer; its network comes from the trap list
+        kRectanglePlaceTrap = 1, // trap layer; its network comes from the trap list
         kRectanglePlaceResult = 2,
         kRectanglePlaceNext = 3,
         kRectanglePlaceFinish = 4,
-        kRectanglePlaceOther = 6,   // screens without a rectangle
+        kRectanglePlaceOther = 6, // screens without a rectangle
     };
 
     static void showBanner();

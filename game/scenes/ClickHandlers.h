@@ -10,9 +10,9 @@
 // case-sensitively with each name of the screen's table, in order; the match
 // gives a callable bound to the screen and its handler, no match an empty one.
 template <class Screen>
-engine::ui::WidgetCallbackHandler::ClickCallback findClickHandler(
-    Screen* screen, const std::string& callbackName,
-    std::initializer_list<std::pair<const char*, void (Screen::*)()>> handlers) {
+engine::ui::WidgetCallbackHandler::ClickCallback
+findClickHandler(Screen* screen, const std::string& callbackName,
+                 std::initializer_list<std::pair<const char*, void (Screen::*)()>> handlers) {
     for (const auto& entry : handlers) {
         if (callbackName != entry.first) continue;
         const auto handler = entry.second;

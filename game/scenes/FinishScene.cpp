@@ -1,7 +1,5 @@
 #include "game/scenes/FinishScene.h"
 
-#include "game/scenes/ClickHandlers.h"
-
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeOut.h"
@@ -20,6 +18,7 @@
 #include "game/data/GameManager.h"
 #include "game/layers/ReviewLayer.h"
 #include "game/native/NativeManager.h"
+#include "game/scenes/ClickHandlers.h"
 #include "game/scenes/SceneBuilder.h"
 #include "game/util/Localize.h"
 
@@ -30,8 +29,8 @@ namespace {
 const char* const kTag = "FinishScene";
 
 engine::ActionInterval* pulseOnce() {
-    return engine::Sequence::create(
-        {engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f), engine::DelayTime::create(0.8f)});
+    return engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f),
+                                     engine::DelayTime::create(0.8f)});
 }
 
 // The pieces of a share format between its conversions, when it has exactly
@@ -68,9 +67,11 @@ engine::Scene* FinishScene::createScene() {
 
 std::string FinishScene::formatShareText(const std::string& format, int score, const std::string& link) {
     std::string pieces[3];
-    if (splitShareFormat(format, pieces)) return pieces[0] + std::to_string(score) + pieces[1] + link + pieces[2];
-    engine::Log::warning(kTag, "share text \"" + format +
-                                   "\" is not one integer then one string conversion; the score and link follow it");
+    if (splitShareFormat(format, pieces))
+        return pieces[0] + std::to_string(score) + pieces[1] + link + pieces[2];
+    engine::Log::warning(
+        kTag, "share text \"" + format +
+                  "\" is not one integer then one string conversion; the score and link follow it");
     return format + " " + std::to_string(score) + " " + link;
 }
 
@@ -81,7 +82,8 @@ void FinishScene::onEnter() {
     if (!isFirstEnter) return;
     isFirstEnter = false;
     engine::Node* balloon = captureContainer() ? captureContainer()->getChildByName("fukidashi") : nullptr;
-    if (auto* label = dynamic_cast<engine::ui::Text*>(balloon ? balloon->getChildByName("label_score") : nullptr)) {
+    if (auto* label =
+            dynamic_cast<engine::ui::Text*>(balloon ? balloon->getChildByName("label_score") : nullptr)) {
         label->setString(std::to_string(GameManager::getInstance().getCurrentScore()));
     }
     screenShot([this] { popIn(); });
@@ -122,18 +124,22 @@ void FinishScene::capture(const std::function<void()>& then) {
     target_->end();
     // The screen stays alive until the file is written, whatever happens meanwhile.
     engine::RefPtr<FinishScene> self(this);
-    const bool accepted = target_->saveToFile(kScreenshotName, [self, then](engine::RenderTexture*, const std::string& path) {
-        self->onCaptured(path, then);
-    });
+    const bool accepted =
+        target_->saveToFile(kScreenshotName, [self, then](engine::RenderTexture*, const std::string& path) {
+            self->onCaptured(path, then);
+        });
     if (!accepted) refused();
 }
 
 void FinishScene::onCaptured(const std::string& fullPath, const std::function<void()>& then) {
     engine::Node* container = captureContainer();
-    if (engine::Node* balloon = container ? container->getChildByName("fukidashi") : nullptr) balloon->setScale(0.0f);
+    if (engine::Node* balloon = container ? container->getChildByName("fukidashi") : nullptr)
+        balloon->setScale(0.0f);
     screenshotPath = fullPath;
     if (container) container->setPosition(containerPosition_);
-    if (cover_) cover_->runAction(engine::Sequence::create({engine::FadeOut::create(0.1f), engine::RemoveSelf::create()}));
+    if (cover_)
+        cover_->runAction(
+            engine::Sequence::create({engine::FadeOut::create(0.1f), engine::RemoveSelf::create()}));
     cover_ = nullptr;
     target_ = nullptr;
     then();
@@ -143,28 +149,31 @@ void FinishScene::popIn() {
     SoundManager::getInstance().playSe(SoundManager::kSeResult);
     engine::Node* container = captureContainer();
     if (engine::Node* balloon = container ? container->getChildByName("fukidashi") : nullptr) {
-        balloon->runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), pulseOnce(),
-                                                     engine::CallFunc::create([balloon] {
-                                                         balloon->runAction(engine::RepeatForever::create(pulseOnce()));
-                                                     })}));
+        balloon->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.5f), pulseOnce(), engine::CallFunc::create([balloon] {
+                 balloon->runAction(engine::RepeatForever::create(pulseOnce()));
+             })}));
     }
     NativeManager::showRectangleBottom(NativeManager::kRectanglePlaceFinish);
     isReady = true;
 }
 
-engine::ui::WidgetCallbackHandler::ClickCallback FinishScene::onLocateClickCallback(const std::string& callbackName) {
-    return findClickHandler<FinishScene>(this, callbackName, {
-        {"onClickFinish", &FinishScene::onClickFinish},
-        {"onClickShare", &FinishScene::onClickShare},
-        {"onClickReview", &FinishScene::onClickReview},
-    });
+engine::ui::WidgetCallbackHandler::ClickCallback
+FinishScene::onLocateClickCallback(const std::string& callbackName) {
+    return findClickHandler<FinishScene>(this, callbackName,
+                                         {
+                                             {"onClickFinish", &FinishScene::onClickFinish},
+                                             {"onClickShare", &FinishScene::onClickShare},
+                                             {"onClickReview", &FinishScene::onClickReview},
+                                         });
 }
 
 void FinishScene::onClickShare() {
     if (!isReady) return;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
-    const std::string text = formatShareText(Localize::getString("share_text_finish"),
-                                             GameManager::getInstance().getCurrentScore(), AppInfo::getInstance().shareLink);
+    const std::string text =
+        formatShareText(Localize::getString("share_text_finish"),
+                        GameManager::getInstance().getCurrentScore(), AppInfo::getInstance().shareLink);
     NativeManager::shareTwitter(text, screenshotPath, {});
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Ref.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/base/Vec2.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/WidgetCallbackHandler.h"
 #include "game/scenes/ReachabilityScene.h"
 #include "game/scenes/T_NodeReader.h"
@@ -14,7 +14,7 @@ namespace engine {
 class LayerColor;
 class Node;
 class Scene;
-}
+} // namespace engine
 
 // The end of a conversation: the total in a balloon, a screenshot of the
 // upper part for sharing, share and review buttons, and the way back to the
@@ -63,8 +63,8 @@ private:
     bool isFirstEnter = true;
     bool isReady = false;
     std::string screenshotPath;
-    engine::LayerColor* cover_ = nullptr;            // a child while the capture runs
-    engine::RefPtr<engine::RenderTexture> target_;    // kept until its save has completed
+    engine::LayerColor* cover_ = nullptr;          // a child while the capture runs
+    engine::RefPtr<engine::RenderTexture> target_; // kept until its save has completed
     engine::Vec2 containerPosition_;
     bool leaving_ = false;
 };

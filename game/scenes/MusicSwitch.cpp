@@ -3,7 +3,8 @@
 #include "engine/ui/Button.h"
 #include "game/app/SoundManager.h"
 
-void showMusicState(engine::Node* screen, bool soundOn, const std::string& onImage, const std::string& offImage) {
+void showMusicState(engine::Node* screen, bool soundOn, const std::string& onImage,
+                    const std::string& offImage) {
     if (soundOn) {
         SoundManager::getInstance().playBgm();
     } else {

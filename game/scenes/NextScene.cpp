@@ -1,7 +1,5 @@
 #include "game/scenes/NextScene.h"
 
-#include "game/scenes/ClickHandlers.h"
-
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/RepeatForever.h"
@@ -15,6 +13,7 @@
 #include "game/app/SoundManager.h"
 #include "game/data/GameManager.h"
 #include "game/native/NativeManager.h"
+#include "game/scenes/ClickHandlers.h"
 #include "game/scenes/FinishScene.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/SceneBuilder.h"
@@ -26,7 +25,9 @@ namespace {
 
 const char* const kNoInterstitialText = "果たして結果は?";
 
-engine::Node* child(engine::Node* parent, const char* name) { return parent ? parent->getChildByName(name) : nullptr; }
+engine::Node* child(engine::Node* parent, const char* name) {
+    return parent ? parent->getChildByName(name) : nullptr;
+}
 
 void setText(engine::Node* node, const std::string& text) {
     if (auto* label = dynamic_cast<engine::ui::Text*>(node)) label->setString(text);
@@ -69,7 +70,8 @@ void NextScene::setupOnFirstEnter() {
     engine::Node* balloon = rest > 0 ? showQuestionsLeft(rest) : closeSituation();
     if (balloon) {
         balloon->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            {engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f), engine::DelayTime::create(0.8f)})));
+            {engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f),
+             engine::DelayTime::create(0.8f)})));
     }
     NativeManager::showRectangleBottom(NativeManager::kRectanglePlaceNext);
 }
@@ -91,7 +93,8 @@ engine::Node* NextScene::closeSituation() {
     const auto situation = game.getCurrentSituation();
 
     if (situation == StageManager::kSituationDate &&
-        stages.getStageStatus(volume, stage.stageId, StageManager::kSituationDate) != StageManager::kStageCleared) {
+        stages.getStageStatus(volume, stage.stageId, StageManager::kSituationDate) !=
+            StageManager::kStageCleared) {
         openNextCharacter();
     }
     stages.setStageScore(volume, stage.stageId, situation, game.getCurrentScore());
@@ -159,11 +162,13 @@ void NextScene::pacingInterstitial() {
     }
 }
 
-engine::ui::WidgetCallbackHandler::ClickCallback NextScene::onLocateClickCallback(const std::string& callbackName) {
-    return findClickHandler<NextScene>(this, callbackName, {
-        {"onClickNext", &NextScene::onClickNext},
-        {"onClickFinish", &NextScene::onClickFinish},
-    });
+engine::ui::WidgetCallbackHandler::ClickCallback
+NextScene::onLocateClickCallback(const std::string& callbackName) {
+    return findClickHandler<NextScene>(this, callbackName,
+                                       {
+                                           {"onClickNext", &NextScene::onClickNext},
+                                           {"onClickFinish", &NextScene::onClickFinish},
+                                       });
 }
 
 void NextScene::onClickNext() {
@@ -180,7 +185,8 @@ void NextScene::onClickFinish() {
         return;
     }
     runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::CallFunc::create([] {
-                                            engine::Director::getInstance()->replaceScene(FinishScene::createScene());
+                                            engine::Director::getInstance()->replaceScene(
+                                                FinishScene::createScene());
                                         })}));
     NativeManager::showInterstitial();
 }

@@ -9,7 +9,7 @@
 namespace engine {
 class Node;
 class Scene;
-}
+} // namespace engine
 
 // Between two questions: moves the play on by one question and shows how
 // many are left; after the last one closes the situation (best score, the

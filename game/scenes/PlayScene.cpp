@@ -1,8 +1,5 @@
 #include "game/scenes/PlayScene.h"
 
-#include "game/scenes/ClickHandlers.h"
-#include "game/scenes/MusicSwitch.h"
-
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeOut.h"
@@ -31,6 +28,8 @@
 #include "game/layers/ProfileLayer.h"
 #include "game/layers/StartLayer.h"
 #include "game/native/NativeManager.h"
+#include "game/scenes/ClickHandlers.h"
+#include "game/scenes/MusicSwitch.h"
 #include "game/scenes/ResultScene.h"
 #include "game/scenes/SceneBuilder.h"
 #include "game/util/UtilColor.h"
@@ -61,7 +60,8 @@ engine::EventDispatcher& events() { return *engine::Director::getInstance()->get
 void playTap() { SoundManager::getInstance().playSe(SoundManager::kSeTap); }
 
 engine::ActionInterval* popIn() {
-    return engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f)});
+    return engine::Sequence::create(
+        {engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f)});
 }
 
 // Moves each child of parent named like a child of places to that place,
@@ -70,7 +70,8 @@ void takePlaces(engine::Node* parent, const engine::Node* places) {
     for (const engine::Node* place : places->getChildren()) {
         engine::Node* node = parent->getChildByName(place->getName());
         if (!node) {
-            engine::Log::warning("play", "the date places name \"" + place->getName() + "\", which the screen lacks");
+            engine::Log::warning("play",
+                                 "the date places name \"" + place->getName() + "\", which the screen lacks");
             continue;
         }
         node->setAnchorPoint(place->getAnchorPoint());
@@ -87,7 +88,8 @@ void takePlaces(engine::Node* parent, const engine::Node* places) {
 }
 
 engine::ActionInterval* popOut() {
-    return engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 0.0f)});
+    return engine::Sequence::create(
+        {engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 0.0f)});
 }
 
 } // namespace
@@ -106,20 +108,26 @@ bool PlayScene::init() {
     return true;
 }
 
-engine::ui::WidgetCallbackHandler::ClickCallback PlayScene::onLocateClickCallback(const std::string& callbackName) {
-    return findClickHandler<PlayScene>(this, callbackName, {
-        {"onClickRethink", &PlayScene::onClickRethink}, {"onClickDecision", &PlayScene::onClickDecision},
-        {"onClickMusic", &PlayScene::onClickMusic},     {"onClickHint", &PlayScene::onClickHint},
-        {"onClickProfile", &PlayScene::onClickProfile}, {"onClickRetire", &PlayScene::onClickRetire},
-    });
+engine::ui::WidgetCallbackHandler::ClickCallback
+PlayScene::onLocateClickCallback(const std::string& callbackName) {
+    return findClickHandler<PlayScene>(this, callbackName,
+                                       {
+                                           {"onClickRethink", &PlayScene::onClickRethink},
+                                           {"onClickDecision", &PlayScene::onClickDecision},
+                                           {"onClickMusic", &PlayScene::onClickMusic},
+                                           {"onClickHint", &PlayScene::onClickHint},
+                                           {"onClickProfile", &PlayScene::onClickProfile},
+                                           {"onClickRetire", &PlayScene::onClickRetire},
+                                       });
 }
 
 std::string PlayScene::screenName() const {
     auto& game = GameManager::getInstance();
     const StageManager::StageData stage = game.getCurrentStageData();
     return format("ステージ%d_", game.getCurrentGameType()) + (stage.gender == 1 ? "男性" : "女性") +
-           std::to_string(stage.stageId) + "_" + (sectionData.type == StageManager::kSituationLine ? "LINE" : "DATE") +
-           "_" + std::to_string(sectionData.sectionId);
+           std::to_string(stage.stageId) + "_" +
+           (sectionData.type == StageManager::kSituationLine ? "LINE" : "DATE") + "_" +
+           std::to_string(sectionData.sectionId);
 }
 
 void PlayScene::onEnter() {
@@ -138,7 +146,8 @@ void PlayScene::setupOnFirstEnter() {
     shadowLayer = engine::LayerColor::create(UtilColor::getColorForHex(0, 255));
     if (shadowLayer) {
         shadowLayer->setOpacity(0);
-        if (engine::Node* container = getChildByName("container_shadow_confirm")) container->addChild(shadowLayer);
+        if (engine::Node* container = getChildByName("container_shadow_confirm"))
+            container->addChild(shadowLayer);
     }
 
     if (auto* bg = dynamic_cast<engine::Sprite*>(getChildByName("bg"))) {
@@ -146,18 +155,21 @@ void PlayScene::setupOnFirstEnter() {
         if (engine::FileUtils::isSafeContentName(sectionData.bg)) {
             bg->setTexture("Common/images/bg/" + sectionData.bg);
         } else {
-            engine::Log::error("play", "background name \"" + sectionData.bg + "\" refused; no background shown");
+            engine::Log::error("play",
+                               "background name \"" + sectionData.bg + "\" refused; no background shown");
             bg->setVisible(false);
         }
     }
     if (auto* frame = dynamic_cast<engine::Sprite*>(getChildByName("frame"))) {
         const char* gender = stage.gender == 2 ? "female" : "male";
-        frame->setTexture(game.getResourcePathWithGameType(std::string("images/play/frame_") + gender + ".png"));
+        frame->setTexture(
+            game.getResourcePathWithGameType(std::string("images/play/frame_") + gender + ".png"));
     }
     if (auto* rest = dynamic_cast<engine::ui::Text*>(getChildByName("label_rest"))) {
         rest->setString(format("%d問目", game.getCurrentSectionIndex() + 1));
     }
-    if (auto* chara = dynamic_cast<engine::Sprite*>(getChildByName("chara"))) chara->setTexture(sectionData.imagePath);
+    if (auto* chara = dynamic_cast<engine::Sprite*>(getChildByName("chara")))
+        chara->setTexture(sectionData.imagePath);
     // Face to face the character is in view: the date has places of its own.
     if (sectionData.type == StageManager::kSituationDate) {
         if (const engine::Node* places = getChildByName(kDatePlaces)) takePlaces(this, places);
@@ -203,7 +215,8 @@ void PlayScene::setupOnFirstEnter() {
         start();
         return;
     }
-    StartLayer* card = StartLayer::create(stage.name, stage.age, stage.job, stage.personality, game.getCurrentSituation());
+    StartLayer* card =
+        StartLayer::create(stage.name, stage.age, stage.job, stage.personality, game.getCurrentSituation());
     if (!card) {
         // Without its title card the question must still begin.
         engine::Log::error("play", "no start card; the question starts at once");
@@ -241,12 +254,16 @@ void PlayScene::appendItemLabel(engine::Node* bubble, std::string text) {
 
 void PlayScene::_show(engine::Node* node, const Continuation& then) {
     if (node) node->runAction(popIn());
-    if (then) runAction(engine::Sequence::create({engine::DelayTime::create(0.2f), engine::CallFunc::create(then)}));
+    if (then)
+        runAction(
+            engine::Sequence::create({engine::DelayTime::create(0.2f), engine::CallFunc::create(then)}));
 }
 
 void PlayScene::_hide(engine::Node* node, const Continuation& then) {
     if (node) node->runAction(popOut());
-    if (then) runAction(engine::Sequence::create({engine::DelayTime::create(0.2f), engine::CallFunc::create(then)}));
+    if (then)
+        runAction(
+            engine::Sequence::create({engine::DelayTime::create(0.2f), engine::CallFunc::create(then)}));
 }
 
 void PlayScene::showQuestion(const Continuation& then) { _show(getChildByName("question"), then); }
@@ -351,7 +368,8 @@ void PlayScene::onClickDecision() {
     playTap();
     state = 7;
     const size_t index = static_cast<size_t>(selectedIndex - 1);
-    const auto grade = index < sectionData.scores.size() ? sectionData.scores[index] : StageManager::kScoreBad;
+    const auto grade =
+        index < sectionData.scores.size() ? sectionData.scores[index] : StageManager::kScoreBad;
     GameManager::getInstance().addCurrentScore(grade);
     engine::Director::getInstance()->replaceScene(ResultScene::createScene(grade));
 }
@@ -372,7 +390,8 @@ void PlayScene::onClickRethink() {
 void PlayScene::onClickHint() {
     if (state != 1 || hintUsed) return;
     playTap();
-    DialogLayer* dialog = DialogLayer::create(kHintQuestion, DialogLayer::kBtnTypeCancel, DialogLayer::kBtnTypeOk);
+    DialogLayer* dialog =
+        DialogLayer::create(kHintQuestion, DialogLayer::kBtnTypeCancel, DialogLayer::kBtnTypeOk);
     if (!dialog) return;
     dialog->setOnSelect([this](DialogLayer* shown, int index) {
         shown->hide({});
@@ -390,15 +409,17 @@ void PlayScene::listenForMovie() {
         events().removeCustomEventListeners(kRewardEvent);
         events().removeCustomEventListeners(kCloseEvent);
     };
-    movieListeners_.emplace_back(events().addCustomEventListener(kRewardEvent, [this, forgetMovie](engine::EventCustom*) {
-        forgetMovie();
-        // Held until it runs; a screen that has left by then gets no hint.
-        const engine::RefPtr<PlayScene> self(this);
-        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([self] {
-            if (self->isRunning()) self->openHint();
-        });
-    }));
-    movieListeners_.emplace_back(events().addCustomEventListener(kCloseEvent, [forgetMovie](engine::EventCustom*) { forgetMovie(); }));
+    movieListeners_.emplace_back(
+        events().addCustomEventListener(kRewardEvent, [this, forgetMovie](engine::EventCustom*) {
+            forgetMovie();
+            // Held until it runs; a screen that has left by then gets no hint.
+            const engine::RefPtr<PlayScene> self(this);
+            engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([self] {
+                if (self->isRunning()) self->openHint();
+            });
+        }));
+    movieListeners_.emplace_back(
+        events().addCustomEventListener(kCloseEvent, [forgetMovie](engine::EventCustom*) { forgetMovie(); }));
 }
 
 void PlayScene::stopListeningForMovie() {
@@ -417,9 +438,11 @@ void PlayScene::openHint() {
         return;
     }
     const engine::Vec2 p1(items[0]->getPositionX(),
-                          items[2]->getPositionY() + (items[0]->getPositionY() - items[2]->getPositionY()) * 0.5f);
+                          items[2]->getPositionY() +
+                              (items[0]->getPositionY() - items[2]->getPositionY()) * 0.5f);
     const engine::Vec2 p2(items[1]->getPositionX(),
-                          items[3]->getPositionY() + (items[1]->getPositionY() - items[3]->getPositionY()) * 0.5f);
+                          items[3]->getPositionY() +
+                              (items[1]->getPositionY() - items[3]->getPositionY()) * 0.5f);
     hideItems([this, p1, p2] {
         std::vector<size_t> order{0, 1, 2, 3};
         std::random_device device("default");
@@ -449,7 +472,8 @@ void PlayScene::openHint() {
 void PlayScene::onClickRetire() {
     if (state != 1 && state != 4) return;
     playTap();
-    DialogLayer* dialog = DialogLayer::create(kRetireQuestion, DialogLayer::kBtnTypeCancel, DialogLayer::kBtnTypeOk);
+    DialogLayer* dialog =
+        DialogLayer::create(kRetireQuestion, DialogLayer::kBtnTypeCancel, DialogLayer::kBtnTypeOk);
     if (!dialog) return;
     dialog->setOnSelect([this](DialogLayer* shown, int index) {
         if (index != 1) {
@@ -467,8 +491,9 @@ void PlayScene::onClickProfile() {
     if (state != 1 && state != 4) return;
     playTap();
     const StageManager::StageData stage = GameManager::getInstance().getCurrentStageData();
-    ProfileLayer* card = ProfileLayer::create(format("Common/images/chara/%d/chara.png", stage.charaId), stage.name,
-                                              stage.age, stage.job, stage.personality, stage.profile);
+    ProfileLayer* card =
+        ProfileLayer::create(format("Common/images/chara/%d/chara.png", stage.charaId), stage.name, stage.age,
+                             stage.job, stage.personality, stage.profile);
     if (card) addChild(card);
 }
 

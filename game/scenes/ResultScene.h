@@ -12,7 +12,7 @@
 namespace engine {
 class Action;
 class Scene;
-}
+} // namespace engine
 
 // The reaction to one answer: background, character, balloon and particles
 // for the grade, the bottom rectangle, the trap turn counting, the reading
@@ -59,7 +59,7 @@ private:
     void openTrapAd();
 
     bool isFirstEnter = true;
-    engine::Action* trapAction = nullptr;  // not owned; the pending trap opening
+    engine::Action* trapAction = nullptr; // not owned; the pending trap opening
     StageManager::kScore score = StageManager::kScoreBad;
     UtilDate::TimeWithMillSecond measureStartTime{};
     bool isMeasuring = false;

@@ -21,7 +21,8 @@ engine::Scene* createScreenScene(const std::string& readerName, const std::strin
     loader.registerReader(readerName, &Reader::getInstance);
     auto* screen = dynamic_cast<Screen*>(loader.createNode(layoutPath));
     if (!screen) {
-        engine::Log::error("scene", "\"" + layoutPath + "\" gave no screen for " + readerName + "; the scene stays empty");
+        engine::Log::error("scene", "\"" + layoutPath + "\" gave no screen for " + readerName +
+                                        "; the scene stays empty");
         return scene;
     }
     if (beforeAdding) beforeAdding(screen);

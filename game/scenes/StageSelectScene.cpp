@@ -46,7 +46,8 @@ std::string charaIcon(int charaId) {
 }
 
 void setSpriteImage(engine::Node* node, const std::string& volumePath) {
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) sprite->setTexture(game().getResourcePathWithGameType(volumePath));
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(node))
+        sprite->setTexture(game().getResourcePathWithGameType(volumePath));
 }
 
 void setText(engine::Node* node, const std::string& text) {
@@ -55,10 +56,13 @@ void setText(engine::Node* node, const std::string& text) {
 
 const char* smallHeart(int score) {
     if (score < 0) return "images/stage_select/heart_small_off.png";
-    return score >= 70 ? "images/stage_select/heart_small_on_2.png" : "images/stage_select/heart_small_on_1.png";
+    return score >= 70 ? "images/stage_select/heart_small_on_2.png"
+                       : "images/stage_select/heart_small_on_1.png";
 }
 
-engine::Node* child(engine::Node* parent, const char* name) { return parent ? parent->getChildByName(name) : nullptr; }
+engine::Node* child(engine::Node* parent, const char* name) {
+    return parent ? parent->getChildByName(name) : nullptr;
+}
 
 void goToTop() {
     engine::Director::getInstance()->replaceScene(
@@ -76,8 +80,8 @@ StageSelectScene::~StageSelectScene() { forgetMovie(); }
 
 bool StageSelectScene::init() { return ReachabilityScene::init(); }
 
-engine::ui::WidgetCallbackHandler::ClickCallback StageSelectScene::onLocateClickCallback(
-    const std::string& callbackName) {
+engine::ui::WidgetCallbackHandler::ClickCallback
+StageSelectScene::onLocateClickCallback(const std::string& callbackName) {
     if (callbackName == "onClickTitle") return [this](engine::Ref*) { onClickTitle(); };
     if (callbackName == "onClickThumbnail") return [this](engine::Ref* sender) { onClickThumbnail(sender); };
     if (callbackName == "onClickDate") return [this](engine::Ref*) { onClickDate(); };
@@ -162,11 +166,13 @@ void StageSelectScene::reloadList(bool animate) {
         thumbnail->loadTextureNormal(charaIcon(stage.charaId));
         engine::Node* heartLine = thumbnail->getChildByName("heart_line");
         engine::Node* heartDate = thumbnail->getChildByName("heart_date");
-        const engine::Vec2 centre(thumbnail->getContentSize().width * 0.5f, thumbnail->getContentSize().height * 0.5f);
+        const engine::Vec2 centre(thumbnail->getContentSize().width * 0.5f,
+                                  thumbnail->getContentSize().height * 0.5f);
 
         if (!stages().isOpenStage(volume, stage.stageId)) {
             if (!thumbnail->getChildByTag(kLockTag)) {
-                engine::Sprite* lock = engine::Sprite::create(game().getResourcePathWithGameType("images/stage_select/lock.png"));
+                engine::Sprite* lock = engine::Sprite::create(
+                    game().getResourcePathWithGameType("images/stage_select/lock.png"));
                 lock->setPosition(centre);
                 thumbnail->addChild(lock, 0, kLockTag);
             }
@@ -195,17 +201,19 @@ void StageSelectScene::reloadList(bool animate) {
         }
         if (heartLine) {
             heartLine->setVisible(true);
-            setSpriteImage(heartLine, smallHeart(stages().getStageScore(volume, stage.stageId, StageManager::kSituationLine)));
+            setSpriteImage(heartLine, smallHeart(stages().getStageScore(volume, stage.stageId,
+                                                                        StageManager::kSituationLine)));
         }
         if (heartDate) {
             heartDate->setVisible(true);
-            setSpriteImage(heartDate, smallHeart(stages().getStageScore(volume, stage.stageId, StageManager::kSituationDate)));
+            setSpriteImage(heartDate, smallHeart(stages().getStageScore(volume, stage.stageId,
+                                                                        StageManager::kSituationDate)));
         }
     }
     if (withoutThumbnail > 0) {
-        engine::Log::warning("StageSelect", std::to_string(withoutThumbnail) + " of the volume's " +
-                                                std::to_string(count) +
-                                                " stages have no thumbnail in the layout and cannot be chosen");
+        engine::Log::warning("StageSelect",
+                             std::to_string(withoutThumbnail) + " of the volume's " + std::to_string(count) +
+                                 " stages have no thumbnail in the layout and cannot be chosen");
     }
 }
 
@@ -213,11 +221,14 @@ void StageSelectScene::redrawSection() {
     if (selectedStageId < 0 || !sectionNode) return;
     const auto volume = game().getCurrentGameType();
     const StageManager::StageData stage = stages().getStageData(selectedStageId);
-    setText(sectionNode->getChildByName("label_name"), stage.name + "（" + std::to_string(stage.age) + "歳）");
+    setText(sectionNode->getChildByName("label_name"),
+            stage.name + "（" + std::to_string(stage.age) + "歳）");
     setText(sectionNode->getChildByName("label_profile"), stage.profile);
-    if (auto* icon = dynamic_cast<engine::Sprite*>(sectionNode->getChildByName("thumbnail"))) icon->setTexture(charaIcon(stage.charaId));
+    if (auto* icon = dynamic_cast<engine::Sprite*>(sectionNode->getChildByName("thumbnail")))
+        icon->setTexture(charaIcon(stage.charaId));
 
-    auto drawSituation = [&](StageManager::kSituationType situation, engine::Node* button, const char* labelName) {
+    auto drawSituation = [&](StageManager::kSituationType situation, engine::Node* button,
+                             const char* labelName) {
         engine::Node* label = sectionNode->getChildByName(labelName);
         setText(label, "-点");
         engine::Node* heart = child(button, "heart");
@@ -226,7 +237,8 @@ void StageSelectScene::redrawSection() {
             return;
         }
         const int score = stages().getStageScore(volume, selectedStageId, situation);
-        setSpriteImage(heart, score >= 70 ? "images/stage_select/heart_on_2.png" : "images/stage_select/heart_on_1.png");
+        setSpriteImage(heart, score >= 70 ? "images/stage_select/heart_on_2.png"
+                                          : "images/stage_select/heart_on_1.png");
         char text[32];
         std::snprintf(text, sizeof text, "%d点", score);
         setText(label, text);
@@ -236,8 +248,8 @@ void StageSelectScene::redrawSection() {
     engine::Node* dateButton = sectionNode->getChildByName("btn_date");
     engine::Node* dateOff = sectionNode->getChildByName("date_off");
     setText(sectionNode->getChildByName("label_date_score"), "-点");
-    const bool dateLocked =
-        stages().getStageStatus(volume, selectedStageId, StageManager::kSituationDate) == StageManager::kStageLocked;
+    const bool dateLocked = stages().getStageStatus(volume, selectedStageId, StageManager::kSituationDate) ==
+                            StageManager::kStageLocked;
     if (dateOff) dateOff->setVisible(dateLocked);
     if (dateButton) dateButton->setVisible(!dateLocked);
     if (!dateLocked) drawSituation(StageManager::kSituationDate, dateButton, "label_date_score");
@@ -252,7 +264,9 @@ void StageSelectScene::hideAngel(const Continuation& then) {
         engine::MoveBy::create(0.1f, engine::Vec2(0, 10)),
         engine::DelayTime::create(0.05f),
         engine::MoveTo::create(0.1f, angelHiddenPosition),
-        engine::CallFunc::create([then] { if (then) then(); }),
+        engine::CallFunc::create([then] {
+            if (then) then();
+        }),
     }));
 }
 
@@ -265,7 +279,9 @@ void StageSelectScene::hideSection(const Continuation& then) {
         engine::MoveBy::create(0.1f, engine::Vec2(0, 10)),
         engine::DelayTime::create(0.05f),
         engine::MoveTo::create(0.1f, sectionHiddenPosition),
-        engine::CallFunc::create([then] { if (then) then(); }),
+        engine::CallFunc::create([then] {
+            if (then) then();
+        }),
     }));
 }
 
@@ -276,7 +292,9 @@ void StageSelectScene::showSection(const Continuation& then) {
     }
     sectionNode->runAction(engine::Sequence::create({
         engine::MoveTo::create(0.1f, sectionPosition),
-        engine::CallFunc::create([then] { if (then) then(); }),
+        engine::CallFunc::create([then] {
+            if (then) then();
+        }),
     }));
 }
 
@@ -370,7 +388,8 @@ void StageSelectScene::onShortcutTouch(const engine::Vec2& location) {
         const int k = m / 2 + 1;
         if (k > count) return;
         stages().openStage(volume, k);
-        stages().setStageScore(volume, k, m % 2 == 0 ? StageManager::kSituationLine : StageManager::kSituationDate, 100);
+        stages().setStageScore(volume, k,
+                               m % 2 == 0 ? StageManager::kSituationLine : StageManager::kSituationDate, 100);
         countHearts();
         reloadList(true);
         return;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Ref.h"
-#include "engine/events/EventListenerCustom.h"
 #include "engine/base/Vec2.h"
+#include "engine/events/EventListenerCustom.h"
 #include "engine/ui/WidgetCallbackHandler.h"
 #include "game/scenes/ReachabilityScene.h"
 #include "game/scenes/T_NodeReader.h"
@@ -16,7 +16,7 @@ class Scene;
 namespace ui {
 class Text;
 }
-}
+} // namespace engine
 
 // The tap count of the two hidden shortcuts; a build may pass another with
 // -DQUILLMERE_SHORTCUT_TAPS=n.

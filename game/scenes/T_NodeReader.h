@@ -23,7 +23,8 @@ public:
     }
 
     engine::Node* createNodeWithData(const engine::LayoutNodeData& data) override {
-        Screen* screen = engine::autoreleased(new (std::nothrow) Screen(), [](Screen& made) { return made.init(); });
+        Screen* screen =
+            engine::autoreleased(new (std::nothrow) Screen(), [](Screen& made) { return made.init(); });
         if (!screen) return nullptr;
         applyCommonProperties(screen, data);
         return screen;

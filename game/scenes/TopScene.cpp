@@ -1,8 +1,5 @@
 #include "game/scenes/TopScene.h"
 
-#include "game/scenes/ClickHandlers.h"
-#include "game/scenes/MusicSwitch.h"
-
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
@@ -17,6 +14,8 @@
 #include "game/app/SoundManager.h"
 #include "game/data/GameManager.h"
 #include "game/native/NativeManager.h"
+#include "game/scenes/ClickHandlers.h"
+#include "game/scenes/MusicSwitch.h"
 #include "game/scenes/SceneBuilder.h"
 #include "game/scenes/StageSelectScene.h"
 #include "game/util/Localize.h"
@@ -53,9 +52,7 @@ engine::Scene* TopScene::createScene() {
     return createScreenScene<TopScene, TopSceneReader>("TopSceneReader", kLayoutFile);
 }
 
-void TopScene::preloadPictures() {
-    engine::LayoutLoader::getInstance().preloadPictures(kLayoutFile);
-}
+void TopScene::preloadPictures() { engine::LayoutLoader::getInstance().preloadPictures(kLayoutFile); }
 
 TopScene::~TopScene() {
     if (!engine::Director::getInstance()->getEventDispatcher()) return;
@@ -125,14 +122,21 @@ void TopScene::updateBadge() {
     setText(badge->getChildByName("text"), std::to_string(count));
 }
 
-engine::ui::WidgetCallbackHandler::ClickCallback TopScene::onLocateClickCallback(const std::string& callbackName) {
-    return findClickHandler<TopScene>(this, callbackName, {
-        {"onClickMusic", &TopScene::onClickMusic},     {"onClickReview", &TopScene::onClickReview},
-        {"onClickRakuten", &TopScene::onClickRakuten}, {"onClickInfo", &TopScene::onClickInfo},
-        {"onClickDate1", &TopScene::onClickDate1},     {"onClickDate2", &TopScene::onClickDate2},
-        {"onClickDate3", &TopScene::onClickDate3},     {"onClickFriend1", &TopScene::onClickFriend1},
-        {"onClickFriend2", &TopScene::onClickFriend2}, {"onClickFriend3", &TopScene::onClickFriend3},
-    });
+engine::ui::WidgetCallbackHandler::ClickCallback
+TopScene::onLocateClickCallback(const std::string& callbackName) {
+    return findClickHandler<TopScene>(this, callbackName,
+                                      {
+                                          {"onClickMusic", &TopScene::onClickMusic},
+                                          {"onClickReview", &TopScene::onClickReview},
+                                          {"onClickRakuten", &TopScene::onClickRakuten},
+                                          {"onClickInfo", &TopScene::onClickInfo},
+                                          {"onClickDate1", &TopScene::onClickDate1},
+                                          {"onClickDate2", &TopScene::onClickDate2},
+                                          {"onClickDate3", &TopScene::onClickDate3},
+                                          {"onClickFriend1", &TopScene::onClickFriend1},
+                                          {"onClickFriend2", &TopScene::onClickFriend2},
+                                          {"onClickFriend3", &TopScene::onClickFriend3},
+                                      });
 }
 
 void TopScene::onClickStart() {
@@ -143,12 +147,30 @@ void TopScene::onClickStart() {
         engine::TransitionFade::create(0.5f, StageSelectScene::createScene(), engine::Color3B::black()));
 }
 
-void TopScene::onClickDate1() { GameManager::getInstance().setGameType(StageManager::kDate1); onClickStart(); }
-void TopScene::onClickDate2() { GameManager::getInstance().setGameType(StageManager::kDate2); onClickStart(); }
-void TopScene::onClickDate3() { GameManager::getInstance().setGameType(StageManager::kDate3); onClickStart(); }
-void TopScene::onClickFriend1() { GameManager::getInstance().setGameType(StageManager::kFriend1); onClickStart(); }
-void TopScene::onClickFriend2() { GameManager::getInstance().setGameType(StageManager::kFriend2); onClickStart(); }
-void TopScene::onClickFriend3() { GameManager::getInstance().setGameType(StageManager::kFriend3); onClickStart(); }
+void TopScene::onClickDate1() {
+    GameManager::getInstance().setGameType(StageManager::kDate1);
+    onClickStart();
+}
+void TopScene::onClickDate2() {
+    GameManager::getInstance().setGameType(StageManager::kDate2);
+    onClickStart();
+}
+void TopScene::onClickDate3() {
+    GameManager::getInstance().setGameType(StageManager::kDate3);
+    onClickStart();
+}
+void TopScene::onClickFriend1() {
+    GameManager::getInstance().setGameType(StageManager::kFriend1);
+    onClickStart();
+}
+void TopScene::onClickFriend2() {
+    GameManager::getInstance().setGameType(StageManager::kFriend2);
+    onClickStart();
+}
+void TopScene::onClickFriend3() {
+    GameManager::getInstance().setGameType(StageManager::kFriend3);
+    onClickStart();
+}
 
 void TopScene::onClickMusic() {
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
@@ -169,14 +191,17 @@ void TopScene::onClickRakuten() {
         NativeManager::openRakutenPortal();
         return;
     }
-    movieListeners_.emplace_back(events().addCustomEventListener(kRewardEvent, [this](engine::EventCustom*) { onMovieReward(); }));
-    movieListeners_.emplace_back(events().addCustomEventListener(kCloseEvent, [this](engine::EventCustom*) { onMovieClose(); }));
+    movieListeners_.emplace_back(
+        events().addCustomEventListener(kRewardEvent, [this](engine::EventCustom*) { onMovieReward(); }));
+    movieListeners_.emplace_back(
+        events().addCustomEventListener(kCloseEvent, [this](engine::EventCustom*) { onMovieClose(); }));
     SoundManager::getInstance().stopBgm();
     NativeManager::showMovieReward();
 }
 
 void TopScene::listenForPortalClose() {
-    auto* listener = engine::EventListenerCustom::create(kPortalCloseEvent, [this](engine::EventCustom*) { onPortalClose(); });
+    auto* listener = engine::EventListenerCustom::create(kPortalCloseEvent,
+                                                         [this](engine::EventCustom*) { onPortalClose(); });
     events().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
@@ -184,8 +209,9 @@ void TopScene::onMovieReward() {
     events().removeCustomEventListeners(kRewardEvent);
     SoundManager::getInstance().playBgm();
     listenForPortalClose();
-    runAction(engine::Sequence::create({engine::DelayTime::create(0.5f),
-                                        engine::CallFunc::create([] { NativeManager::openRakutenPortal(); })}));
+    runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::CallFunc::create([] {
+                                            NativeManager::openRakutenPortal();
+                                        })}));
 }
 
 void TopScene::onMovieClose() {
@@ -195,5 +221,6 @@ void TopScene::onMovieClose() {
 
 void TopScene::onPortalClose() {
     events().removeCustomEventListeners(kPortalCloseEvent);
-    runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { updateBadge(); })}));
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { updateBadge(); })}));
 }

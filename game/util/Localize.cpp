@@ -13,9 +13,7 @@ std::map<std::string, std::string>& table() {
     return pairs;
 }
 
-std::string languageCode() {
-    return NativeManager::getLanguageCode();
-}
+std::string languageCode() { return NativeManager::getLanguageCode(); }
 
 std::string fileNameFor(const std::string& code) {
     if (code == kJapanese) {
@@ -44,7 +42,8 @@ std::string withNewlineEscapes(const std::string& value) {
 std::string Localize::getString(const std::string& key) {
     auto& pairs = table();
     if (pairs.empty()) {
-        const std::string text = engine::FileUtils::getInstance().getStringFromFile(fileNameFor(languageCode()));
+        const std::string text =
+            engine::FileUtils::getInstance().getStringFromFile(fileNameFor(languageCode()));
         if (text.empty()) {
             return {};
         }
@@ -84,6 +83,4 @@ std::map<std::string, std::string> Localize::parse(const std::string& text) {
     return pairs;
 }
 
-void Localize::reset() {
-    table().clear();
-}
+void Localize::reset() { table().clear(); }

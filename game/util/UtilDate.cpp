@@ -2,16 +2,16 @@
 
 #include "engine/platform/Log.h"
 
-#include <sys/time.h>
-
 #include <array>
 #include <cstdio>
+#include <sys/time.h>
 #include <tuple>
 
 namespace {
 
-constexpr std::array<const char*, 12> kMonths{"January", "February", "March",     "April",   "May",      "June",
-                                              "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonths{"January",   "February", "March",    "April",
+                                              "May",       "June",     "July",     "August",
+                                              "September", "October",  "November", "December"};
 constexpr std::array<const char*, 12> kMonthsShort{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr int kMaxDateFields = 4;
@@ -34,9 +34,7 @@ std::string format(const char* pattern, int a, int b) {
     return text;
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Accepts "%%" and integer conversions with flags and a width of at most two
 // digits; counts the conversions. Anything else is refused.
@@ -85,19 +83,19 @@ std::string UtilDate::getString(time_t time, const char* pattern) {
         return {};
     }
     const std::tm local = localTime(time);
-    const int needed = std::snprintf(nullptr, 0, pattern, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+    const int needed =
+        std::snprintf(nullptr, 0, pattern, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
     if (needed < 0) {
         return {};
     }
     std::string text(static_cast<size_t>(needed) + 1, '\0');
-    std::snprintf(text.data(), text.size(), pattern, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+    std::snprintf(text.data(), text.size(), pattern, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                  local.tm_min);
     text.resize(static_cast<size_t>(needed));
     return text;
 }
 
-int UtilDate::getDay(time_t time) {
-    return localTime(time).tm_mday;
-}
+int UtilDate::getDay(time_t time) { return localTime(time).tm_mday; }
 
 std::string UtilDate::getMonthEnglsh(time_t time) {
     return kMonths[static_cast<size_t>(localTime(time).tm_mon)];

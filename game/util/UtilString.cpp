@@ -28,7 +28,8 @@ std::string localizedDirectory() {
     }
     const auto& files = engine::FileUtils::getInstance();
     const std::string english = files.fullPathForFilename("en.lproj");
-    if (!english.empty() && files.isDirectoryExist(english) && files.isFileExist(english + "/Localizable.strings")) {
+    if (!english.empty() && files.isDirectoryExist(english) &&
+        files.isFileExist(english + "/Localizable.strings")) {
         return "en.lproj";
     }
     return "ja.lproj";

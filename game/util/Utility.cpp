@@ -6,8 +6,8 @@ namespace {
 
 engine::Label* createWrappedLabel(const std::string& text, const char* fontFile, float fontSize, float width,
                                   const engine::Color4B& color) {
-    engine::Label* label = engine::Label::createWithTTF(text, fontFile, fontSize, engine::Size(),
-                                                        engine::TextHAlignment::Left, engine::TextVAlignment::Top);
+    engine::Label* label = engine::Label::createWithTTF(
+        text, fontFile, fontSize, engine::Size(), engine::TextHAlignment::Left, engine::TextVAlignment::Top);
     if (!label) {
         return nullptr;
     }

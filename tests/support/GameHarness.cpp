@@ -65,7 +65,8 @@ void GameHarness::writeStageFile(const std::string& text) const {
 }
 
 std::string GameHarness::sampleDocument() {
-    std::ifstream file(sourceDir() + "/resources/server/kw-json-bucket/date/quillmere_sample.json", std::ios::binary);
+    std::ifstream file(sourceDir() + "/resources/server/kw-json-bucket/date/quillmere_sample.json",
+                       std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();

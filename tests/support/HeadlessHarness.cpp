@@ -59,7 +59,7 @@ void HeadlessHarness::advance(double seconds) {
     // Each step is measured against what was really fed (floats), so the
     // steps add up to the target instead of drifting a frame's worth.
     const double target = fedTime_ + seconds;
-    constexpr int kMaxFrames = 60 * 60 * 60;  // an hour of frames at most
+    constexpr int kMaxFrames = 60 * 60 * 60; // an hour of frames at most
     for (int frame = 0; frame < kMaxFrames; ++frame) {
         const double left = target - fedTime_;
         if (left <= 1e-9) break;
@@ -81,8 +81,12 @@ bool HeadlessHarness::runUntil(const std::function<bool()>& condition, double re
 
 void HeadlessHarness::press(const engine::Vec2& designPoint) { dispatcher().dispatchTouchBegan(designPoint); }
 void HeadlessHarness::move(const engine::Vec2& designPoint) { dispatcher().dispatchTouchMoved(designPoint); }
-void HeadlessHarness::release(const engine::Vec2& designPoint) { dispatcher().dispatchTouchEnded(designPoint); }
-void HeadlessHarness::cancel(const engine::Vec2& designPoint) { dispatcher().dispatchTouchCancelled(designPoint); }
+void HeadlessHarness::release(const engine::Vec2& designPoint) {
+    dispatcher().dispatchTouchEnded(designPoint);
+}
+void HeadlessHarness::cancel(const engine::Vec2& designPoint) {
+    dispatcher().dispatchTouchCancelled(designPoint);
+}
 
 void HeadlessHarness::tap(const engine::Vec2& designPoint) {
     press(designPoint);

@@ -1,25 +1,24 @@
 #include "LocalHttpsServer.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <netinet/in.h>
 #include <openssl/bn.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
-
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-#include <pthread.h>
-#include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
+#include <sys/socket.h>
 
 namespace {
 
@@ -34,9 +33,7 @@ using KeyPtr = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
 using CertPtr = std::unique_ptr<X509, Deleter<X509, X509_free>>;
 using BioPtr = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
 
-[[noreturn]] void fail(const std::string& what) {
-    throw std::runtime_error("LocalHttpsServer: " + what);
-}
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error("LocalHttpsServer: " + what); }
 
 std::string bioText(BIO* bio) {
     char* data = nullptr;
@@ -74,12 +71,18 @@ std::string writeTemporaryFile(const std::string& content) {
 
 std::string reasonPhrase(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -95,10 +98,10 @@ LocalHttpsServer::Certificate LocalHttpsServer::Certificate::generate(const std:
     X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 7 * 24 * 3600);
     X509_set_pubkey(certificate.get(), key.get());
     X509_NAME* name = X509_get_subject_name(certificate.get());
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("quillmere tests"), -1,
-                               -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("quillmere test server"), -1, -1,
-                               0);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("quillmere tests"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("quillmere test server"), -1, -1, 0);
     X509_set_issuer_name(certificate.get(), name);
     addExtension(certificate.get(), NID_basic_constraints, "critical,CA:TRUE");
     addExtension(certificate.get(), NID_key_usage, "critical,digitalSignature,keyCertSign");
@@ -185,8 +188,7 @@ public:
     // Until the peer closes the connection or the server stops.
     void holdOpen() {
         char buffer[256];
-        while (readSome(buffer, sizeof buffer) > 0) {
-        }
+        while (readSome(buffer, sizeof buffer) > 0) {}
     }
 
 private:
@@ -229,10 +231,12 @@ LocalHttpsServer::LocalHttpsServer(Transport transport, Certificate certificate)
         ssl_->context = SSL_CTX_new(TLS_server_method());
         BioPtr certificateBio(BIO_new_mem_buf(certificate.certificatePem.data(),
                                               static_cast<int>(certificate.certificatePem.size())));
-        BioPtr keyBio(BIO_new_mem_buf(certificate.privateKeyPem.data(), static_cast<int>(certificate.privateKeyPem.size())));
+        BioPtr keyBio(BIO_new_mem_buf(certificate.privateKeyPem.data(),
+                                      static_cast<int>(certificate.privateKeyPem.size())));
         CertPtr x509(PEM_read_bio_X509(certificateBio.get(), nullptr, nullptr, nullptr));
         KeyPtr key(PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, nullptr));
-        if (ssl_->context == nullptr || !x509 || !key || SSL_CTX_use_certificate(ssl_->context, x509.get()) != 1 ||
+        if (ssl_->context == nullptr || !x509 || !key ||
+            SSL_CTX_use_certificate(ssl_->context, x509.get()) != 1 ||
             SSL_CTX_use_PrivateKey(ssl_->context, key.get()) != 1) {
             fail("cannot set up TLS");
         }
@@ -246,16 +250,15 @@ LocalHttpsServer::LocalHttpsServer(Transport transport, Certificate certificate)
     address.sin_port = 0;
     socklen_t length = sizeof address;
     if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, 16) != 0 || ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::listen(listenFd_, 16) != 0 ||
+        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         fail("cannot listen on 127.0.0.1");
     }
     port_ = ntohs(address.sin_port);
     acceptThread_ = std::thread([this] { acceptLoop(); });
 }
 
-LocalHttpsServer::~LocalHttpsServer() {
-    stop();
-}
+LocalHttpsServer::~LocalHttpsServer() { stop(); }
 
 void LocalHttpsServer::stop() {
     if (stopped_) return;

@@ -25,7 +25,8 @@ public:
     };
     enum class Transport { Tls, Plain };
 
-    explicit LocalHttpsServer(Transport transport = Transport::Tls, Certificate certificate = Certificate::generate());
+    explicit LocalHttpsServer(Transport transport = Transport::Tls,
+                              Certificate certificate = Certificate::generate());
     ~LocalHttpsServer();
     LocalHttpsServer(const LocalHttpsServer&) = delete;
     LocalHttpsServer& operator=(const LocalHttpsServer&) = delete;

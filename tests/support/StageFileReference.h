@@ -57,10 +57,9 @@ inline StageFileReading read(const std::string& text) {
     if (!document.IsObject()) return reading;
     const rapidjson::Value& root = document;
     for (size_t slot = 0; slot < StageFileReading::kSlots; ++slot) {
-        const std::string name =
-            slot < static_cast<size_t>(StageManager::kGameTypeCount)
-                ? StageManager::getDataName(static_cast<StageManager::kGameType>(slot))
-                : "";
+        const std::string name = slot < static_cast<size_t>(StageManager::kGameTypeCount)
+                                     ? StageManager::getDataName(static_cast<StageManager::kGameType>(slot))
+                                     : "";
         const auto member = root.FindMember(name.c_str());
         if (member == root.MemberEnd() || !member->value.IsArray()) continue;
         for (const auto& element : member->value.GetArray()) reading.volumes[slot].push_back(stage(element));
@@ -76,8 +75,8 @@ inline bool sameSections(const StageManager::SectionMap& a, const StageManager::
         for (size_t i = 0; i < list.size(); ++i) {
             const auto& x = list[i];
             const auto& y = other->second[i];
-            if (x.sectionId != y.sectionId || x.type != y.type || x.imagePath != y.imagePath || x.bg != y.bg ||
-                x.question != y.question || x.answers != y.answers || x.scores != y.scores) {
+            if (x.sectionId != y.sectionId || x.type != y.type || x.imagePath != y.imagePath ||
+                x.bg != y.bg || x.question != y.question || x.answers != y.answers || x.scores != y.scores) {
                 return false;
             }
         }
@@ -86,9 +85,9 @@ inline bool sameSections(const StageManager::SectionMap& a, const StageManager::
 }
 
 inline bool sameStage(const StageManager::StageData& a, const StageManager::StageData& b) {
-    return a.stageId == b.stageId && a.charaId == b.charaId && a.firstOpen == b.firstOpen && a.name == b.name &&
-           a.profile == b.profile && a.gender == b.gender && a.age == b.age && a.job == b.job &&
-           a.personality == b.personality && sameSections(a.sections, b.sections);
+    return a.stageId == b.stageId && a.charaId == b.charaId && a.firstOpen == b.firstOpen &&
+           a.name == b.name && a.profile == b.profile && a.gender == b.gender && a.age == b.age &&
+           a.job == b.job && a.personality == b.personality && sameSections(a.sections, b.sections);
 }
 
 // "" when both readings hold the same; else what differs first.

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "BubbleLayout.h"
+#include "TextMeasure.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "BubbleLayout.h"
-#include "TextMeasure.h"
 
 // How the play screen sets the text of a speech bubble, measured: one label
 // at the bubble font's size, as wide as the bubble less a side margin, the
@@ -26,7 +26,7 @@ public:
 
     struct Result {
         std::vector<std::string> lines;
-        int room = 0;  // lines the bubble holds
+        int room = 0; // lines the bubble holds
         bool fits = false;
     };
 
@@ -39,7 +39,8 @@ public:
         Result result;
         result.lines = measure.wrap(text, labelWidth(bubble));
         const float lineHeight = measure.lineHeight();
-        result.room = lineHeight > 0 ? std::min(kMaxLines, static_cast<int>(textRoom(bubble) / lineHeight)) : 0;
+        result.room =
+            lineHeight > 0 ? std::min(kMaxLines, static_cast<int>(textRoom(bubble) / lineHeight)) : 0;
         result.fits = static_cast<int>(result.lines.size()) <= result.room;
         return result;
     }

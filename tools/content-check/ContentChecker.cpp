@@ -1,39 +1,39 @@
 #include "ContentChecker.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
-#include <cstdint>
-#include <cstdio>
-#include <iterator>
-#include <optional>
-#include <map>
-#include <set>
-
 #include "BubbleLayout.h"
 #include "BubbleTextFit.h"
 #include "ResourceFinder.h"
 #include "TextMeasure.h"
 #include "engine/layout/LayoutParser.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 
 namespace {
 
 using Value = rapidjson::Value;
 
-const char* const kVolumes[] = {"data_date_1", "data_date_2", "data_date_3",
+const char* const kVolumes[] = {"data_date_1",   "data_date_2",   "data_date_3",
                                 "data_friend_1", "data_friend_2", "data_friend_3"};
 // Each volume's own resource folder, in the same order.
 const char* const kVolumeDirs[] = {"Date1", "Date2", "Date3", "Friend1", "Friend2", "Friend3"};
 // Where the game's stage select screen of a volume lies below a resource root.
 const char* const kStageSelectLayout = "layouts/%s/scenes/StageSelectScene.csb";
 
-const char* const kStatusIntegers[] = {"trap_count", "review_count", "interstitial_count", "cpe_stage_id",
-                                       "trap_on", "use_other_rectangle_id", "use_rakuten",
-                                       "admob_ratio", "five_ratio", "adg_ratio",
-                                       "trap_admob_ratio", "trap_five_ratio", "trap_adg_ratio"};
+const char* const kStatusIntegers[] = {"trap_count",    "review_count",     "interstitial_count",
+                                       "cpe_stage_id",  "trap_on",          "use_other_rectangle_id",
+                                       "use_rakuten",   "admob_ratio",      "five_ratio",
+                                       "adg_ratio",     "trap_admob_ratio", "trap_five_ratio",
+                                       "trap_adg_ratio"};
 const char* const kSwitches[] = {"trap_on", "use_other_rectangle_id", "use_rakuten"};
 
 const char* const kStageIntegers[] = {"stageId", "charaId", "first_open", "gender", "age"};
@@ -70,7 +70,8 @@ std::pair<int, int> lineAndColumn(const std::string& text, std::size_t offset) {
 
 class Run {
 public:
-    Run(const ResourceFinder& resources, const TextMeasure* measure) : resources_(resources), measure_(measure) {}
+    Run(const ResourceFinder& resources, const TextMeasure* measure)
+        : resources_(resources), measure_(measure) {}
 
     void document(const Value& root);
     std::vector<ContentFinding> findings;
@@ -83,8 +84,12 @@ private:
         std::string place;
     };
 
-    void report(const std::string& place, const std::string& message) { findings.push_back({place, message}); }
-    void warn(const std::string& place, const std::string& message) { findings.push_back({place, message, true}); }
+    void report(const std::string& place, const std::string& message) {
+        findings.push_back({place, message});
+    }
+    void warn(const std::string& place, const std::string& message) {
+        findings.push_back({place, message, true});
+    }
 
     void repeatedMembers(const std::string& place, const Value& object);
     void unreadMembers(const std::string& place, const Value& object, const std::set<std::string>& known);
@@ -96,7 +101,8 @@ private:
     StageInfo stage(const char* volume, int position, const Value& stage);
     void section(const std::string& stagePlace, int position, const Value& section, std::set<int>& sectionIds,
                  int counts[3]);
-    void fits(const std::string& place, const char* what, const std::string& text, const BubbleLayout::Bubble& bubble);
+    void fits(const std::string& place, const char* what, const std::string& text,
+              const BubbleLayout::Bubble& bubble);
     void stageIds(const char* volume, const std::vector<StageInfo>& stages);
     void opening(const char* volume, const std::vector<StageInfo>& stages);
     void thumbnailRoom(size_t volumeIndex, size_t stageCount);
@@ -110,7 +116,8 @@ void Run::repeatedMembers(const std::string& place, const Value& object) {
     std::set<std::string> seen;
     for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
         const std::string key(it->name.GetString(), it->name.GetStringLength());
-        if (!seen.insert(key).second) report(place, quoted(key) + " appears twice; the game reads the first one");
+        if (!seen.insert(key).second)
+            report(place, quoted(key) + " appears twice; the game reads the first one");
     }
 }
 
@@ -177,7 +184,8 @@ void Run::settings(const Value& root) {
     for (const char* key : kSwitches) {
         const auto it = values.find(key);
         if (it != values.end() && it->second != 0 && it->second != 1) {
-            report(place, quoted(key) + " is " + std::to_string(it->second) + ": only 1 switches it on, write 1 or 0");
+            report(place, quoted(key) + " is " + std::to_string(it->second) +
+                              ": only 1 switches it on, write 1 or 0");
         }
     }
     if (const Value* link = text(place, status, "share_link")) {
@@ -231,8 +239,9 @@ void Run::trapTimings(const Value& root) {
         const double bound = entry["avarage"].GetDouble();
         for (std::size_t j = 0; j < bounds.size(); ++j) {
             if (bounds[j] <= bound) {
-                report(place, "is never used: entry " + std::to_string(j + 1) +
-                                  " has a bound no larger and is checked first (list the largest bound first)");
+                report(place,
+                       "is never used: entry " + std::to_string(j + 1) +
+                           " has a bound no larger and is checked first (list the largest bound first)");
                 break;
             }
         }
@@ -251,13 +260,14 @@ void Run::fits(const std::string& place, const char* what, const std::string& va
         return;
     }
     if (BubbleTextFit::hasWidow(fitted.lines)) {
-        warn(place, std::string(what) + " leaves \"" + fitted.lines.back() + "\" alone on the last line of the " +
-                        bubble.name + ": reword it or break the line earlier with \\n");
+        warn(place, std::string(what) + " leaves \"" + fitted.lines.back() +
+                        "\" alone on the last line of the " + bubble.name +
+                        ": reword it or break the line earlier with \\n");
     }
 }
 
-void Run::section(const std::string& stagePlace, int position, const Value& section, std::set<int>& sectionIds,
-                  int counts[3]) {
+void Run::section(const std::string& stagePlace, int position, const Value& section,
+                  std::set<int>& sectionIds, int counts[3]) {
     std::string place = stagePlace + ", section #" + std::to_string(position);
     if (!section.IsObject()) {
         report(place, "must be an object, not " + typeName(section));
@@ -300,7 +310,8 @@ void Run::section(const std::string& stagePlace, int position, const Value& sect
         const std::string answerKey = "text_answer_" + std::to_string(n);
         const std::string scoreKey = "score" + std::to_string(n);
         if (const Value* answer = text(place, section, answerKey.c_str())) {
-            if (!answers.insert(answer->GetString()).second) report(place, quoted(answerKey) + " repeats an earlier answer");
+            if (!answers.insert(answer->GetString()).second)
+                report(place, quoted(answerKey) + " repeats an earlier answer");
             fits(place, quoted(answerKey).c_str(), answer->GetString(), BubbleLayout::kAnswer);
         }
         const Value* score = integer(place, section, scoreKey.c_str());
@@ -315,8 +326,9 @@ void Run::section(const std::string& stagePlace, int position, const Value& sect
         }
     }
     if (graded && good == 0) report(place, "no answer is graded 2: every question needs a good answer");
-    unreadMembers(place, section, {"sectionId", "type", "bg", "text_question", "text_answer_1", "text_answer_2",
-                                   "text_answer_3", "text_answer_4", "score1", "score2", "score3", "score4"});
+    unreadMembers(place, section,
+                  {"sectionId", "type", "bg", "text_question", "text_answer_1", "text_answer_2",
+                   "text_answer_3", "text_answer_4", "score1", "score2", "score3", "score4"});
 }
 
 Run::StageInfo Run::stage(const char* volume, int position, const Value& stage) {
@@ -343,18 +355,21 @@ Run::StageInfo Run::stage(const char* volume, int position, const Value& stage) 
     if (values.count("first_open")) {
         info.firstOpen = values["first_open"] == 1;
         if (values["first_open"] != 0 && values["first_open"] != 1) {
-            report(place, "\"first_open\" is " + std::to_string(values["first_open"]) + ": write 1 (open) or 0");
+            report(place,
+                   "\"first_open\" is " + std::to_string(values["first_open"]) + ": write 1 (open) or 0");
         }
     }
     if (values.count("gender")) {
         info.gender = values["gender"];
         if (info.gender != 1 && info.gender != 2) report(place, "\"gender\" must be 1 (male) or 2 (female)");
     }
-    if (values.count("age") && values["age"] <= 0) report(place, "\"age\" must be a positive number of years");
+    if (values.count("age") && values["age"] <= 0)
+        report(place, "\"age\" must be a positive number of years");
     if (values.count("charaId")) {
         const int chara = values["charaId"];
         const auto [owner, fresh] = charaOwners_.emplace(chara, place);
-        if (!fresh) report(place, "charaId " + std::to_string(chara) + " is already the picture of " + owner->second);
+        if (!fresh)
+            report(place, "charaId " + std::to_string(chara) + " is already the picture of " + owner->second);
         for (const char* picture : kPictures) {
             const std::string path = "Common/images/chara/" + std::to_string(chara) + "/" + picture;
             if (!resources_.exists(path)) report(place, "the resources have no " + path);
@@ -362,8 +377,9 @@ Run::StageInfo Run::stage(const char* volume, int position, const Value& stage) 
     }
     const auto sections = stage.FindMember("section");
     if (sections == stage.MemberEnd() || !sections->value.IsArray()) {
-        report(place, sections == stage.MemberEnd() ? "\"section\" is missing"
-                                                    : "\"section\" must be an array, not " + typeName(sections->value));
+        report(place, sections == stage.MemberEnd()
+                          ? "\"section\" is missing"
+                          : "\"section\" must be an array, not " + typeName(sections->value));
     } else {
         std::set<int> sectionIds;
         int counts[3] = {0, 0, 0};
@@ -384,7 +400,8 @@ void Run::stageIds(const char* volume, const std::vector<StageInfo>& stages) {
     std::set<int> ids;
     for (const StageInfo& s : stages) {
         if (s.id == -1) continue;
-        if (!ids.insert(s.id).second) report(s.place, "stageId " + std::to_string(s.id) + " is used twice in the volume");
+        if (!ids.insert(s.id).second)
+            report(s.place, "stageId " + std::to_string(s.id) + " is used twice in the volume");
     }
     const int count = static_cast<int>(stages.size());
     for (int id = 1; id <= count; ++id) {
@@ -395,8 +412,8 @@ void Run::stageIds(const char* volume, const std::vector<StageInfo>& stages) {
     }
     for (const StageInfo& s : stages) {
         if (s.id != -1 && (s.id < 1 || s.id > count)) {
-            report(s.place, "stageId " + std::to_string(s.id) + " lies outside 1 to " + std::to_string(count) +
-                                ": the stage select screen never shows it");
+            report(s.place, "stageId " + std::to_string(s.id) + " lies outside 1 to " +
+                                std::to_string(count) + ": the stage select screen never shows it");
         }
     }
 }
@@ -406,7 +423,7 @@ void Run::stageIds(const char* volume, const std::vector<StageInfo>& stages) {
 void Run::opening(const char* volume, const std::vector<StageInfo>& stages) {
     std::map<int, const StageInfo*> byId;
     for (const StageInfo& s : stages) {
-        if (s.id != -1) byId[s.id] = &s;  // a later record with the same id wins, as in the game
+        if (s.id != -1) byId[s.id] = &s; // a later record with the same id wins, as in the game
     }
     std::set<int> open;
     for (const auto& [id, s] : byId) {
@@ -462,9 +479,9 @@ void Run::thumbnailRoom(size_t volumeIndex, size_t stageCount) {
         const std::string unseen = stageCount == room + 1 ? "stage " + std::to_string(stageCount)
                                                           : "stages " + std::to_string(room + 1) + " to " +
                                                                 std::to_string(stageCount);
-        report(kVolumes[volumeIndex], "has " + std::to_string(stageCount) + " stages, but its stage select screen (" +
-                                          relative + ") has thumbnails for " + std::to_string(room) + ": " + unseen +
-                                          " can never be chosen");
+        report(kVolumes[volumeIndex],
+               "has " + std::to_string(stageCount) + " stages, but its stage select screen (" + relative +
+                   ") has thumbnails for " + std::to_string(room) + ": " + unseen + " can never be chosen");
     }
 }
 
@@ -500,7 +517,7 @@ void Run::document(const Value& root) {
     unreadMembers("", root, known);
 }
 
-}  // namespace
+} // namespace
 
 ContentChecker::ContentChecker(const ResourceFinder& resources, const TextMeasure* measure)
     : resources_(resources), measure_(measure) {}
@@ -511,8 +528,8 @@ std::vector<ContentFinding> ContentChecker::check(const std::string& documentTex
                                                                                       documentText.size());
     if (doc.HasParseError()) {
         const auto [line, column] = lineAndColumn(documentText, doc.GetErrorOffset());
-        return {{"", "JSON syntax error at line " + std::to_string(line) + ", column " + std::to_string(column) +
-                         ": " + rapidjson::GetParseError_En(doc.GetParseError())}};
+        return {{"", "JSON syntax error at line " + std::to_string(line) + ", column " +
+                         std::to_string(column) + ": " + rapidjson::GetParseError_En(doc.GetParseError())}};
     }
     if (!doc.IsObject()) return {{"", "the document must be a JSON object, not " + typeName(doc)}};
     Run run(resources_, measure_);

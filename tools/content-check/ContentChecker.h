@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ContentFinding.h"
+
 #include <string>
 #include <vector>
-
-#include "ContentFinding.h"
 
 class ResourceFinder;
 class TextMeasure;

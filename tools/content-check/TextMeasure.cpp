@@ -16,7 +16,8 @@ std::unique_ptr<TextMeasure> TextMeasure::create(const std::string& fontFile, in
     return std::unique_ptr<TextMeasure>(new TextMeasure(label, resolved));
 }
 
-TextMeasure::TextMeasure(engine::Label* label, std::string fontFile) : label_(label), fontFile_(std::move(fontFile)) {}
+TextMeasure::TextMeasure(engine::Label* label, std::string fontFile)
+    : label_(label), fontFile_(std::move(fontFile)) {}
 
 TextMeasure::~TextMeasure() { label_->release(); }
 

@@ -29,6 +29,6 @@ public:
 private:
     TextMeasure(engine::Label* label, std::string fontFile);
 
-    engine::Label* label_;  // retained
+    engine::Label* label_; // retained
     std::string fontFile_;
 };

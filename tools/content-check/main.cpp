@@ -2,17 +2,17 @@
 // Exit code 0 when it is clean (warnings at most), 1 with problems, 2 when it
 // cannot be read.
 
+#include "BubbleLayout.h"
+#include "ContentChecker.h"
+#include "ResourceFinder.h"
+#include "TextMeasure.h"
+
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "BubbleLayout.h"
-#include "ContentChecker.h"
-#include "ResourceFinder.h"
-#include "TextMeasure.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ bool readFile(const std::string& path, std::string& text) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> roots;
@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     }
     if (font.empty()) font = BubbleLayout::kFont;
     const std::unique_ptr<TextMeasure> measure = TextMeasure::create(font, BubbleLayout::kFontSize);
-    if (!measure) std::cerr << file << ": warning: no font to measure with (" << font << "); text length not checked\n";
+    if (!measure)
+        std::cerr << file << ": warning: no font to measure with (" << font << "); text length not checked\n";
 
     const ResourceFinder resources(roots);
     const std::vector<ContentFinding> findings = ContentChecker(resources, measure.get()).check(text);

@@ -1,8 +1,8 @@
 #include "engine/plugins/five/FiveAd.h"
 
-#include <utility>
-
 #include "engine/platform/Log.h"
+
+#include <utility>
 
 namespace engine {
 
@@ -33,12 +33,8 @@ void FiveAd::enableLoading(bool enabled) {
     host->enableLoading(enabled);
 }
 
-void FiveAd::setHost(std::shared_ptr<FiveAdHost> host) {
-    currentHost() = std::move(host);
-}
+void FiveAd::setHost(std::shared_ptr<FiveAdHost> host) { currentHost() = std::move(host); }
 
-std::shared_ptr<FiveAdHost> FiveAd::getHost() {
-    return currentHost();
-}
+std::shared_ptr<FiveAdHost> FiveAd::getHost() { return currentHost(); }
 
 } // namespace engine

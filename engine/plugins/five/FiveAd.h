@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/plugins/five/FiveAdConfig.h"
 #include "engine/plugins/five/FiveAdHost.h"
+
+#include <memory>
 
 namespace engine {
 

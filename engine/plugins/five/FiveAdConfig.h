@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/plugins/five/FiveAdFormat.h"
+
 #include <set>
 #include <string>
-
-#include "engine/plugins/five/FiveAdFormat.h"
 
 namespace engine {
 

@@ -20,17 +20,11 @@ void FiveAdCustomLayout::loadAd() {
     if (slot_) slot_->loadAd();
 }
 
-int FiveAdCustomLayout::getState() const {
-    return slot_ ? slot_->getState() : kStateNotLoaded;
-}
+int FiveAdCustomLayout::getState() const { return slot_ ? slot_->getState() : kStateNotLoaded; }
 
-int FiveAdCustomLayout::getWidth() const {
-    return slot_ ? slot_->getWidth() : 0;
-}
+int FiveAdCustomLayout::getWidth() const { return slot_ ? slot_->getWidth() : 0; }
 
-int FiveAdCustomLayout::getHeight() const {
-    return slot_ ? slot_->getHeight() : 0;
-}
+int FiveAdCustomLayout::getHeight() const { return slot_ ? slot_->getHeight() : 0; }
 
 void FiveAdCustomLayout::add(int x, int y) {
     if (!slot_) return;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/plugins/five/FiveAdHostSlot.h"
 #include "engine/plugins/five/FiveAdInterface.h"
+
+#include <memory>
+#include <string>
 
 namespace engine {
 

@@ -2,15 +2,14 @@
 #include "engine/render/Image.h"
 
 #include <gtest/gtest.h>
-
 #include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 extern char** environ;
@@ -52,7 +51,9 @@ protected:
 TEST_F(DesktopProgramTest, HeadlessRunReachesTheTopScreenAndWritesItsPicture) {
     const fs::path picture = dir_ / "top.png";
     const fs::path data = dir_ / "data";
-    ASSERT_EQ(runProgram({"--headless", "--frames", "240", "--screenshot", picture.string(), "--data-dir", data.string()}), 0);
+    ASSERT_EQ(runProgram({"--headless", "--frames", "240", "--screenshot", picture.string(), "--data-dir",
+                          data.string()}),
+              0);
 
     const std::string png = readFile(picture);
     ASSERT_GT(png.size(), 24u);

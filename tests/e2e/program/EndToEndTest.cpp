@@ -28,8 +28,10 @@ protected:
         fs::create_directories(data_);
     }
     void TearDown() override {
-        if (!HasFailure()) fs::remove_all(root_);
-        else std::fprintf(stderr, "kept %s for a look\n", root_.c_str());
+        if (!HasFailure())
+            fs::remove_all(root_);
+        else
+            std::fprintf(stderr, "kept %s for a look\n", root_.c_str());
     }
 
     ProgramRunner::Result play(const std::vector<std::string>& extra, const LocalHttpsServer* server,
@@ -50,9 +52,7 @@ protected:
 };
 
 // "e/n" written by a screen for e hearts of n.
-std::string hearts(int earned, int offered) {
-    return std::to_string(earned) + "/" + std::to_string(offered);
-}
+std::string hearts(int earned, int offered) { return std::to_string(earned) + "/" + std::to_string(offered); }
 
 int stageCount(const std::string& document) {
     int count = 0;
@@ -108,7 +108,8 @@ TEST_F(EndToEndTest, FirstStartDownloadsAndPlaysThenAStartWithoutTheServerKeepsE
         }
         for (const auto& each : stages) {
             SCOPED_TRACE(each.id);
-            EXPECT_EQ(progress.isOpen(volume, each.id), each.firstOpen || each.id == stage || each.id == opened);
+            EXPECT_EQ(progress.isOpen(volume, each.id),
+                      each.firstOpen || each.id == stage || each.id == opened);
         }
     }
 
@@ -138,7 +139,8 @@ TEST_F(EndToEndTest, FirstStartDownloadsAndPlaysThenAStartWithoutTheServerKeepsE
             screens.insert(event.text);
             // No screen's rectangle outlives it onto a play screen.
             if (event.text.rfind("ステージ", 0) == 0 && event.text.find("_") != std::string::npos) {
-                EXPECT_TRUE(rectanglesUp.empty() && fivePanels == 0) << "a rectangle covers the play screen " << event.text;
+                EXPECT_TRUE(rectanglesUp.empty() && fivePanels == 0)
+                    << "a rectangle covers the play screen " << event.text;
             }
         }
         if (event.name == "showRectangle") {
@@ -158,15 +160,18 @@ TEST_F(EndToEndTest, FirstStartDownloadsAndPlaysThenAStartWithoutTheServerKeepsE
         }
         if (event.name == "showInterstitial") ++interstitials;
     }
-    EXPECT_EQ(screens.count("ステージセレクト" + std::to_string(volume)), 3u) << "entered, and back after each play";
+    EXPECT_EQ(screens.count("ステージセレクト" + std::to_string(volume)), 3u)
+        << "entered, and back after each play";
     size_t playScreens = 0;
-    for (const auto& name : screens) playScreens += name.find("_LINE_") != std::string::npos || name.find("_DATE_") != std::string::npos;
+    for (const auto& name : screens)
+        playScreens += name.find("_LINE_") != std::string::npos || name.find("_DATE_") != std::string::npos;
     EXPECT_EQ(playScreens, static_cast<size_t>(questions));
     EXPECT_EQ(retention, earned > 0 ? 1 : 0);
     EXPECT_EQ(portal, 2);
     // Rectangles by place: the trap layer, result, next and finish screens.
     const std::set<std::string> places(shownPlaces.begin(), shownPlaces.end());
-    for (const auto& place : places) EXPECT_TRUE(place == "1" || place == "2" || place == "3" || place == "4") << place;
+    for (const auto& place : places)
+        EXPECT_TRUE(place == "1" || place == "2" || place == "3" || place == "4") << place;
     EXPECT_LE(shownPlaces.count("4"), 2u);
     // Interstitials come at most once per four counted screens (the sample's
     // "interstitial_count"), the result screens and the two situation ends.
@@ -182,7 +187,7 @@ TEST_F(EndToEndTest, FirstStartDownloadsAndPlaysThenAStartWithoutTheServerKeepsE
         const std::string name = entry.path().stem().string();
         pictured.insert(name.substr(name.find('_') + 1));
     }
-    pictured.erase("splash");  // pictured only when the download outlasts the first frames
+    pictured.erase("splash"); // pictured only when the download outlasts the first frames
     EXPECT_EQ(pictured, (std::set<std::string>{"top", "stage_select", "play", "result", "next", "finish"}));
 
     // The server is gone: the stored document and progress carry on.
@@ -196,7 +201,8 @@ TEST_F(EndToEndTest, FirstStartDownloadsAndPlaysThenAStartWithoutTheServerKeepsE
     StoredProgress progress(data_);
     EXPECT_GE(progress.score(volume, stage, 1), played[0].score);
     EXPECT_GE(progress.score(volume, stage, 2), played[1].score);
-    EXPECT_GE(progress.score(replayed[0].volume, replayed[0].stage, replayed[0].situation), replayed[0].score);
+    EXPECT_GE(progress.score(replayed[0].volume, replayed[0].stage, replayed[0].situation),
+              replayed[0].score);
 }
 
 // Every way the download can fail leaves the stored document in use.
@@ -219,12 +225,15 @@ TEST_F(EndToEndTest, AFailedDownloadKeepsTheStoredDocumentAndReachesTheTopScreen
         SCOPED_TRACE(c.name);
         writeFile(data_ + "data.json", stored);
         LocalHttpsServer server;
-        if (c.hold) server.hold(kDocumentPath);
-        else server.route(kDocumentPath, c.status, c.body);
+        if (c.hold)
+            server.hold(kDocumentPath);
+        else
+            server.route(kDocumentPath, c.status, c.body);
         const auto run = play({"--autoplay", "0"}, &server);
         EXPECT_EQ(run.exitCode, 0) << run.out;
         EXPECT_EQ(server.requestCount(kDocumentPath), 1);
-        EXPECT_NE(run.out.find("screen top hearts 0/" + std::to_string(offered) + " "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("screen top hearts 0/" + std::to_string(offered) + " "), std::string::npos)
+            << run.out;
         EXPECT_EQ(readFile(data_ + "data.json"), stored);
     }
 }
@@ -242,8 +251,8 @@ TEST_F(EndToEndTest, AServerWhoseCertificateIsNotTrustedIsNotBelieved) {
     LocalHttpsServer server;
     server.route(kDocumentPath, 200, sampleDocument());
     // The same server without --ca-file: the download fails, nothing is stored.
-    const auto run = ProgramRunner::run({"--headless", "--data-dir", data_, "--http-timeout", "2", "--config-base",
-                                         server.url(""), "--autoplay", "0"},
+    const auto run = ProgramRunner::run({"--headless", "--data-dir", data_, "--http-timeout", "2",
+                                         "--config-base", server.url(""), "--autoplay", "0"},
                                         root_ + "stderr.txt", kRunLimitSeconds);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("screen top hearts 0/0 "), std::string::npos) << run.out;

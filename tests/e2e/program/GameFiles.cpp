@@ -55,7 +55,8 @@ std::vector<Stage> stagesOf(const std::string& document, int volume) {
         Stage stage;
         stage.id = entry["stageId"].GetInt();
         stage.gender = entry.HasMember("gender") ? entry["gender"].GetInt() : 1;
-        stage.firstOpen = entry.HasMember("first_open") && entry["first_open"].IsInt() && entry["first_open"].GetInt() == 1;
+        stage.firstOpen =
+            entry.HasMember("first_open") && entry["first_open"].IsInt() && entry["first_open"].GetInt() == 1;
         if (entry.HasMember("section")) {
             for (const auto& section : entry["section"].GetArray()) {
                 const int type = section.HasMember("type") ? section["type"].GetInt() : 0;
@@ -97,8 +98,8 @@ std::vector<Played> playedIn(const std::string& out) {
     std::string line;
     while (std::getline(lines, line)) {
         Played each;
-        if (std::sscanf(line.c_str(), "situation volume %d stage %d situation %d score %d", &each.volume, &each.stage,
-                        &each.situation, &each.score) == 4) {
+        if (std::sscanf(line.c_str(), "situation volume %d stage %d situation %d score %d", &each.volume,
+                        &each.stage, &each.situation, &each.score) == 4) {
             played.push_back(each);
         }
     }
@@ -123,7 +124,8 @@ std::vector<HostEvent> hostEvents(const std::string& dataDir) {
         parsed.Parse(line.c_str(), line.size());
         if (parsed.HasParseError() || !parsed.IsObject()) continue;
         const auto text = [&](const char* key) {
-            return parsed.HasMember(key) && parsed[key].IsString() ? std::string(parsed[key].GetString()) : std::string();
+            return parsed.HasMember(key) && parsed[key].IsString() ? std::string(parsed[key].GetString())
+                                                                   : std::string();
         };
         HostEvent event;
         event.name = text("event");

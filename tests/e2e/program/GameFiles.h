@@ -20,7 +20,7 @@ struct Stage {
     int id = -1;
     int gender = 1;
     bool firstOpen = false;
-    int questions[3] = {0, 0, 0};  // by situation
+    int questions[3] = {0, 0, 0}; // by situation
 };
 // The stages of a volume in the document, in file order.
 std::vector<Stage> stagesOf(const std::string& document, int volume);
@@ -54,7 +54,7 @@ std::string lastLineStartingWith(const std::string& out, const std::string& pref
 // The host's events: one JSON object per line.
 struct HostEvent {
     std::string name;
-    std::string place, text, y;  // "place", "name"/"actionCode"/"text", "y" when present
+    std::string place, text, y; // "place", "name"/"actionCode"/"text", "y" when present
 };
 std::vector<HostEvent> hostEvents(const std::string& dataDir);
 

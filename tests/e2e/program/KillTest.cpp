@@ -5,7 +5,6 @@
 #include "ProgramRunner.h"
 
 #include <gtest/gtest.h>
-
 #include <rapidjson/document.h>
 
 #include <chrono>
@@ -42,7 +41,9 @@ TEST(KillTest, EveryStartAfterAKillFindsTheStoreTheStageFileAndEveryFlushedScore
 
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        if (std::chrono::steady_clock::now() - started > std::chrono::duration<double>(kWallClockBudgetSeconds)) break;
+        if (std::chrono::steady_clock::now() - started >
+            std::chrono::duration<double>(kWallClockBudgetSeconds))
+            break;
         std::vector<std::string> arguments = base;
         for (const std::string each : {"--autoplay", "40", "--seed"}) arguments.push_back(each);
         arguments.push_back(std::to_string(round + 1));
@@ -51,7 +52,8 @@ TEST(KillTest, EveryStartAfterAKillFindsTheStoreTheStageFileAndEveryFlushedScore
         const double life = std::uniform_real_distribution<double>(0.02, kLongestLifeSeconds)(random);
         ProgramRunner runner(arguments, root + "stderr.txt");
         ASSERT_TRUE(runner.started());
-        const auto result = round % 2 == 0 ? runner.killAfter(life) : runner.killAfterLine("situation ", life, 60.0);
+        const auto result =
+            round % 2 == 0 ? runner.killAfter(life) : runner.killAfterLine("situation ", life, 60.0);
         kills += result.signal != 0 ? 1 : 0;
         ++rounds;
         // A line is printed only once its score was stored and flushed.

@@ -24,11 +24,12 @@ TEST_P(MonkeyTest, RandomTouchesAndHostAnswersBreakNothing) {
     const std::string data = root + "data/";
     fs::create_directories(data);
     const std::string seed = std::to_string(GetParam());
-    const auto run = ProgramRunner::run(
-        {"--headless", "--data-dir", data, "--config-base", "file://" QUILLMERE_SOURCE_DIR "/resources/server",
-         "--host", "movie_warmup=0.5;movie_seconds=1.5;interstitial_warmup=0.5;unclaimed=2", "--autoplay", "8",
-         "--monkey", "3000", "--seed", seed},
-        root + "stderr.txt", 280.0);
+    const auto run =
+        ProgramRunner::run({"--headless", "--data-dir", data, "--config-base",
+                            "file://" QUILLMERE_SOURCE_DIR "/resources/server", "--host",
+                            "movie_warmup=0.5;movie_seconds=1.5;interstitial_warmup=0.5;unclaimed=2",
+                            "--autoplay", "8", "--monkey", "3000", "--seed", seed},
+                           root + "stderr.txt", 280.0);
     const std::string errors = readFile(root + "stderr.txt");
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0) << run.out;

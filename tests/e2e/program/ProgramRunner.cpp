@@ -4,11 +4,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <sys/wait.h>
 
 extern char** environ;
 
@@ -24,7 +24,8 @@ ProgramRunner::ProgramRunner(const std::vector<std::string>& arguments, const st
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -37,23 +38,23 @@ ProgramRunner::~ProgramRunner() {
     if (outFd_ >= 0) ::close(outFd_);
 }
 
-std::string ProgramRunner::programPath() {
-    return QUILLMERE_BINARY_DIR "/quillmere";
-}
+std::string ProgramRunner::programPath() { return QUILLMERE_BINARY_DIR "/quillmere"; }
 
 bool ProgramRunner::read(double seconds, const std::string& untilLine) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
     char buffer[4096];
     while (outFd_ >= 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return false;
         pollfd poller{outFd_, POLLIN, 0};
         if (::poll(&poller, 1, static_cast<int>(left)) <= 0) continue;
         const ssize_t count = ::read(outFd_, buffer, sizeof buffer);
         if (count > 0) {
             out_.append(buffer, static_cast<size_t>(count));
-            if (!untilLine.empty() && (out_.rfind(untilLine, 0) == 0 || out_.find("\n" + untilLine) != std::string::npos))
+            if (!untilLine.empty() &&
+                (out_.rfind(untilLine, 0) == 0 || out_.find("\n" + untilLine) != std::string::npos))
                 return false;
             continue;
         }
@@ -69,8 +70,7 @@ ProgramRunner::Result ProgramRunner::reap(bool killed) {
     if (pid_ <= 0) return result;
     if (killed) ::kill(pid_, SIGKILL);
     int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
     pid_ = -1;
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
@@ -96,8 +96,8 @@ ProgramRunner::Result ProgramRunner::killAfterLine(const std::string& prefix, do
     return reap(true);
 }
 
-ProgramRunner::Result ProgramRunner::run(const std::vector<std::string>& arguments, const std::string& errorFile,
-                                         double seconds) {
+ProgramRunner::Result ProgramRunner::run(const std::vector<std::string>& arguments,
+                                         const std::string& errorFile, double seconds) {
     ProgramRunner runner(arguments, errorFile);
     if (!runner.started()) return {};
     return runner.wait(seconds);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 // The game program (build/quillmere) run as a child process, its standard
@@ -10,8 +9,8 @@
 class ProgramRunner {
 public:
     struct Result {
-        int exitCode = -1;     // -1 when it did not exit by itself
-        int signal = 0;        // the signal that ended it, if any
+        int exitCode = -1; // -1 when it did not exit by itself
+        int signal = 0;    // the signal that ended it, if any
         bool timedOut = false;
         std::string out;
     };
@@ -33,7 +32,8 @@ public:
     Result killAfterLine(const std::string& prefix, double extraSeconds, double limitSeconds);
 
     // Runs to the end within seconds.
-    static Result run(const std::vector<std::string>& arguments, const std::string& errorFile, double seconds);
+    static Result run(const std::vector<std::string>& arguments, const std::string& errorFile,
+                      double seconds);
     static std::string programPath();
 
 private:

@@ -29,12 +29,12 @@ protected:
 
 TEST_F(ActionTiming, SequenceStepsHandTheirLeftoverTimeOn) {
     std::vector<double> times;
-    node->runAction(Sequence::create({MoveTo::create(0.1f, Vec2(100, 0)), MoveTo::create(0.1f, Vec2(100, 100)),
-                                      CallFunc::create(stamp(times))}));
+    node->runAction(Sequence::create({MoveTo::create(0.1f, Vec2(100, 0)),
+                                      MoveTo::create(0.1f, Vec2(100, 100)), CallFunc::create(stamp(times))}));
     harness.advance(0.2 - HeadlessHarness::kFrameTime);
     EXPECT_TRUE(times.empty());
     EXPECT_TRUE(node->getPosition().fuzzyEquals(Vec2(100, 100 * 5.0f / 6.0f), 1e-3f));
-    harness.frame();  // the frame in which 0.2 s arrives
+    harness.frame(); // the frame in which 0.2 s arrives
     ASSERT_EQ(times.size(), 1u);
     EXPECT_NEAR(times[0], 0.2, 1e-6);
     EXPECT_EQ(node->getPosition(), Vec2(100, 100));
@@ -43,28 +43,30 @@ TEST_F(ActionTiming, SequenceStepsHandTheirLeftoverTimeOn) {
 
 TEST_F(ActionTiming, LongFramesCarryTimeAcrossSeveralSteps) {
     // One 0.25 s frame finishes the first two steps and is 0.05 s into the third.
-    node->runAction(Sequence::create(
-        {MoveBy::create(0.1f, Vec2(10, 0)), MoveBy::create(0.1f, Vec2(10, 0)), MoveBy::create(0.1f, Vec2(10, 0))}));
+    node->runAction(Sequence::create({MoveBy::create(0.1f, Vec2(10, 0)), MoveBy::create(0.1f, Vec2(10, 0)),
+                                      MoveBy::create(0.1f, Vec2(10, 0))}));
     Director::getInstance()->mainLoop(0.25f);
     EXPECT_TRUE(node->getPosition().fuzzyEquals(Vec2(25, 0), 1e-3f));
 }
 
 TEST_F(ActionTiming, RepeatForeverWithADelayKeepsItsBeat) {
     std::vector<double> times;
-    node->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.3f), CallFunc::create(stamp(times))})));
+    node->runAction(
+        RepeatForever::create(Sequence::create({DelayTime::create(0.3f), CallFunc::create(stamp(times))})));
     harness.advance(1.0);
     ASSERT_EQ(times.size(), 3u);
     for (size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], 0.3 * static_cast<double>(i + 1), 1e-6);
     // Uneven frames do not make it drift.
     for (int i = 0; i < 20; ++i) Director::getInstance()->mainLoop(i % 2 ? 0.07f : 0.011f);
-    ASSERT_EQ(times.size(), 6u);  // 1.0 s + 0.81 s of frames: the beat at 1.8 s came
-    EXPECT_NEAR(times[5], 1.8, 0.07);  // within the frame that crossed it
+    ASSERT_EQ(times.size(), 6u);      // 1.0 s + 0.81 s of frames: the beat at 1.8 s came
+    EXPECT_NEAR(times[5], 1.8, 0.07); // within the frame that crossed it
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
 
 TEST_F(ActionTiming, RepeatRunsTheGivenNumberOfTimesBackToBack) {
     int calls = 0;
-    node->runAction(Repeat::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })}), 3));
+    node->runAction(
+        Repeat::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })}), 3));
     harness.advance(0.25);
     EXPECT_EQ(calls, 2);
     harness.advance(1.0);
@@ -98,7 +100,7 @@ TEST_P(ActionEndState, ReachesItsExactEndValue) {
     Scene* scene = Scene::create();
     harness.runScene(scene);
     Node* node = Node::create();
-    const RefPtr<Node> keep(node);  // still there to look at after RemoveSelf
+    const RefPtr<Node> keep(node); // still there to look at after RemoveSelf
     node->setPosition(10, 10);
     node->setScale(2.0f);
     node->setOpacity(100);
@@ -126,9 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
         EndStateCase{"FadeTo", [] { return FadeTo::create(0.3f, 40); },
                      [](const Node* n) { return n->getOpacity() == 40; }},
         EndStateCase{"Hide", [] { return Hide::create(); }, [](const Node* n) { return !n->isVisible(); }},
-        EndStateCase{"HideThenShow", [] { return Sequence::create({Hide::create(), Show::create()}); },
+        EndStateCase{"HideThenShow",
+                     [] {
+                         return Sequence::create({Hide::create(), Show::create()});
+                     },
                      [](const Node* n) { return n->isVisible(); }},
-        EndStateCase{"RemoveSelf", [] { return Sequence::create({DelayTime::create(0.2f), RemoveSelf::create()}); },
+        EndStateCase{"RemoveSelf",
+                     [] {
+                         return Sequence::create({DelayTime::create(0.2f), RemoveSelf::create()});
+                     },
                      [](const Node* n) { return n->getParent() == nullptr && !n->isRunning(); }}),
     [](const ::testing::TestParamInfo<EndStateCase>& info) { return std::string(info.param.name); });
 
@@ -143,16 +151,17 @@ TEST_F(ActionTiming, StoppingAllActionsCancelsAPendingCall) {
 
 TEST_F(ActionTiming, ACallThatStopsItsNodesActionsEndsTheRestOfItsSequence) {
     int later = 0;
-    node->runAction(Sequence::create({CallFunc::create([this] { node->stopAllActions(); }),
-                                      CallFunc::create([&] { ++later; })}));
+    node->runAction(Sequence::create(
+        {CallFunc::create([this] { node->stopAllActions(); }), CallFunc::create([&] { ++later; })}));
     harness.advance(0.1);
     EXPECT_EQ(later, 0);
 }
 
 TEST_F(ActionTiming, RemoveSelfInASequenceFreesTheNodeAndEndsTheSequence) {
     int later = 0;
-    node->runAction(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { ++later; })}));
-    node = nullptr;  // owned by the scene only; removal destroys it
+    node->runAction(Sequence::create(
+        {DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { ++later; })}));
+    node = nullptr; // owned by the scene only; removal destroys it
     harness.advance(0.2);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
     EXPECT_EQ(later, 0);
@@ -163,13 +172,13 @@ TEST_F(ActionTiming, ActionsWaitWhileTheirNodeIsNotRunning) {
     detached->retain();
     detached->runAction(MoveTo::create(0.2f, Vec2(100, 0)));
     harness.advance(0.5);
-    EXPECT_EQ(detached->getPosition(), Vec2(0, 0));  // never entered yet
+    EXPECT_EQ(detached->getPosition(), Vec2(0, 0)); // never entered yet
     scene->addChild(detached);
     harness.advance(0.1);
     EXPECT_TRUE(detached->getPosition().fuzzyEquals(Vec2(50, 0), 1e-3f));
     detached->removeFromParentAndCleanup(false);
     harness.advance(0.5);
-    EXPECT_TRUE(detached->getPosition().fuzzyEquals(Vec2(50, 0), 1e-3f));  // paused, not lost
+    EXPECT_TRUE(detached->getPosition().fuzzyEquals(Vec2(50, 0), 1e-3f)); // paused, not lost
     scene->addChild(detached);
     harness.advance(0.1);
     EXPECT_EQ(detached->getPosition(), Vec2(100, 0));
@@ -192,7 +201,7 @@ TEST_F(ActionTiming, TagsFindAndStopSingleActions) {
 TEST_F(ActionTiming, StoppingAFinishedActionIsHarmless) {
     Action* quick = node->runAction(MoveBy::create(0.1f, Vec2(10, 0)));
     Action* slow = node->runAction(MoveBy::create(1.0f, Vec2(0, 10)));
-    harness.advance(0.2);  // quick is done and released at the end of the frame
+    harness.advance(0.2); // quick is done and released at the end of the frame
     node->stopAction(quick);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
     node->stopAction(slow);
@@ -207,7 +216,8 @@ TEST(ActionCreation, BadArgumentsGiveNoAction) {
     EXPECT_EQ(Repeat::create(nullptr, 2), nullptr);
     EXPECT_EQ(CallFunc::create(nullptr), nullptr);
     // Null steps are skipped, not fatal.
-    EXPECT_FLOAT_EQ(Sequence::create({DelayTime::create(0.2f), nullptr, DelayTime::create(0.3f)})->getDuration(), 0.5f);
+    EXPECT_FLOAT_EQ(
+        Sequence::create({DelayTime::create(0.2f), nullptr, DelayTime::create(0.3f)})->getDuration(), 0.5f);
     EXPECT_FLOAT_EQ(DelayTime::create(-1.0f)->getDuration(), 0.0f);
 }
 

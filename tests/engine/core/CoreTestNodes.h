@@ -26,10 +26,10 @@ public:
                   engine::Color4B color) override {
         fills.push_back({nodeToWorld, localRect, color});
     }
-    void drawTexture(const engine::Texture&, const engine::AffineTransform&, const engine::Rect&, const engine::Rect&,
-                     engine::Color4B) override {}
+    void drawTexture(const engine::Texture&, const engine::AffineTransform&, const engine::Rect&,
+                     const engine::Rect&, engine::Color4B) override {}
     std::vector<Fill> fills;
-    Journal drawn;  // names written by MarkerNode::draw
+    Journal drawn; // names written by MarkerNode::draw
 };
 
 // Writes "<name>" into the renderer's journal when drawn.

@@ -56,7 +56,8 @@ class TouchClaiming : public EventDispatch, public ::testing::WithParamInterface
 
 TEST_P(TouchClaiming, BeganGoesDownUntilASwallowingClaimAndTheRestGoesToClaimers) {
     const ClaimCase& c = GetParam();
-    dispatcher().addEventListenerWithSceneGraphPriority(recorder("top", c.topClaims, c.topSwallows), child(scene, 1));
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("top", c.topClaims, c.topSwallows),
+                                                        child(scene, 1));
     dispatcher().addEventListenerWithSceneGraphPriority(recorder("bottom", true, true), child(scene, 0));
     harness.press(Vec2(1, 1));
     harness.move(Vec2(2, 2));
@@ -68,7 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TouchClaiming,
     ::testing::Values(
         ClaimCase{"SwallowingClaim", true, true, {"top began", "top moved", "top ended"}},
-        ClaimCase{"NonSwallowingClaim", true, false,
+        ClaimCase{"NonSwallowingClaim",
+                  true,
+                  false,
                   {"top began", "bottom began", "top moved", "bottom moved", "top ended", "bottom ended"}},
         ClaimCase{"NoClaim", false, true, {"top began", "bottom began", "bottom moved", "bottom ended"}}),
     [](const ::testing::TestParamInfo<ClaimCase>& info) { return std::string(info.param.name); });
@@ -77,7 +80,7 @@ TEST_F(EventDispatch, SceneGraphOrderFollowsDrawingAndFixedPrioritiesSurroundIt)
     Node* back = child(scene, -1);
     Node* front = child(scene, 5);
     Node* middle = child(scene, 0);
-    Node* onMiddle = child(middle, 0);  // drawn after its parent: above it
+    Node* onMiddle = child(middle, 0); // drawn after its parent: above it
     dispatcher().addEventListenerWithSceneGraphPriority(recorder("back", false, false), back);
     dispatcher().addEventListenerWithSceneGraphPriority(recorder("middle", false, false), middle);
     dispatcher().addEventListenerWithSceneGraphPriority(recorder("front", false, false), front);
@@ -115,11 +118,11 @@ TEST_F(EventDispatch, ListenersOfNodesThatAreNotRunningAreSkipped) {
 
 TEST_F(EventDispatch, OneTouchAtATime) {
     dispatcher().addEventListenerWithSceneGraphPriority(recorder("only", true, true), child(scene));
-    harness.release(Vec2(0, 0));  // nothing claimed: ignored
+    harness.release(Vec2(0, 0)); // nothing claimed: ignored
     harness.press(Vec2(0, 0));
-    harness.press(Vec2(5, 5));  // a second finger while the first is claimed
+    harness.press(Vec2(5, 5)); // a second finger while the first is claimed
     harness.cancel(Vec2(0, 0));
-    harness.move(Vec2(0, 0));   // after the end: ignored
+    harness.move(Vec2(0, 0)); // after the end: ignored
     EXPECT_EQ(log, (Log{"only began", "only cancelled"}));
 }
 
@@ -175,7 +178,7 @@ TEST_F(EventDispatch, NodeBoundListenersDieWithTheirNodeAndNamesStaySeparate) {
 
     log.clear();
     owner->removeFromParent();
-    harness.frame();  // the node is gone now
+    harness.frame(); // the node is gone now
     dispatcher().dispatchCustomEvent("ping");
     harness.tap(Vec2(0, 0));
     EXPECT_EQ(log, (Log{"global"}));
@@ -184,7 +187,7 @@ TEST_F(EventDispatch, NodeBoundListenersDieWithTheirNodeAndNamesStaySeparate) {
 TEST_F(EventDispatch, RemovingAListenerThatIsAlreadyGoneIsHarmless) {
     EventListenerCustom* listener = dispatcher().addCustomEventListener("did_adg_close", [](EventCustom*) {});
     dispatcher().removeCustomEventListeners("did_adg_close");
-    harness.frame();  // the pool lets go too: the listener is gone
+    harness.frame(); // the pool lets go too: the listener is gone
     dispatcher().removeEventListener(listener);
     dispatcher().removeEventListener(nullptr);
     EXPECT_FALSE(dispatcher().hasEventListener("did_adg_close"));
@@ -228,7 +231,7 @@ TEST_F(EventDispatch, HarnessTapsNodesFoundByNamePath) {
         return true;
     };
     dispatcher().addEventListenerWithSceneGraphPriority(listener, button);
-    EXPECT_EQ(harness.findNode("section/btn_line"), button);  // any depth below each element
+    EXPECT_EQ(harness.findNode("section/btn_line"), button); // any depth below each element
     EXPECT_EQ(harness.findNode("row/btn_line"), button);
     EXPECT_EQ(harness.findNode("btn_line/section"), nullptr);
     EXPECT_EQ(harness.findNode(""), nullptr);

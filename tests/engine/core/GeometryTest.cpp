@@ -29,7 +29,7 @@ TEST(Rect, EdgesCountForContainmentButNotForIntersection) {
     EXPECT_TRUE(rect.containsPoint(Vec2(110, 70)));
     EXPECT_FALSE(rect.containsPoint(Vec2(110.01f, 70)));
     EXPECT_TRUE(rect.intersectsRect(Rect(109, 69, 5, 5)));
-    EXPECT_FALSE(rect.intersectsRect(Rect(110, 20, 5, 5)));  // shares the right edge only
+    EXPECT_FALSE(rect.intersectsRect(Rect(110, 20, 5, 5))); // shares the right edge only
     EXPECT_FALSE(rect.intersectsRect(Rect(0, 0, 5, 5)));
 }
 
@@ -37,10 +37,10 @@ TEST(AffineTransform, ConcatInvertAndApplyAgree) {
     const auto rotate = engine::AffineTransform::rotation(90.0f);
     // Clockwise with y up: the x axis turns to point down.
     EXPECT_TRUE(rotate.apply(Vec2(1, 0)).fuzzyEquals(Vec2(0, -1), 1e-6f));
-    const auto moveThenScale =
-        engine::AffineTransform::concat(engine::AffineTransform::translation(5, 0), engine::AffineTransform::scaling(2, 3));
+    const auto moveThenScale = engine::AffineTransform::concat(engine::AffineTransform::translation(5, 0),
+                                                               engine::AffineTransform::scaling(2, 3));
     EXPECT_TRUE(moveThenScale.apply(Vec2(1, 1)).fuzzyEquals(Vec2(12, 3), 1e-6f));
-    const auto composed = moveThenScale * rotate;  // rotate first
+    const auto composed = moveThenScale * rotate; // rotate first
     const Vec2 point(7, -4);
     EXPECT_TRUE(composed.invert().apply(composed.apply(point)).fuzzyEquals(point, 1e-4f));
     // A collapsed map cannot be undone: nothing maps back into any rectangle.
@@ -55,7 +55,7 @@ struct BoxCase {
     Vec2 anchor;
     bool ignoreAnchor;
     float scaleX, scaleY, rotation;
-    Rect expected;  // in parent space, for a 100 x 50 node at (200, 300)
+    Rect expected; // in parent space, for a 100 x 50 node at (200, 300)
 };
 
 class BoundingBox : public ::testing::TestWithParam<BoxCase> {};
@@ -126,7 +126,7 @@ TEST(Random, SeedingRepeatsTheDrawsAndBoundsHold) {
     for (int i = 0; i < 50; ++i) EXPECT_EQ(random.nextInt(1, 6), first[static_cast<size_t>(i)]);
     bool sawLow = false, sawHigh = false;
     for (int i = 0; i < 1000; ++i) {
-        const int value = random.nextInt(3, 1);  // reversed bounds are swapped
+        const int value = random.nextInt(3, 1); // reversed bounds are swapped
         ASSERT_GE(value, 1);
         ASSERT_LE(value, 3);
         sawLow |= value == 1;
@@ -135,7 +135,7 @@ TEST(Random, SeedingRepeatsTheDrawsAndBoundsHold) {
         ASSERT_GE(unit, 0.0f);
         ASSERT_LT(unit, 1.0f);
     }
-    EXPECT_TRUE(sawLow && sawHigh);  // both ends are reachable
+    EXPECT_TRUE(sawLow && sawHigh); // both ends are reachable
 }
 
 } // namespace

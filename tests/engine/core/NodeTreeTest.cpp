@@ -61,7 +61,7 @@ TEST_F(NodeTree, ChildrenOrderByZThenArrivalAndLookupsFindDirectChildren) {
     Node* grandchild = Node::create();
     grandchild->setName("deep");
     parent->getChildByName("a")->addChild(grandchild);
-    EXPECT_EQ(parent->getChildByName("deep"), nullptr);  // direct children only
+    EXPECT_EQ(parent->getChildByName("deep"), nullptr); // direct children only
 
     parent->removeChildByTag(7);
     parent->removeChildByName("renamed");
@@ -87,15 +87,15 @@ TEST_F(NodeTree, ParentsOwnChildrenAndTheFrameReleasesTheRest) {
     root->retain();
     CountedNode* kept = CountedNode::create(&destroyed);
     root->addChild(kept);
-    CountedNode::create(&destroyed);  // never attached
+    CountedNode::create(&destroyed); // never attached
     harness.frame();
     EXPECT_EQ(destroyed, 1);
 
     kept->addChild(CountedNode::create(&destroyed));
     harness.frame();
-    EXPECT_EQ(destroyed, 1);  // held by its parent, not by the pool
+    EXPECT_EQ(destroyed, 1); // held by its parent, not by the pool
     root->removeAllChildren();
-    EXPECT_EQ(destroyed, 3);  // the child and its own child go with it
+    EXPECT_EQ(destroyed, 3); // the child and its own child go with it
     root->release();
 }
 
@@ -120,7 +120,7 @@ TEST_F(NodeTree, CleanupStopsActionsTimersAndBoundListenersOfTheWholeSubtree) {
     EXPECT_EQ(heard, 1);
 
     parent->retain();
-    parent->removeFromParent();  // with cleanup
+    parent->removeFromParent(); // with cleanup
     scene->addChild(parent);
     parent->release();
     harness.frame();
@@ -143,7 +143,7 @@ TEST_F(NodeTree, RemovingWithoutCleanupKeepsWorkWaitingUntilReadded) {
     node->removeFromParentAndCleanup(false);
     EXPECT_FALSE(node->isRunning());
     harness.advance(0.1);
-    EXPECT_EQ(ticks, 1);  // paused while out of the tree
+    EXPECT_EQ(ticks, 1); // paused while out of the tree
     scene->addChild(node);
     harness.frame();
     EXPECT_EQ(ticks, 2);
@@ -185,7 +185,7 @@ TEST_F(NodeTree, OpacityAndColourCascadeUnlessTheParentStopsThem) {
 
 TEST_F(NodeTree, LayerColorFillsItsRectangleWithItsDisplayedColour) {
     Node* parent = Node::create();
-    parent->setOpacity(51);  // a fifth
+    parent->setOpacity(51); // a fifth
     parent->setPosition(10, 20);
     engine::LayerColor* shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), 300, 100);
     parent->addChild(shade);
@@ -194,8 +194,10 @@ TEST_F(NodeTree, LayerColorFillsItsRectangleWithItsDisplayedColour) {
     ASSERT_EQ(renderer.fills.size(), 1u);
     EXPECT_EQ(renderer.fills[0].rect, engine::Rect(0, 0, 300, 100));
     EXPECT_EQ(renderer.fills[0].color, engine::Color4B(0, 0, 0, 40));
-    EXPECT_TRUE(renderer.fills[0].transform.apply(engine::Vec2(0, 0)).fuzzyEquals(engine::Vec2(10, 20), 1e-5f));
-    EXPECT_EQ(engine::LayerColor::create(engine::Color4B(1, 2, 3, 4))->getContentSize(), engine::Size(640, 1136));
+    EXPECT_TRUE(
+        renderer.fills[0].transform.apply(engine::Vec2(0, 0)).fuzzyEquals(engine::Vec2(10, 20), 1e-5f));
+    EXPECT_EQ(engine::LayerColor::create(engine::Color4B(1, 2, 3, 4))->getContentSize(),
+              engine::Size(640, 1136));
 }
 
 } // namespace

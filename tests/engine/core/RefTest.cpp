@@ -38,13 +38,13 @@ TEST(Ref, RefPtrCopyMoveAndAssignKeepCountsBalanced) {
     auto* raw = new Probe(&destroyed);
     {
         engine::RefPtr<Probe> a(raw);
-        raw->release();  // a is now the only owner
+        raw->release(); // a is now the only owner
         engine::RefPtr<Probe> b = a;
         EXPECT_EQ(raw->getReferenceCount(), 2u);
         engine::RefPtr<Probe> c = std::move(b);
         EXPECT_FALSE(b);
         EXPECT_EQ(raw->getReferenceCount(), 2u);
-        c = *&c;  // self-assignment keeps the object alive
+        c = *&c; // self-assignment keeps the object alive
         EXPECT_EQ(raw->getReferenceCount(), 2u);
         a = nullptr;
         EXPECT_EQ(destroyed, 0);

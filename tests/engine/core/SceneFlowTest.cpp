@@ -27,7 +27,7 @@ protected:
         return taken;
     }
 
-    Journal journal;  // outlives the harness, which destroys the scenes
+    Journal journal; // outlives the harness, which destroys the scenes
     HeadlessHarness harness;
 };
 
@@ -41,7 +41,7 @@ TEST_F(SceneFlow, ReplacePushAndPopWithoutTransitionEnterAndExitInOrder) {
 
     director()->pushScene(scene("C"));
     harness.advance(0);
-    EXPECT_EQ(take(), (Journal{"B exit", "C enter"}));  // B waits below, not cleaned up
+    EXPECT_EQ(take(), (Journal{"B exit", "C enter"})); // B waits below, not cleaned up
     EXPECT_EQ(director()->getSceneCount(), 2u);
 
     director()->popScene();
@@ -72,12 +72,12 @@ TEST_F(SceneFlow, PushedFadeKeepsTheSceneBelowAndPoppingFadeReentersIt) {
     director()->pushScene(TransitionFade::create(0.5f, scene("P")));
     harness.advance(0.5 - HeadlessHarness::kFrameTime);
     EXPECT_EQ(take(), (Journal{"P enter"}));
-    harness.frame();  // asked for between frames: the fade still ends 0.5 s later
+    harness.frame(); // asked for between frames: the fade still ends 0.5 s later
     EXPECT_EQ(take(), (Journal{"S exit"}));
 
     director()->popSceneWithTransition(0.5f);
     harness.advance(0);
-    EXPECT_EQ(take(), (Journal{"S enter"}));  // the one below comes back at the start
+    EXPECT_EQ(take(), (Journal{"S enter"})); // the one below comes back at the start
     harness.advance(0.5);
     EXPECT_EQ(take(), (Journal{"P exit", "P cleanup", "P destroyed"}));
     EXPECT_EQ(director()->getRunningScene()->getName(), "S");
@@ -92,10 +92,11 @@ TEST_F(SceneFlow, AFadeCutShortEndsBothOfItsScenes) {
     director()->replaceScene(scene("C"));
     harness.advance(0);
     const Journal events = take();
-    EXPECT_EQ(events, (Journal{"A exit", "A cleanup", "A destroyed", "B exit", "B cleanup", "B destroyed", "C enter"}));
+    EXPECT_EQ(events, (Journal{"A exit", "A cleanup", "A destroyed", "B exit", "B cleanup", "B destroyed",
+                               "C enter"}));
     EXPECT_EQ(director()->getRunningScene()->getName(), "C");
     EXPECT_TRUE(director()->getEventDispatcher()->isTouchEnabled());
-    harness.advance(1.0);  // the old fade's end never comes back
+    harness.advance(1.0); // the old fade's end never comes back
     EXPECT_EQ(take(), Journal{});
 }
 
@@ -103,9 +104,9 @@ TEST_F(SceneFlow, SeveralChangesBetweenFramesSettleOnTheLastAndKeepTheStackRight
     harness.runScene(scene("S"));
     take();
     director()->pushScene(scene("A"));
-    director()->replaceScene(scene("B"));  // replaces A before it ever ran
+    director()->replaceScene(scene("B")); // replaces A before it ever ran
     harness.advance(0);
-    EXPECT_EQ(take(), (Journal{"S exit", "B enter", "A destroyed"}));  // S stays below: no cleanup
+    EXPECT_EQ(take(), (Journal{"S exit", "B enter", "A destroyed"})); // S stays below: no cleanup
     director()->popScene();
     harness.advance(0);
     EXPECT_EQ(take(), (Journal{"B exit", "B cleanup", "B destroyed", "S enter"}));
@@ -134,13 +135,13 @@ TEST_F(SceneFlow, FadeDrawsOldSceneThenNewSceneUnderARisingThenFallingCurtain) {
     ASSERT_EQ(renderer.fills.size(), 1u);
     EXPECT_NEAR(renderer.fills[0].color.a, 128, 1);
     EXPECT_EQ(renderer.fills[0].color.rgb(), engine::Color3B(10, 20, 30));
-    sample(0.5);  // at 0.75 s: second half, curtain half down again
+    sample(0.5); // at 0.75 s: second half, curtain half down again
     EXPECT_EQ(renderer.drawn, (std::vector<std::string>{"b-content"}));
     ASSERT_EQ(renderer.fills.size(), 1u);
     EXPECT_NEAR(renderer.fills[0].color.a, 128, 1);
     sample(0.25);
     EXPECT_EQ(renderer.drawn, (std::vector<std::string>{"b-content"}));
-    EXPECT_TRUE(renderer.fills.empty());  // the plain scene again
+    EXPECT_TRUE(renderer.fills.empty()); // the plain scene again
     director()->setRenderer(nullptr);
 }
 
@@ -166,7 +167,7 @@ TEST_F(SceneFlow, PoppingTheLastSceneEndsTheApplicationOnce) {
     director()->setEndHandler([&] { ++ended; });
     harness.runScene(scene("A"));
     take();
-    director()->popSceneWithTransition(0.5f);  // nothing below: plain end
+    director()->popSceneWithTransition(0.5f); // nothing below: plain end
     harness.advance(0);
     EXPECT_TRUE(director()->isEndRequested());
     EXPECT_EQ(ended, 1);
@@ -216,7 +217,7 @@ struct LetterboxCase {
     const char* name;
     float frameWidth, frameHeight;
     float scale;
-    engine::Rect viewport;  // in frame pixels, top-left origin
+    engine::Rect viewport; // in frame pixels, top-left origin
 };
 
 class Letterbox : public ::testing::TestWithParam<LetterboxCase> {};
@@ -249,12 +250,13 @@ INSTANTIATE_TEST_SUITE_P(Frames, Letterbox,
 TEST_F(SceneFlow, ResetEndsEverySceneAndRestoresDefaults) {
     harness.runScene(scene("S"));
     director()->pushScene(TransitionFade::create(1.0f, scene("P")));
-    harness.advance(0.3);  // mid-transition: both scenes running
+    harness.advance(0.3); // mid-transition: both scenes running
     director()->setAnimationInterval(1.0 / 30.0);
     take();
     director()->reset();
     const Journal events = take();
-    for (const char* expected : {"S exit", "P exit", "S cleanup", "P cleanup", "S destroyed", "P destroyed"}) {
+    for (const char* expected :
+         {"S exit", "P exit", "S cleanup", "P cleanup", "S destroyed", "P destroyed"}) {
         EXPECT_NE(std::find(events.begin(), events.end(), expected), events.end()) << expected;
     }
     EXPECT_EQ(director()->getRunningScene(), nullptr);

@@ -50,7 +50,7 @@ TEST_F(SchedulerTest, OnceRepeatAndDelayCountExactly) {
     harness.advance(2.0);
     ASSERT_EQ(once.size(), 1u);
     EXPECT_NEAR(once[0], 0.5, 1e-6);
-    ASSERT_EQ(repeated.size(), 3u);  // the first call and two repeats
+    ASSERT_EQ(repeated.size(), 3u); // the first call and two repeats
     EXPECT_NEAR(repeated[0], 0.3, 1e-6);
     EXPECT_NEAR(repeated[2], 0.5, 1e-6);
     EXPECT_FALSE(node->isScheduled("once"));
@@ -86,8 +86,8 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleThemselvesAndOthersMidFrame) {
     other->schedule([&](float) { ++theirs; }, 0.0f, "theirs");
     harness.frame();
     EXPECT_EQ(mine, 1);
-    EXPECT_EQ(theirs, 0);  // removed before its turn in the same frame
-    EXPECT_EQ(added, 0);   // added during the frame: starts with the next one
+    EXPECT_EQ(theirs, 0); // removed before its turn in the same frame
+    EXPECT_EQ(added, 0);  // added during the frame: starts with the next one
     harness.frame();
     EXPECT_EQ(added, 1);
 }
@@ -131,7 +131,7 @@ TEST_F(SchedulerTest, TargetsPauseAndResumeWithoutLosingTheirPlaceInTime) {
     EXPECT_EQ(calls, 0);
     scheduler.resumeTarget(&target);
     harness.advance(0.1);
-    EXPECT_EQ(calls, 1);  // 0.2 s before the pause + 0.1 s after
+    EXPECT_EQ(calls, 1); // 0.2 s before the pause + 0.1 s after
     scheduler.unscheduleAllForTarget(&target);
     harness.advance(1.0);
     EXPECT_EQ(calls, 1);
@@ -156,7 +156,7 @@ TEST_F(SchedulerTest, WorkPostedFromOtherThreadsRunsOnTheMainThreadInOrder) {
         });
     }
     for (std::thread& worker : workers) worker.join();
-    EXPECT_TRUE(order.empty());  // nothing runs until a frame drains the queue
+    EXPECT_TRUE(order.empty()); // nothing runs until a frame drains the queue
     harness.frame();
     ASSERT_EQ(order.size(), static_cast<size_t>(kThreads * kPerThread));
     EXPECT_EQ(offMain.load(), 0);
@@ -177,7 +177,7 @@ TEST_F(SchedulerTest, HarnessWaitsForWorkFinishingOnAnotherThread) {
     });
     EXPECT_TRUE(harness.runUntil([&] { return delivered; }, 5.0));
     worker.join();
-    EXPECT_FALSE(harness.runUntil([] { return false; }, 0.05));  // gives up in time
+    EXPECT_FALSE(harness.runUntil([] { return false; }, 0.05)); // gives up in time
 }
 
 TEST_F(SchedulerTest, FunctionsPostedWhileDrainingWaitForTheNextFrame) {

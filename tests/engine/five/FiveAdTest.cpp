@@ -1,11 +1,11 @@
+#include "engine/plugins/five/FiveAd.h"
+#include "engine/plugins/five/FiveAdCustomLayout.h"
+#include "tests/engine/five/RecordingFiveAdHost.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "engine/plugins/five/FiveAd.h"
-#include "engine/plugins/five/FiveAdCustomLayout.h"
-#include "tests/engine/five/RecordingFiveAdHost.h"
 
 using engine::FiveAd;
 using engine::FiveAdCustomLayout;
@@ -39,9 +39,9 @@ TEST_F(FiveAdTest, ForwardsSetUpAndSlotCallsToTheHost) {
         slot.add(10, 20);
         slot.remove();
     }
-    EXPECT_THAT(host->calls,
-                ElementsAre("five initialize app-9 formats 7 live", "five enableLoading on", "five create rect-1 720 #1",
-                            "five load #1", "five add #1 10 20", "five remove #1", "five destroy #1"));
+    EXPECT_THAT(host->calls, ElementsAre("five initialize app-9 formats 7 live", "five enableLoading on",
+                                         "five create rect-1 720 #1", "five load #1", "five add #1 10 20",
+                                         "five remove #1", "five destroy #1"));
     EXPECT_EQ(host->liveSlots, 0);
 }
 

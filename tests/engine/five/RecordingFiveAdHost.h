@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/plugins/five/FiveAdHost.h"
+#include "engine/plugins/five/FiveAdInterface.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/plugins/five/FiveAdHost.h"
-#include "engine/plugins/five/FiveAdInterface.h"
 
 // A FIVE host that records every call as a line ("five create rect-1 1080
 // #1", "five add #1 0 370", ...) and serves slots of a chosen state and size.
@@ -38,9 +38,11 @@ public:
         calls.push_back(std::string("five enableLoading ") + (enabled ? "on" : "off"));
     }
 
-    std::unique_ptr<engine::FiveAdHostSlot> createCustomLayout(const std::string& slotId, int width) override {
+    std::unique_ptr<engine::FiveAdHostSlot> createCustomLayout(const std::string& slotId,
+                                                               int width) override {
         ++created_;
-        calls.push_back("five create " + slotId + " " + std::to_string(width) + " #" + std::to_string(created_));
+        calls.push_back("five create " + slotId + " " + std::to_string(width) + " #" +
+                        std::to_string(created_));
         return std::make_unique<Slot>(*this, created_, nextSlot);
     }
 

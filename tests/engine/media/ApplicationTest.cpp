@@ -1,7 +1,4 @@
 #include "MediaTestSupport.h"
-#include "support/HeadlessHarness.h"
-#include "support/TempWritableDir.h"
-
 #include "engine/app/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -10,6 +7,8 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "support/HeadlessHarness.h"
+#include "support/TempWritableDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -28,7 +27,13 @@ TEST(AppOptions, ParsesTheDesktopOptionsAndRefusesBadOnes) {
         std::string error;
     } cases[] = {
         {{}, true, false, 0, "", "", ""},
-        {{"--headless", "--frames", "3", "--screenshot", "out.png", "--data-dir", "/tmp/q"}, true, true, 3, "out.png", "/tmp/q", ""},
+        {{"--headless", "--frames", "3", "--screenshot", "out.png", "--data-dir", "/tmp/q"},
+         true,
+         true,
+         3,
+         "out.png",
+         "/tmp/q",
+         ""},
         {{"--frames"}, false, false, 0, "", "", "--frames needs a value"},
         {{"--frames", "0"}, false, false, 0, "", "", "at least 1"},
         {{"--frames", "12x"}, false, false, 0, "", "", "\"12x\""},
@@ -90,10 +95,12 @@ public:
         button->setPosition(320, 100);
         button->addClickEventListener([this](engine::Ref*) { ++clicks; });
         scene->addChild(button);
-        scene->schedule([this](float) {
-            ++updates;
-            if (onFrame) onFrame(updates);
-        }, 0, "count");
+        scene->schedule(
+            [this](float) {
+                ++updates;
+                if (onFrame) onFrame(updates);
+            },
+            0, "count");
         director->runWithScene(scene);
         return true;
     }

@@ -1,5 +1,4 @@
 #include "MediaTestSupport.h"
-
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 
@@ -76,7 +75,8 @@ TEST_F(AudioEngineTest, EffectsPlayOnceWithTheirPitchPanAndGain) {
 TEST_F(AudioEngineTest, WithEveryChannelBusyTheOldestEffectGivesWay) {
     AudioEngine& audio = AudioEngine::getInstance();
     std::vector<int> channels;
-    for (int i = 0; i < 40; ++i) channels.push_back(audio.playEffect("tone.wav", true));  // looping: never free
+    for (int i = 0; i < 40; ++i)
+        channels.push_back(audio.playEffect("tone.wav", true)); // looping: never free
     for (const int channel : channels) EXPECT_GE(channel, 0);
     EXPECT_EQ(audio.getPlayHistory().size(), 40u);
     EXPECT_TRUE(audio.isEffectPlaying(channels.back()));

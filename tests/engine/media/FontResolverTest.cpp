@@ -1,5 +1,4 @@
 #include "MediaTestSupport.h"
-
 #include "engine/platform/FileUtils.h"
 #include "engine/text/FontResolver.h"
 

@@ -1,12 +1,11 @@
 #include "MediaTestSupport.h"
-#include "support/HeadlessHarness.h"
-
 #include "engine/platform/FileUtils.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/FontResolver.h"
 #include "engine/text/Label.h"
+#include "support/HeadlessHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -68,15 +67,18 @@ protected:
 } // namespace
 
 TEST_F(LabelTest, JapaneseWrapsInsideItsWidthAndNoLineStartsWithClosingPunctuation) {
-    const std::string text = "今日はとてもいい天気ですね。一緒に散歩に行きませんか？「ちょっと待って」と言われた。";
+    const std::string text =
+        "今日はとてもいい天気ですね。一緒に散歩に行きませんか？「ちょっと待って」と言われた。";
     Label* label = show(Label::createWithTTF(text, font, 28, Size(200, 0)), Vec2(20, 600));
     ASSERT_GT(label->getLineCount(), 2);
     for (const std::string& line : label->getLines()) {
-        for (const char* mark : {"。", "、", "」", "！", "？", "っ", "ょ"}) EXPECT_NE(firstCharacter(line), mark) << line;
+        for (const char* mark : {"。", "、", "」", "！", "？", "っ", "ょ"})
+            EXPECT_NE(firstCharacter(line), mark) << line;
     }
     // Height 0 follows the text: one line height per line.
     EXPECT_EQ(label->getContentSize().width, 200);
-    EXPECT_FLOAT_EQ(label->getContentSize().height, std::ceil(label->getLineHeight() * label->getLineCount()));
+    EXPECT_FLOAT_EQ(label->getContentSize().height,
+                    std::ceil(label->getLineHeight() * label->getLineCount()));
     const Ink ink = inkOf(engine::FrameCapture::captureRunningScene());
     ASSERT_TRUE(ink.any());
     EXPECT_GE(ink.minX, 20);
@@ -88,8 +90,8 @@ TEST_F(LabelTest, AlignmentPlacesTheTextInsideItsBox) {
     struct Case {
         TextHAlignment h;
         TextVAlignment v;
-        float expectedLeft;   // fraction of the free width left of the text
-        float expectedTop;    // fraction of the free height above it
+        float expectedLeft; // fraction of the free width left of the text
+        float expectedTop;  // fraction of the free height above it
     };
     const Case cases[] = {{TextHAlignment::Left, TextVAlignment::Top, 0, 0},
                           {TextHAlignment::Center, TextVAlignment::Center, 0.5f, 0.5f},
@@ -123,7 +125,7 @@ TEST_F(LabelTest, ContentSizeFollowsTheTextAndRedrawsOnlyOnChange) {
     const int rendered = label->getRenderCount();
     engine::FrameCapture::captureRunningScene();
     label->setString("a longer line\nand a second"); // same text
-    label->setPosition(20, 20);                        // moving does not change the pixels
+    label->setPosition(20, 20);                      // moving does not change the pixels
     engine::FrameCapture::captureRunningScene();
     EXPECT_EQ(label->getRenderCount(), rendered);
     label->setTextColor(engine::Color4B(255, 0, 0, 255));
@@ -155,6 +157,7 @@ TEST_F(LabelTest, ScaledTextIsNeverCutAtTheEdgeOfItsBox) {
         const Ink roomyInk = inkOf(engine::FrameCapture::captureRunningScene());
         tight->setVisible(true);
         ASSERT_TRUE(tightInk.any() && roomyInk.any());
-        EXPECT_NEAR(tightInk.maxX - tightInk.minX, roomyInk.maxX - roomyInk.minX, 1) << frame.width << " wide";
+        EXPECT_NEAR(tightInk.maxX - tightInk.minX, roomyInk.maxX - roomyInk.minX, 1)
+            << frame.width << " wide";
     }
 }

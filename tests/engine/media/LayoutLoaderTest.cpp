@@ -1,7 +1,4 @@
 #include "MediaTestSupport.h"
-#include "support/HeadlessHarness.h"
-#include "support/TempWritableDir.h"
-
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/NodeReader.h"
 #include "engine/particles/ParticleSystem.h"
@@ -14,6 +11,8 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetCallbackHandler.h"
+#include "support/HeadlessHarness.h"
+#include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +38,10 @@ public:
     ClickCallback onLocateClickCallback(const std::string& name) override {
         looked.push_back(name);
         if (name == "onClickOk") return [this](engine::Ref*) { calls.push_back(getName() + ":onClickOk"); };
-        if (name == "onClickThumb") return [](engine::Ref* sender) {
-            calls.push_back("thumb:" + static_cast<Node*>(sender)->getName());
-        };
+        if (name == "onClickThumb")
+            return [](engine::Ref* sender) {
+                calls.push_back("thumb:" + static_cast<Node*>(sender)->getName());
+            };
         return {};
     }
     std::vector<std::string> looked;
@@ -92,8 +92,10 @@ protected:
         engine::TextureCache::getInstance().removeAllTextures();
     }
     void registerReaders() {
-        LayoutLoader::getInstance().registerReader("SampleSceneReader", [] { return ClassReader<SampleScene>::getInstance(); });
-        LayoutLoader::getInstance().registerReader("InnerPanelReader", [] { return ClassReader<InnerPanel>::getInstance(); });
+        LayoutLoader::getInstance().registerReader("SampleSceneReader",
+                                                   [] { return ClassReader<SampleScene>::getInstance(); });
+        LayoutLoader::getInstance().registerReader("InnerPanelReader",
+                                                   [] { return ClassReader<InnerPanel>::getInstance(); });
     }
 
     HeadlessHarness harness;
@@ -133,7 +135,8 @@ TEST_F(LayoutLoaderTest, BuildsTheNestedTreeWithItsPropertiesAndRoutesClicksByNa
     EXPECT_NE(dynamic_cast<engine::ParticleSystem*>(harness.findNode("sparkle")), nullptr);
 
     // Each widget's name was looked up once, in the nearest custom-class node.
-    EXPECT_EQ(screen->looked, (std::vector<std::string>{"onClickOk", "onClickNothing", "onclickok", "onClickThumb"}));
+    EXPECT_EQ(screen->looked,
+              (std::vector<std::string>{"onClickOk", "onClickNothing", "onclickok", "onClickThumb"}));
     ASSERT_TRUE(harness.tapNode("panel/btn_ok"));
     disabled->setEnabled(true);
     ASSERT_TRUE(harness.tapNode("panel/btn_unknown"));
@@ -167,13 +170,17 @@ TEST_F(LayoutLoaderTest, BadFilesGiveNullAndALineNamingTheFileAndNode) {
         {"missing.csb", nullptr, "missing.csb"},
         {"broken.csb", R"({"root": {"type": "node", )", "not valid JSON"},
         {"noroot.csb", R"([1, 2])", "\"root\""},
-        {"unknown.csb", R"({"root": {"type": "node", "name": "top", "children": [{"type": "slider", "name": "volume"}]}})",
+        {"unknown.csb",
+         R"({"root": {"type": "node", "name": "top", "children": [{"type": "slider", "name": "volume"}]}})",
          "node \"top/volume\": unknown node type \"slider\""},
-        {"badfield.csb", R"({"root": {"type": "node", "name": "top", "children": [{"type": "sprite", "name": "pic", "position": "10,20"}]}})",
+        {"badfield.csb",
+         R"({"root": {"type": "node", "name": "top", "children": [{"type": "sprite", "name": "pic", "position": "10,20"}]}})",
          "node \"top/pic\": \"position\" must be a pair of numbers"},
-        {"badcolour.csb", R"({"root": {"type": "colorLayer", "name": "shade", "backgroundColor": [0, 0, 300]}})",
+        {"badcolour.csb",
+         R"({"root": {"type": "colorLayer", "name": "shade", "backgroundColor": [0, 0, 300]}})",
          "node \"shade\": \"backgroundColor\" must be a colour"},
-        {"badparticle.csb", R"({"root": {"type": "node", "name": "top", "children": [{"type": "particleSystem", "name": "fx", "file": "none.plist"}]}})",
+        {"badparticle.csb",
+         R"({"root": {"type": "node", "name": "top", "children": [{"type": "particleSystem", "name": "fx", "file": "none.plist"}]}})",
          "node \"top/fx\" could not be built"},
     };
     for (const auto& c : cases) {

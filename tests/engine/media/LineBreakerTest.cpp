@@ -41,23 +41,28 @@ TEST(LineBreaker, BreaksWhereTheRulesAllowAndEveryLineFits) {
         {"こんにちは、元気？", 50, {"こんにち", "は、元気？"}},
         // A full line ends at its last pause when what comes before it fills
         // at least half the width and the text takes no more lines for it.
-        {"ここのパスタ、おすすめなんだ。…あ、苦手なものとかある？", 110,
+        {"ここのパスタ、おすすめなんだ。…あ、苦手なものとかある？",
+         110,
          {"ここのパスタ、", "おすすめなんだ。…あ、", "苦手なものとかある？"}},
         // Where one line's pause would cost a line, that line alone keeps its
         // full width and the next still ends at its pause.
-        {"ここのパスタ、おすすめなんだ。…あ、苦手なものとかある？", 100,
+        {"ここのパスタ、おすすめなんだ。…あ、苦手なものとかある？",
+         100,
          {"ここのパスタ、おすす", "めなんだ。…あ、", "苦手なものとかある？"}},
         {"Sure thing, I will", 130, {"Sure thing,", "I will"}},
-        {"あ、いいいいいいいい", 70, {"あ、いいいいい", "いいい"}},     // the pause comes too early
+        {"あ、いいいいいいいい", 70, {"あ、いいいいい", "いいい"}},             // the pause comes too early
         {"ああああ、いいいいいいいい", 70, {"ああああ、いい", "いいいいいい"}}, // it would take a third line
         // Small kana and closing brackets never start a line either.
         {"「ちょっと」です", 30, {"「ちょ", "っと」", "です"}},
         // Malformed UTF-8 (a cut-off character, a stray continuation byte, an
         // overlong form, a surrogate) is broken as replacement characters.
         {"今\xE3\x82~~", 1000, {"今\xEF\xBF\xBD\xEF\xBF\xBD~~"}},
-        {"a\x80" "b", 1000, {"a\xEF\xBF\xBD" "b"}},
-        {"\xC0\xAF\xED\xA0\x80", 1000,
-         {"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}},
+        {"a\x80"
+         "b",
+         1000,
+         {"a\xEF\xBF\xBD"
+          "b"}},
+        {"\xC0\xAF\xED\xA0\x80", 1000, {"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}},
         // The noncharacter U+FFFF, which the line-breaking library would take
         // for the end of the text, is replaced as well.
         {"あ\xEF\xBF\xBFい", 1000, {"あ\xEF\xBF\xBDい"}},

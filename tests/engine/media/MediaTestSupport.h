@@ -37,10 +37,13 @@ private:
 // (tests run from the root). Always absolute, since resolved names must be.
 inline std::string sourceDir() {
     const char* dir = std::getenv("QUILLMERE_SOURCE_DIR");
-    const std::filesystem::path root = dir && *dir ? std::filesystem::path(dir) : std::filesystem::current_path();
+    const std::filesystem::path root =
+        dir && *dir ? std::filesystem::path(dir) : std::filesystem::current_path();
     return std::filesystem::absolute(root).string() + "/";
 }
 
-inline std::string fixture(const std::string& name) { return sourceDir() + "tests/engine/media/fixtures/" + name; }
+inline std::string fixture(const std::string& name) {
+    return sourceDir() + "tests/engine/media/fixtures/" + name;
+}
 
 } // namespace media_test

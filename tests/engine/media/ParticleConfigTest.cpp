@@ -1,5 +1,4 @@
 #include "MediaTestSupport.h"
-
 #include "engine/particles/ParticleConfig.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -13,7 +12,9 @@ using engine::ParticlePositionType;
 
 namespace {
 
-std::string read(const std::string& name) { return FileUtils::getInstance().getStringFromFile(media_test::fixture(name)); }
+std::string read(const std::string& name) {
+    return FileUtils::getInstance().getStringFromFile(media_test::fixture(name));
+}
 
 } // namespace
 
@@ -61,7 +62,8 @@ TEST(ParticleConfig, BadFilesAreRefusedWithALineNamingThem) {
         {"empty.plist", "", false, "empty.plist"},
         {"html.plist", "<html><body/></html>", false, "no plist dictionary"},
         {"broken.plist", "<plist><dict><key>maxParticles</key>", false, "malformed"},
-        {"none.plist", "<plist><dict><key>maxParticles</key><integer>0</integer></dict></plist>", false, "maxParticles"},
+        {"none.plist", "<plist><dict><key>maxParticles</key><integer>0</integer></dict></plist>", false,
+         "maxParticles"},
         {"corrupt.plist", corruptTexture, true, "not valid gzip"},
     };
     for (const auto& c : cases) {

@@ -1,12 +1,11 @@
 #include "MediaTestSupport.h"
-#include "support/HeadlessHarness.h"
-
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "support/HeadlessHarness.h"
 
 #include <gtest/gtest.h>
 

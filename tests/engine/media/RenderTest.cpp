@@ -1,14 +1,13 @@
 #include "MediaTestSupport.h"
-#include "support/HeadlessHarness.h"
-
 #include "engine/platform/FileUtils.h"
 #include "engine/render/FrameCapture.h"
-#include "engine/scene/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "support/HeadlessHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -145,8 +144,8 @@ TEST_F(RenderTest, MissingImageLogsOnceAndDrawsNothing) {
 
 TEST_F(RenderTest, PreloadedPicturesAreDecodedOnceAndFoundByLaterLoads) {
     auto& cache = engine::TextureCache::getInstance();
-    const std::vector<std::string> pictures = {"quadrants.png", "button.png", "button_pressed.png",
-                                               "button_disabled.png", "dot.png", "quadrants.png"};
+    const std::vector<std::string> pictures = {"quadrants.png",       "button.png", "button_pressed.png",
+                                               "button_disabled.png", "dot.png",    "quadrants.png"};
     std::vector<std::string> withBadOnes = pictures;
     withBadOnes.insert(withBadOnes.end(), {"images/none.png", "burst.plist", ""});
     cache.preload(withBadOnes);
@@ -157,10 +156,12 @@ TEST_F(RenderTest, PreloadedPicturesAreDecodedOnceAndFoundByLaterLoads) {
         EXPECT_FALSE(preloaded->isEmpty()) << name;
         EXPECT_EQ(cache.addImage(name), preloaded) << name << " is not decoded again";
     }
-    EXPECT_EQ(cache.getTextureForKey("quadrants.png")->getImage().getPixel(0, 0), (Image::Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(cache.getTextureForKey("quadrants.png")->getImage().getPixel(0, 0),
+              (Image::Pixel{255, 0, 0, 255}));
     media_test::LogLines log;
     EXPECT_TRUE(cache.addImage("images/none.png")->isEmpty());
-    EXPECT_EQ(log.countContaining("images/none.png"), 1) << "a missing picture is still reported where it is used";
+    EXPECT_EQ(log.countContaining("images/none.png"), 1)
+        << "a missing picture is still reported where it is used";
 }
 
 TEST_F(RenderTest, LetterboxedFrameShowsTheWholeDesign) {

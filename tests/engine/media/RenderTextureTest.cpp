@@ -1,7 +1,4 @@
 #include "MediaTestSupport.h"
-#include "support/HeadlessHarness.h"
-#include "support/TempWritableDir.h"
-
 #include "engine/base/MainThreadQueue.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -9,6 +6,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "support/HeadlessHarness.h"
+#include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +80,8 @@ TEST_F(RenderTextureTest, CapturedPartIsSavedAsPngWithAlphaAndCompletesOnTheMain
     ASSERT_EQ(saved.getHeight(), 486);
     // Image rows run top-down: the red bar (design 650..700 before the move) sits at the bottom.
     EXPECT_EQ(saved.getPixel(300, 486 - 25), (Image::Pixel{255, 0, 0, 255}));
-    EXPECT_EQ(saved.getPixel(300, 486 - 60), (Image::Pixel{0, 0, 0, 0})) << "transparent where nothing was drawn";
+    EXPECT_EQ(saved.getPixel(300, 486 - 60), (Image::Pixel{0, 0, 0, 0}))
+        << "transparent where nothing was drawn";
     const Image::Pixel blue = saved.getPixel(50, 1136 - 650 - (1000 - 650) - 50);
     EXPECT_NEAR(blue.b, 255, 2) << "straight alpha: the colour is not darkened by its coverage";
     EXPECT_NEAR(blue.a, 128, 1);
@@ -112,7 +112,8 @@ TEST_F(RenderTextureTest, FailedWriteStillCompletesWithoutAPath) {
     target->end();
     // A directory where the file should go: the write fails after the request was taken.
     ASSERT_TRUE(engine::FileUtils::getInstance().createDirectories(harness.writableDir().file("taken.png")));
-    ASSERT_TRUE(engine::FileUtils::getInstance().createDirectories(harness.writableDir().file("taken.png/x")));
+    ASSERT_TRUE(
+        engine::FileUtils::getInstance().createDirectories(harness.writableDir().file("taken.png/x")));
     bool done = false;
     std::string path = "unset";
     media_test::LogLines log;

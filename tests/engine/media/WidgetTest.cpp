@@ -1,12 +1,11 @@
 #include "MediaTestSupport.h"
-#include "support/HeadlessHarness.h"
-
 #include "engine/platform/FileUtils.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "support/HeadlessHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +55,13 @@ TEST_F(ButtonTest, ClickNeedsAPressAndReleaseInsideAnEnabledVisibleButton) {
     };
     const std::vector<Case> cases = {
         {"inside", true, true, inside, inside, 1, {TouchType::Began, TouchType::Ended}},
-        {"released outside", true, true, inside, outside, 0, {TouchType::Began, TouchType::Moved, TouchType::Canceled}},
+        {"released outside",
+         true,
+         true,
+         inside,
+         outside,
+         0,
+         {TouchType::Began, TouchType::Moved, TouchType::Canceled}},
         {"pressed outside", true, true, outside, inside, 0, {}},
         {"disabled", false, true, inside, inside, 0, {}},
         {"hidden", true, false, inside, inside, 0, {}},

@@ -1,9 +1,9 @@
 #include "LogCapture.h"
+#include "engine/platform/FileUtils.h"
 #include "support/TempWritableDir.h"
 
-#include "engine/platform/FileUtils.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -11,7 +11,6 @@
 #include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 using engine::FileUtils;
 
@@ -59,7 +58,8 @@ private:
 std::vector<std::string> leftoverTemporaries(const std::string& directory) {
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        if (entry.path().filename().string().find(".tmp-") != std::string::npos) found.push_back(entry.path());
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+            found.push_back(entry.path());
     }
     return found;
 }
@@ -83,7 +83,7 @@ TEST_F(FileUtilsTest, SearchPathsComeBeforeRootsAndTheFirstHitWins) {
         const char* name;
         const char* expected;
     } cases[] = {
-        {"both.txt", "B common"},  // the earlier search path wins even from the later root
+        {"both.txt", "B common"}, // the earlier search path wins even from the later root
         {"only_a.txt", "A common"},
         {"only_b.txt", "B common"},
     };
@@ -142,7 +142,8 @@ TEST_F(FileUtilsTest, WholeFileReadsKeepEveryByteAndGiveEmptyWhenMissing) {
     const std::string binary("\x89PNG\0\r\n\xff", 8);
     put(dir.path(), "data.bin", binary);
     EXPECT_EQ(files.getStringFromFile(dir.file("data.bin")), binary);
-    EXPECT_EQ(files.getDataFromFile(dir.file("data.bin")), std::vector<uint8_t>(binary.begin(), binary.end()));
+    EXPECT_EQ(files.getDataFromFile(dir.file("data.bin")),
+              std::vector<uint8_t>(binary.begin(), binary.end()));
     EXPECT_EQ(files.getStringFromFile(dir.file("missing.bin")), "");
     EXPECT_TRUE(files.getDataFromFile(dir.file("missing.bin")).empty());
     EXPECT_EQ(files.getStringFromFile(dir.path()), "") << "a directory reads as empty";
@@ -192,9 +193,9 @@ TEST_F(FileUtilsTest, FailedWritesLeaveTheOldStateAndSayWhy) {
     const struct {
         std::string path;
     } cases[] = {
-        {inTheWay},                         // a directory where the file should go
-        {dir.file("no/such/dir/data.json")},  // a missing parent
-        {dir.file("")},                     // no file name at all
+        {inTheWay},                          // a directory where the file should go
+        {dir.file("no/such/dir/data.json")}, // a missing parent
+        {dir.file("")},                      // no file name at all
     };
     for (const auto& c : cases) {
         LogCapture log;

@@ -1,20 +1,18 @@
-#include "support/LocalHttpsServer.h"
-#include "support/TempWritableDir.h"
-
 #include "engine/base/MainThreadQueue.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
+#include "support/LocalHttpsServer.h"
+#include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <functional>
+#include <netinet/in.h>
 #include <optional>
+#include <sys/socket.h>
 #include <thread>
 
 using engine::HttpClient;
@@ -126,8 +124,9 @@ TEST(HttpClient, AnswersRedirectsAndBodyLimitsAgainstARealHttpsServer) {
 
 TEST(HttpClient, UntrustedCertificatesAndUnreachableServersFail) {
     LocalHttpsServer trusted;
-    LocalHttpsServer impostor;  // a certificate of its own, not the trusted one
-    LocalHttpsServer misnamed(LocalHttpsServer::Transport::Tls, LocalHttpsServer::Certificate::generate("DNS:example.org"));
+    LocalHttpsServer impostor; // a certificate of its own, not the trusted one
+    LocalHttpsServer misnamed(LocalHttpsServer::Transport::Tls,
+                              LocalHttpsServer::Certificate::generate("DNS:example.org"));
     for (auto* server : {&trusted, &impostor, &misnamed}) server->route("/ok", 200, "ok");
     ClosedPort closed;
 
@@ -139,7 +138,8 @@ TEST(HttpClient, UntrustedCertificatesAndUnreachableServersFail) {
         {"certificate signed by another key", impostor.url("/ok"), trusted.caFile()},
         {"self-signed certificate without a CA file", trusted.url("/ok"), ""},
         {"host not named by the certificate", misnamed.url("/ok"), misnamed.caFile()},
-        {"refused connection", "https://127.0.0.1:" + std::to_string(closed.port()) + "/ok", trusted.caFile()},
+        {"refused connection", "https://127.0.0.1:" + std::to_string(closed.port()) + "/ok",
+         trusted.caFile()},
         {"unsupported scheme", "ftp://127.0.0.1/ok", trusted.caFile()},
     };
     for (const auto& c : cases) {
@@ -184,7 +184,8 @@ TEST(HttpClient, InvalidSettingsFallBackToFiniteDefaults) {
 
 TEST(HttpClient, FileUrlsReadLocalFiles) {
     TempWritableDir dir;
-    ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile("{\"sample\":true}", dir.file("sample.json")));
+    ASSERT_TRUE(
+        engine::FileUtils::getInstance().writeStringToFile("{\"sample\":true}", dir.file("sample.json")));
     HttpClient client;
     const auto found = get(client, "file://" + dir.file("sample.json"));
     ASSERT_TRUE(found.has_value());

@@ -1,5 +1,4 @@
 #include "LogCapture.h"
-
 #include "engine/platform/JavaBridge.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +17,11 @@ protected:
 
     // Registers a method that records its arguments and returns result.
     void add(const std::string& name, const std::string& signature, JavaValue result = {}) {
-        ASSERT_TRUE(bridge.registerStaticMethod(kHost, name, signature, [this, result](const auto& arguments) {
-            received.push_back(arguments);
-            return result;
-        }));
+        ASSERT_TRUE(
+            bridge.registerStaticMethod(kHost, name, signature, [this, result](const auto& arguments) {
+                received.push_back(arguments);
+                return result;
+            }));
     }
 
     JavaBridge& bridge = JavaBridge::getInstance();
@@ -44,11 +44,13 @@ TEST_F(JavaBridgeTest, RegisteredMethodsReceiveTheirArgumentsAndReturnTheSignatu
         std::vector<JavaValue> arguments;
         JavaValue expected;
     } cases[] = {
-        {"shareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V", {std::string("text"), std::string("/tmp/s.png")},
+        {"shareTwitter",
+         "(Ljava/lang/String;Ljava/lang/String;)V",
+         {std::string("text"), std::string("/tmp/s.png")},
          std::monostate{}},
         {"showRectangle", "(IF)V", {6, 120.5f}, std::monostate{}},
         {"isReadyMovieReward", "()Z", {}, true},
-        {"canShowInterstitial", "()Z", {}, true},  // an int result converts to the boolean
+        {"canShowInterstitial", "()Z", {}, true}, // an int result converts to the boolean
         {"checkUnclaimeCount", "()I", {}, 3},
         {"getName", "()Ljava/lang/String;", {}, std::string("host")},
     };
@@ -72,12 +74,13 @@ TEST_F(JavaBridgeTest, MissingMethodsAreFoundNowhereAndLogNothing) {
         const char* signature;
     } cases[] = {
         {kHost, "showBanner", "()V"},
-        {kHost, "checkNetwork", "(I)V"},                  // same name, other signature
-        {"org/quillmere/Reachability", "checkNetwork", "()V"},  // other class
+        {kHost, "checkNetwork", "(I)V"},                       // same name, other signature
+        {"org/quillmere/Reachability", "checkNetwork", "()V"}, // other class
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(bridge.hasStaticMethod(c.className, c.name, c.signature)) << c.name << c.signature;
-        EXPECT_FALSE(bridge.callStaticMethod(c.className, c.name, c.signature).has_value()) << c.name << c.signature;
+        EXPECT_FALSE(bridge.callStaticMethod(c.className, c.name, c.signature).has_value())
+            << c.name << c.signature;
     }
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(received.empty());
@@ -89,7 +92,7 @@ TEST_F(JavaBridgeTest, MissingMethodsAreFoundNowhereAndLogNothing) {
 TEST_F(JavaBridgeTest, ArgumentsOrResultsOfTheWrongTypeAreRefusedWithALogLine) {
     add("showRectangle", "(IF)V");
     add("checkUnclaimeCount", "()I", std::string("three"));
-    add("isReadyMovieReward", "()Z");  // returns nothing for a boolean
+    add("isReadyMovieReward", "()Z"); // returns nothing for a boolean
     const struct {
         const char* name;
         const char* signature;
@@ -99,7 +102,7 @@ TEST_F(JavaBridgeTest, ArgumentsOrResultsOfTheWrongTypeAreRefusedWithALogLine) {
         {"showRectangle", "(IF)V", {6}, false},
         {"showRectangle", "(IF)V", {6, 1.0f, 2}, false},
         {"showRectangle", "(IF)V", {6.0f, 1.0f}, false},
-        {"showRectangle", "(IF)V", {6, 1}, false},  // no silent int to float for arguments
+        {"showRectangle", "(IF)V", {6, 1}, false}, // no silent int to float for arguments
         {"checkUnclaimeCount", "()I", {}, true},
         {"isReadyMovieReward", "()Z", {}, true},
     };
@@ -114,12 +117,22 @@ TEST_F(JavaBridgeTest, ArgumentsOrResultsOfTheWrongTypeAreRefusedWithALogLine) {
 }
 
 TEST_F(JavaBridgeTest, SignaturesOutsideTheBridgesTypesCannotBeRegistered) {
-    const char* refused[] = {"", "V", "(I", "()", "(V)V", "(J)V", "()D", "([I)V", "(Ljava/lang/Object;)V",
-                             "(Ljava/lang/String)V", "()VV"};
+    const char* refused[] = {"",
+                             "V",
+                             "(I",
+                             "()",
+                             "(V)V",
+                             "(J)V",
+                             "()D",
+                             "([I)V",
+                             "(Ljava/lang/Object;)V",
+                             "(Ljava/lang/String)V",
+                             "()VV"};
     for (const char* signature : refused) {
         LogCapture log;
-        EXPECT_FALSE(bridge.registerStaticMethod(kHost, "m", signature, [](const auto&) { return JavaValue{}; }))
-            << signature;
+        EXPECT_FALSE(bridge.registerStaticMethod(kHost, "m", signature, [](const auto&) {
+            return JavaValue{};
+        })) << signature;
         EXPECT_FALSE(log.empty()) << signature;
         EXPECT_FALSE(bridge.hasStaticMethod(kHost, "m", signature)) << signature;
     }

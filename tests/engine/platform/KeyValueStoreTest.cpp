@@ -1,11 +1,11 @@
 #include "LogCapture.h"
-#include "support/TempWritableDir.h"
-
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
+#include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -13,7 +13,6 @@
 #include <functional>
 #include <random>
 #include <sys/wait.h>
-#include <unistd.h>
 
 using engine::FileUtils;
 using engine::KeyValueStore;
@@ -48,7 +47,8 @@ int committedRows(const std::string& path) {
 std::vector<std::filesystem::path> asideFiles(const std::string& directory) {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        if (entry.path().filename().string().find("settings.sqlite.corrupt-") == 0) found.push_back(entry.path());
+        if (entry.path().filename().string().find("settings.sqlite.corrupt-") == 0)
+            found.push_back(entry.path());
     }
     return found;
 }
@@ -113,7 +113,7 @@ TEST_F(KeyValueStoreTest, WritesReachTheFileOnlyWhenFlushedAndReadsSeeThemBefore
     EXPECT_FALSE(store.hasKey("a")) << "a committed deletion stays deleted";
     EXPECT_EQ(store.getIntegerForKey("b"), 3);
     store.setIntegerForKey("b", 4);
-    store.close();  // closing flushes
+    store.close(); // closing flushes
     EXPECT_EQ(committedRows(dir.storePath()), 1);
     reopen();
     EXPECT_FALSE(store.hasKey("a"));
@@ -136,7 +136,8 @@ TEST_F(KeyValueStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
         ASSERT_TRUE(FileUtils::getInstance().writeStringToFile(bytes, path));
     };
     const auto truncatedDatabase = [this](const std::string& path) {
-        for (int i = 0; i < 2000; ++i) store.setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < 2000; ++i)
+            store.setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
         ASSERT_TRUE(store.flush());
         store.close();
         std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
@@ -168,7 +169,8 @@ TEST_F(KeyValueStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_TRUE(log.contains(".corrupt-"));
         const auto aside = asideFiles(caseDir.path());
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(FileUtils::getInstance().getStringFromFile(aside.front()), spoiled) << "kept for inspection";
+        EXPECT_EQ(FileUtils::getInstance().getStringFromFile(aside.front()), spoiled)
+            << "kept for inspection";
 
         EXPECT_FALSE(store.hasKey("key1"));
         store.setIntegerForKey("stage_open_0_1", 1);
@@ -243,7 +245,8 @@ TEST_F(KeyValueStoreTest, EveryFlushThatReturnedSurvivesTheWriterBeingKilled) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
-        while (::read(pipeEnds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) lastReported = value;
+        while (::read(pipeEnds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value))
+            lastReported = value;
         ::close(pipeEnds[0]);
 
         ASSERT_TRUE(store.open(path));

@@ -1,7 +1,6 @@
 #include "LogCapture.h"
-#include "support/TempWritableDir.h"
-
 #include "engine/platform/FileUtils.h"
+#include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +33,8 @@ TEST(Log, FileGetsFormattedLinesAppendedAndSinksStopWhenRemoved) {
     { LogCapture removed; }
     Log::error("Net", "after");
     EXPECT_EQ(later.lines().size(), 1u);
-    EXPECT_EQ(engine::FileUtils::getInstance().getStringFromFile(path), "earlier\nWARNING/Net: slow answer\n");
+    EXPECT_EQ(engine::FileUtils::getInstance().getStringFromFile(path),
+              "earlier\nWARNING/Net: slow answer\n");
 }
 
 TEST(Log, MinimumLevelDropsLowerLines) {
@@ -65,7 +65,8 @@ TEST(Log, LinesFromManyThreadsAllArriveWhole) {
     const std::string text = engine::FileUtils::getInstance().getStringFromFile(path);
     size_t lines = 0;
     size_t start = 0;
-    for (size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+    for (size_t end = text.find('\n'); end != std::string::npos;
+         start = end + 1, end = text.find('\n', start)) {
         const std::string line = text.substr(start, end - start);
         const char letter = static_cast<char>('a' + (line[6] - '0'));
         EXPECT_EQ(line, "INFO/T" + std::string(1, line[6]) + ": " + std::string(40, letter));

@@ -1,8 +1,7 @@
-#include "game/app/AppDelegate.h"
-
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
 #include "support/GameHarness.h"
 #include "support/LocalHttpsServer.h"

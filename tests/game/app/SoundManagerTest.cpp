@@ -1,7 +1,6 @@
-#include "game/app/SoundManager.h"
-
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "game/app/SoundManager.h"
 #include "game/data/GameManager.h"
 #include "support/TempWritableDir.h"
 
@@ -85,9 +84,9 @@ TEST_F(SoundManagerTest, StopBgmStopsEvenWithSoundOn) {
 
 TEST(SoundManagerFiles, EveryEffectHasItsFileAndOutsideValuesHaveNone) {
     const std::pair<SoundManager::SeType, std::string> table[] = {
-        {SoundManager::kSeGood, "good.mp3"},     {SoundManager::kSeNormal, "normal.mp3"},
-        {SoundManager::kSeBad, "bad.mp3"},       {SoundManager::kSePlayTap, "play_tap.mp3"},
-        {SoundManager::kSeTap, "tap.mp3"},       {SoundManager::kSeResult, "result.mp3"},
+        {SoundManager::kSeGood, "good.mp3"},        {SoundManager::kSeNormal, "normal.mp3"},
+        {SoundManager::kSeBad, "bad.mp3"},          {SoundManager::kSePlayTap, "play_tap.mp3"},
+        {SoundManager::kSeTap, "tap.mp3"},          {SoundManager::kSeResult, "result.mp3"},
         {static_cast<SoundManager::SeType>(6), ""}, {static_cast<SoundManager::SeType>(-1), ""},
     };
     for (const auto& [type, file] : table) EXPECT_EQ(SoundManager::fileOf(type), file) << type;

@@ -1,9 +1,8 @@
-#include "game/data/GameManager.h"
-
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
-#include "game/native/HostClassNames.h"
+#include "game/data/GameManager.h"
 #include "game/fixtures/Fixtures.h"
+#include "game/native/HostClassNames.h"
 #include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +23,10 @@ std::string stageFile(int stageId, int lineQuestions, int dateQuestions) {
             if (!sections.empty()) {
                 sections += ",";
             }
-            sections += R"({"sectionId": )" + std::to_string(100 + i) + R"(, "type": )" + std::to_string(type) +
-                        R"(, "text_question": "q)" + std::to_string(i) +
-                        R"(", "text_answer_1": "a", "text_answer_2": "b", "text_answer_3": "c", "text_answer_4": "d",
+            sections +=
+                R"({"sectionId": )" + std::to_string(100 + i) + R"(, "type": )" + std::to_string(type) +
+                R"(, "text_question": "q)" + std::to_string(i) +
+                R"(", "text_answer_1": "a", "text_answer_2": "b", "text_answer_3": "c", "text_answer_4": "d",
                         "score1": 2, "score2": 1, "score3": 0, "score4": 0})";
         }
     };
@@ -66,7 +66,10 @@ TEST_F(GameManagerTest, AnswersScoreShareOfOneHundredRoundedUp) {
         {"good, normal, bad of three", 3, {2, 1, 0}, {34, 51, 51}},
         {"four normal", 4, {1, 1, 1, 1}, {13, 26, 39, 52}},
         {"seven good stop at 100", 7, {2, 2, 2, 2, 2, 2, 2}, {15, 30, 45, 60, 75, 90, 100}},
-        {"nine: eight good and a normal", 9, {2, 2, 2, 2, 2, 2, 2, 2, 1}, {12, 24, 36, 48, 60, 72, 84, 96, 100}},
+        {"nine: eight good and a normal",
+         9,
+         {2, 2, 2, 2, 2, 2, 2, 2, 1},
+         {12, 24, 36, 48, 60, 72, 84, 96, 100}},
         {"one question", 1, {1}, {50}},
         {"five", 5, {2, 1}, {20, 30}},
         {"six", 6, {2, 1}, {17, 26}},
@@ -145,7 +148,8 @@ TEST_F(GameManagerTest, TheCurrentQuestionFollowsTheIndex) {
 }
 
 TEST_F(GameManagerTest, ChoosingAVolumeLoadsIt) {
-    ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(readFixture("stages.json"), dir.path() + "data.json"));
+    ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(readFixture("stages.json"),
+                                                                   dir.path() + "data.json"));
     game.setGameType(SM::kFriend3);
     game.setCurrentStageId(1, SM::kSituationLine);
     EXPECT_EQ(game.getCurrentGameType(), SM::kFriend3);

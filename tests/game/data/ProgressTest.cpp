@@ -1,13 +1,12 @@
+#include "engine/platform/KeyValueStore.h"
 #include "game/data/GameManager.h"
 #include "game/data/StageManager.h"
-
-#include "engine/platform/KeyValueStore.h"
 #include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 

@@ -1,10 +1,8 @@
 #include "game/data/StageFileReader.h"
-
 #include "game/fixtures/Fixtures.h"
 #include "support/StageFileReference.h"
 
 #include <gtest/gtest.h>
-
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 

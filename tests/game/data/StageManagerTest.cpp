@@ -1,6 +1,5 @@
-#include "game/data/StageManager.h"
-
 #include "engine/platform/FileUtils.h"
+#include "game/data/StageManager.h"
 #include "game/fixtures/Fixtures.h"
 #include "game/fixtures/LogCapture.h"
 #include "support/TempWritableDir.h"
@@ -34,9 +33,14 @@ TEST(StageManagerNames, EveryVolumeHasItsDataNameAndDirectory) {
         const char* dataName;
         const char* dir;
     } cases[] = {
-        {0, "data_date_1", "Date1"},     {1, "data_date_2", "Date2"},     {2, "data_date_3", "Date3"},
-        {3, "data_friend_1", "Friend1"}, {4, "data_friend_2", "Friend2"}, {5, "data_friend_3", "Friend3"},
-        {-1, "", ""},                    {6, "", ""},
+        {0, "data_date_1", "Date1"},
+        {1, "data_date_2", "Date2"},
+        {2, "data_date_3", "Date3"},
+        {3, "data_friend_1", "Friend1"},
+        {4, "data_friend_2", "Friend2"},
+        {5, "data_friend_3", "Friend3"},
+        {-1, "", ""},
+        {6, "", ""},
     };
     for (const auto& c : cases) {
         const auto type = static_cast<SM::kGameType>(c.type);
@@ -144,7 +148,8 @@ TEST_F(StageManagerTest, SectionsKeepFileOrderAndGetTheirPicture) {
     EXPECT_EQ(line[0].bg, "cafe.png");
     EXPECT_EQ(line[0].question, "q-line-3");
     EXPECT_EQ(line[0].answers, (std::vector<std::string>{"a1", "a2", "a3", "a4"}));
-    EXPECT_EQ(line[0].scores, (std::vector<SM::kScore>{SM::kScoreGood, SM::kScoreNormal, SM::kScoreBad, SM::kScoreNormal}));
+    EXPECT_EQ(line[0].scores,
+              (std::vector<SM::kScore>{SM::kScoreGood, SM::kScoreNormal, SM::kScoreBad, SM::kScoreNormal}));
 
     // A fifth answer and grade are never read.
     EXPECT_EQ(line[1].answers.size(), 4u);
@@ -154,7 +159,8 @@ TEST_F(StageManagerTest, SectionsKeepFileOrderAndGetTheirPicture) {
     // Missing strings read empty; missing or non-integer grades read 0; 3 stays 3.
     EXPECT_EQ(line[2].bg, "");
     EXPECT_EQ(line[2].answers, (std::vector<std::string>{"", "", "", ""}));
-    EXPECT_EQ(line[2].scores, (std::vector<SM::kScore>{SM::kScoreBad, SM::kScoreBad, static_cast<SM::kScore>(3), SM::kScoreBad}));
+    EXPECT_EQ(line[2].scores, (std::vector<SM::kScore>{SM::kScoreBad, SM::kScoreBad,
+                                                       static_cast<SM::kScore>(3), SM::kScoreBad}));
 
     const auto& date = stage.sections.at(SM::kSituationDate);
     ASSERT_EQ(date.size(), 1u);
@@ -263,11 +269,13 @@ TEST_F(StageManagerTest, InvalidTextOrAFileThatCannotBeReplacedLeavesWhatIsOnDis
         const auto replaced = stages.replaceStageFile(invalid);
         EXPECT_FALSE(replaced.parsed) << invalid;
         EXPECT_FALSE(replaced.written) << invalid;
-        EXPECT_EQ(engine::FileUtils::getInstance().getStringFromFile(dir.path() + "data.json"), stored) << invalid;
+        EXPECT_EQ(engine::FileUtils::getInstance().getStringFromFile(dir.path() + "data.json"), stored)
+            << invalid;
         EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 1) << invalid;
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+            << "left behind: " << entry.path();
     }
 
     // A directory where the file should be: valid text cannot take its place.

@@ -12,7 +12,8 @@
 #include <cstdlib>
 #include <thread>
 
-const char* const FinishFixture::kThreeQuestions = R"({"data_date_1": [{"stageId": 1, "charaId": 2, "gender": 1,
+const char* const FinishFixture::kThreeQuestions =
+    R"({"data_date_1": [{"stageId": 1, "charaId": 2, "gender": 1,
   "section": [{"sectionId": 1, "type": 1}, {"sectionId": 2, "type": 1}, {"sectionId": 3, "type": 1}]}]})";
 
 FinishFixture::FinishFixture(const std::string& hostSettings) : game_(hostSettings) {
@@ -41,7 +42,9 @@ std::vector<std::string> FinishFixture::hostField(const std::string& event, cons
     return out;
 }
 
-size_t FinishFixture::hostCalls(const std::string& event) { return game_.host().log().entriesOf(event).size(); }
+size_t FinishFixture::hostCalls(const std::string& event) {
+    return game_.host().log().entriesOf(event).size();
+}
 
 int FinishFixture::effectsPlayed(const std::string& file) const {
     int count = 0;

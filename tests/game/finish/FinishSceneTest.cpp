@@ -1,5 +1,4 @@
 #include "FinishFixture.h"
-
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -20,7 +19,8 @@ std::pair<uint32_t, uint32_t> pngSize(const std::string& path) {
     file.read(reinterpret_cast<char*>(header), sizeof header);
     if (!file || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return {0, 0};
     const auto word = [&](int at) {
-        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 | header[at + 3];
+        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 |
+               header[at + 3];
     };
     return {word(16), word(20)};
 }
@@ -76,7 +76,8 @@ TEST_F(FinishSceneTest, CapturesTheUpperPartThenShowsTheScoreAndActs) {
     keepFrame("finish");
 
     ASSERT_TRUE(game_.tapNode("btn_share"));
-    EXPECT_EQ(lastField("shareTwitter", "text"), "「quillmere」で34点をとったよ！ https://quillmere.example/app");
+    EXPECT_EQ(lastField("shareTwitter", "text"),
+              "「quillmere」で34点をとったよ！ https://quillmere.example/app");
     EXPECT_EQ(lastField("shareTwitter", "image"), file);
     ASSERT_TRUE(game_.tapNode("btn_review"));
     EXPECT_EQ(lastField("openURL", "url"), "https://quillmere.example/app");
@@ -105,15 +106,12 @@ TEST_F(FinishSceneTest, ShareTextsOfAnotherShapeAreNotUsedAsFormats) {
         const char* expected;
     };
     const Case cases[] = {
-        {"%d点 %s", "80点 L"},
-        {"100%% %i! %s%%", "100% 80! L%"},
-        {"%s %d", "%s %d 80 L"},
-        {"%d %d %s", "%d %d %s 80 L"},
-        {"%n%d%s", "%n%d%s 80 L"},
-        {"plain", "plain 80 L"},
+        {"%d点 %s", "80点 L"},         {"100%% %i! %s%%", "100% 80! L%"}, {"%s %d", "%s %d 80 L"},
+        {"%d %d %s", "%d %d %s 80 L"}, {"%n%d%s", "%n%d%s 80 L"},         {"plain", "plain 80 L"},
         {"%d %s %", "%d %s % 80 L"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FinishScene::formatShareText(c.format, 80, "L"), c.expected) << c.format;
+    for (const auto& c : cases)
+        EXPECT_EQ(FinishScene::formatShareText(c.format, 80, "L"), c.expected) << c.format;
 }
 
 TEST_F(FinishSceneTest, ReviewRequestEveryThirdFinishUntilAccepted) {

@@ -1,12 +1,10 @@
 #include "FinishFixture.h"
-
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/layers/ReviewLayer.h"
 #include "game/layers/TrapAd.h"
-
 
 namespace {
 
@@ -48,7 +46,8 @@ TEST_F(LayersTest, TrapTakesEveryTouchUntilItsCloseButtonIsReleased) {
     scene_->addChild(trap);
     game_.advance(0.0);
     EXPECT_EQ(lastField("showRectangle", "place"), "1");
-    EXPECT_NEAR(std::stof(lastField("showRectangle", "y")), TrapAd::rectangleY(1280, step), 0.06);  // the log keeps one decimal
+    EXPECT_NEAR(std::stof(lastField("showRectangle", "y")), TrapAd::rectangleY(1280, step),
+                0.06); // the log keeps one decimal
     keepFrame("trap");
 
     game_.tap({320, 900});

@@ -1,5 +1,4 @@
 #include "FinishFixture.h"
-
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -21,7 +20,8 @@ const char* const kFiveQuestions = R"({"data_date_1": [{"stageId": 1, "gender": 
 
 class NextSceneTest : public FinishFixture {
 protected:
-    explicit NextSceneTest(const std::string& hostSettings = "interstitial_warmup=0") : FinishFixture(hostSettings) {}
+    explicit NextSceneTest(const std::string& hostSettings = "interstitial_warmup=0")
+        : FinishFixture(hostSettings) {}
 
     void show() { game_.runScene(NextScene::createScene()); }
     // Plays stage 3's date to its end with the given grade.
@@ -77,7 +77,8 @@ TEST_F(NextSceneTest, CountsDownTheQuestionsLeftThenShowsTheFinish) {
     EXPECT_FALSE(visible("container_next"));
     EXPECT_TRUE(visible("container_finish"));
     EXPECT_EQ(lastField("showRectangle", "place"), "3");
-    EXPECT_EQ(StageManager::getInstance().getStageScore(StageManager::kDate1, 1, StageManager::kSituationLine), 0);
+    EXPECT_EQ(
+        StageManager::getInstance().getStageScore(StageManager::kDate1, 1, StageManager::kSituationLine), 0);
 }
 
 TEST_F(NextSceneTest, AFirstFinishedDateOpensTheNextLockedCharacterOfTheSameGender) {
@@ -103,7 +104,7 @@ TEST_F(NextSceneTest, TheRetentionEventGoesOutOncePerCountAcrossRuns) {
     startPlay(kCharacters, 3, StageManager::kSituationDate);
     StageManager::getInstance().openStage(StageManager::kDate1, 3);
     AppInfo::getInstance().cpeStageId = 0;
-    finishDate(StageManager::kScoreBad);  // nothing scored 70 or more: the count is 0
+    finishDate(StageManager::kScoreBad); // nothing scored 70 or more: the count is 0
     EXPECT_EQ(hostField("sendRetention", "name"), std::vector<std::string>{"clear0"});
 
     AppInfo::getInstance().cpeStageId = 1;

@@ -1,5 +1,4 @@
 #include "FinishFixture.h"
-
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Director.h"
@@ -10,7 +9,6 @@
 #include "game/layers/TrapAd.h"
 #include "game/scenes/NextScene.h"
 #include "game/scenes/ResultScene.h"
-
 #include "support/TempWritableDir.h"
 
 #include <cmath>
@@ -29,16 +27,20 @@ protected:
         ResultScene::setClock([this] {
             UtilDate::TimeWithMillSecond at;
             at.second = static_cast<time_t>(std::floor(clockSeconds_));
-            at.millSecond = static_cast<int32_t>(std::lround((clockSeconds_ - std::floor(clockSeconds_)) * 1000.0));
+            at.millSecond =
+                static_cast<int32_t>(std::lround((clockSeconds_ - std::floor(clockSeconds_)) * 1000.0));
             return at;
         });
     }
     ~ResultSceneTest() override { ResultScene::setClock({}); }
 
-    void show(StageManager::kScore score = StageManager::kScoreGood) { game_.runScene(ResultScene::createScene(score)); }
+    void show(StageManager::kScore score = StageManager::kScoreGood) {
+        game_.runScene(ResultScene::createScene(score));
+    }
     ResultScene* screen() const {
         auto* scene = engine::Director::getInstance()->getRunningScene();
-        return scene && !scene->getChildren().empty() ? dynamic_cast<ResultScene*>(scene->getChildren()[0]) : nullptr;
+        return scene && !scene->getChildren().empty() ? dynamic_cast<ResultScene*>(scene->getChildren()[0])
+                                                      : nullptr;
     }
     // One result screen read for seconds of the wall clock, then OK.
     void visitAndOk(double seconds) {
@@ -47,8 +49,12 @@ protected:
         ASSERT_TRUE(game_.tapNode("btn_ok"));
         game_.advance(0.0);
     }
-    static std::string stored() { return engine::KeyValueStore::getInstance().getStringForKey(kReadings, "<none>"); }
-    static void store(const std::string& readings) { engine::KeyValueStore::getInstance().setStringForKey(kReadings, readings); }
+    static std::string stored() {
+        return engine::KeyValueStore::getInstance().getStringForKey(kReadings, "<none>");
+    }
+    static void store(const std::string& readings) {
+        engine::KeyValueStore::getInstance().setStringForKey(kReadings, readings);
+    }
     size_t rectanglesAt(const char* place) {
         size_t count = 0;
         for (const auto& shown : hostField("showRectangle", "place")) count += shown == place;
@@ -110,7 +116,7 @@ TEST_F(ResultSceneTest, EveryThirdScreenOpensTheTrapAfterTheReadingDelay) {
     EXPECT_EQ(stored(), "4,6");
     EXPECT_EQ(trapCounter(), 2);
 
-    show();  // mean reading 5 s: the trap opens 1.5 s after entering
+    show(); // mean reading 5 s: the trap opens 1.5 s after entering
     game_.advance(1.4);
     EXPECT_EQ(game_.findNode("TrapAd"), nullptr);
     game_.advance(0.2);
@@ -150,7 +156,7 @@ TEST_F(ResultSceneTest, TheScreensRectangleGoesWhenItLeavesAndWhenTheTrapOpens) 
     ASSERT_TRUE(game_.tapNode("btn_ok"));
     EXPECT_EQ(rectangles.count(2), 0u) << "no interstitial was due";
 
-    show();  // the second screen is a trap turn: the trap opens after 0.3 s
+    show(); // the second screen is a trap turn: the trap opens after 0.3 s
     game_.advance(0.4);
     ASSERT_NE(game_.findNode("TrapAd"), nullptr);
     EXPECT_EQ(rectangles.count(2), 0u);
@@ -166,7 +172,7 @@ TEST_F(ResultSceneTest, APressThatEndsUnderTheTrapActsOnNothing) {
     config.trapOn = true;
     for (const char* button : {"btn_report", "btn_ok"}) {
         SCOPED_TRACE(button);
-        show();  // a trap turn: the trap opens after 0.3 s
+        show(); // a trap turn: the trap opens after 0.3 s
         ResultScene* shown = screen();
         ASSERT_NE(shown, nullptr);
         const engine::Vec2 point = game_.worldCenter(game_.findNode(button));
@@ -186,7 +192,7 @@ TEST_F(ResultSceneTest, OkBeforeTheDelayCancelsTheTrapAndTheNextScreenIsATrapTur
     config.trapCount = 3;
     config.trapOn = true;
     GameManager::getInstance().trapCounter = 2;
-    show();  // nothing stored: 0.3 s
+    show(); // nothing stored: 0.3 s
     game_.advance(0.2);
     ASSERT_TRUE(game_.tapNode("btn_ok"));
     game_.advance(1.0);
@@ -219,10 +225,12 @@ TEST_F(ResultSceneTest, ReadingsKeepTheLastThreeWholeNonNegativeSeconds) {
         const char* expected;
     };
     const Case cases[] = {
-        {"3,5,10", 8.0, "5,10,8"}, {"", 2.9, "2"}, {"4", -3.5, "4,3"}, {"7,abc", 1.0, "7,abc,1"}, {"1,2,3,4", 5.0, "3,4,5"},
+        {"3,5,10", 8.0, "5,10,8"}, {"", 2.9, "2"}, {"4", -3.5, "4,3"}, {"7,abc", 1.0, "7,abc,1"},
+        {"1,2,3,4", 5.0, "3,4,5"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ResultScene::appendReading(c.stored, c.seconds), c.expected) << c.stored << " + " << c.seconds;
+        EXPECT_EQ(ResultScene::appendReading(c.stored, c.seconds), c.expected)
+            << c.stored << " + " << c.seconds;
     }
 
     AppInfo::getInstance().trapCount = 5;
@@ -239,17 +247,17 @@ TEST_F(ResultSceneTest, ReadingsKeepTheLastThreeWholeNonNegativeSeconds) {
 }
 
 TEST_F(ResultSceneTest, TrapDelayComesFromTheMeanOfTheStoredReadings) {
-    AppInfo::getInstance().trapTimings = {{100.0f, 1.0f}, {10.0f, 2.0f}, {7.6f, 3.0f}, {4.0f, 4.0f}, {0.0f, 5.0f}};
+    AppInfo::getInstance().trapTimings = {
+        {100.0f, 1.0f}, {10.0f, 2.0f}, {7.6f, 3.0f}, {4.0f, 4.0f}, {0.0f, 5.0f}};
     struct Case {
         const char* stored;
         float delay;
     };
     const Case cases[] = {
-        {"5,10,8", 3.0f},  // about 7.67
-        {"3,5,10", 4.0f},  // 6
-        {"abc,,9", 4.0f},  // not a number counts as 0: 4.5
-        {"x", 5.0f},
-        {"", 0.3f},
+        {"5,10,8", 3.0f}, // about 7.67
+        {"3,5,10", 4.0f}, // 6
+        {"abc,,9", 4.0f}, // not a number counts as 0: 4.5
+        {"x", 5.0f},      {"", 0.3f},
     };
     show(StageManager::kScoreBad);
     for (const auto& c : cases) {
@@ -262,7 +270,8 @@ TEST_F(ResultSceneTest, TrapDelayComesFromTheMeanOfTheStoredReadings) {
 // (which take precedence once they hold the dialog's layout).
 void provideDialogLayout(const TempWritableDir& dir) {
     std::filesystem::create_directories(dir.file("layouts/Common/layers"));
-    std::ofstream(dir.file("layouts/Common/layers/DialogLayer.csb")) << R"({"root": {"type": "node", "children": [
+    std::ofstream(dir.file("layouts/Common/layers/DialogLayer.csb"))
+        << R"({"root": {"type": "node", "children": [
       {"type": "container", "name": "contents", "position": [320, 568], "size": [400, 300], "anchor": [0.5, 0.5],
        "children": [{"type": "button", "name": "btn_left", "position": [200, 60], "size": [200, 80]},
                     {"type": "node", "name": "frame", "children": [{"type": "text", "name": "label"}]}]}]}})";
@@ -315,7 +324,8 @@ TEST_F(ResultSceneTest, OkShowsAnInterstitialEveryConfiguredCount) {
     EXPECT_EQ(hostCalls("showInterstitial"), 1u);
     EXPECT_EQ(lastField("hideRectangle", "place"), "2");
     EXPECT_EQ(game.getCountTimingInterstitial(), 0);
-    EXPECT_NE(dynamic_cast<NextScene*>(engine::Director::getInstance()->getRunningScene()->getChildren()[0]), nullptr);
+    EXPECT_NE(dynamic_cast<NextScene*>(engine::Director::getInstance()->getRunningScene()->getChildren()[0]),
+              nullptr);
 }
 
 TEST_F(ResultInterstitialTest, OkWithoutAnInterstitialReadyOnlyCounts) {

@@ -74,7 +74,8 @@ protected:
         for (int step = 0; step < 600; ++step) {
             game_.play(0.25);
             // Host views and overlay layers come and go; close what is up.
-            if (game_.host().fullScreenView() != host::FullScreenView::None) game_.host().closeFullScreenView();
+            if (game_.host().fullScreenView() != host::FullScreenView::None)
+                game_.host().closeFullScreenView();
             if (auto* play = running<PlayScene>()) {
                 if (game_.findNode("StartLayer") || play->getState() == 0) {
                     game_.tap({320, 568});
@@ -91,7 +92,8 @@ protected:
             } else if (running<NextScene>()) {
                 shot(tag + "_next");
                 if (!game_.tapNode("btn_next")) game_.tapNode("btn_finish");
-                if (engine::Node* next = game_.findNode("btn_next"); next && !next->isVisible()) game_.tapNode("btn_finish");
+                if (engine::Node* next = game_.findNode("btn_next"); next && !next->isVisible())
+                    game_.tapNode("btn_finish");
             } else if (auto* finish = running<FinishScene>()) {
                 // The screenshot is written on a worker thread before the buttons act.
                 ASSERT_TRUE(game_.runUntil([finish] { return finish->isButtonsReady(); }, 10.0));
@@ -130,7 +132,8 @@ TEST_F(WholeSituationTest, BothSituationsOfTheFirstCharacterScoreStoreOpenAndRep
     // stage of the same gender as stage 1.
     const int gender = stages.getStageData(1).gender;
     for (int id = 2; id <= stages.getAllStageCount(StageManager::kDate1) && nextSameGender_ < 0; ++id) {
-        if (stages.getStageData(id).gender == gender && !stages.isOpenStage(StageManager::kDate1, id)) nextSameGender_ = id;
+        if (stages.getStageData(id).gender == gender && !stages.isOpenStage(StageManager::kDate1, id))
+            nextSameGender_ = id;
     }
     ASSERT_GT(nextSameGender_, 0);
 

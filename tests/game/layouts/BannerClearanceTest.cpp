@@ -1,12 +1,11 @@
 // The host may show its banner along the bottom of the screen, 50 of the
 // phone's 320 units across (100 design units high), and the banner takes the
 // taps that land on it: no button of any screen or layer may lie under it.
-#include "support/GameHarness.h"
-
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +24,8 @@ std::vector<std::string> layoutFiles() {
     std::vector<std::string> files;
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {
-        if (entry.path().extension() == ".csb") files.push_back(entry.path().lexically_relative(root).string());
+        if (entry.path().extension() == ".csb")
+            files.push_back(entry.path().lexically_relative(root).string());
     }
     return files;
 }
@@ -53,8 +53,10 @@ TEST(BannerClearance, NoButtonOfAnyLayoutLiesWhereTheBannerMayBe) {
         for (engine::ui::Button* button : buttons) {
             if (!button->isVisible()) continue;
             const engine::Size size = button->getContentSize();
-            const engine::Rect box = button->getNodeToWorldTransform().apply(engine::Rect(0, 0, size.width, size.height));
-            EXPECT_GE(box.getMinY(), kBannerHeight) << button->getName() << " reaches down to " << box.getMinY();
+            const engine::Rect box =
+                button->getNodeToWorldTransform().apply(engine::Rect(0, 0, size.width, size.height));
+            EXPECT_GE(box.getMinY(), kBannerHeight)
+                << button->getName() << " reaches down to " << box.getMinY();
         }
     }
 }

@@ -1,5 +1,4 @@
 #include "PlayTestSupport.h"
-
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -27,7 +26,7 @@ protected:
 
 TEST_F(LayersTest, StartCardHidesAfterFiveSecondsOrAtATouchAndCallsBackOnce) {
     struct Case {
-        double touchAt;  // < 0: no touch
+        double touchAt; // < 0: no touch
         double calledAt;
     };
     for (const Case c : {Case{-1, 6.0}, Case{2.0, 3.0}}) {
@@ -40,7 +39,7 @@ TEST_F(LayersTest, StartCardHidesAfterFiveSecondsOrAtATouchAndCallsBackOnce) {
             game_.advance(c.touchAt);
             for (int i = 0; i < 3; ++i) game_.tap({100, 100});
             game_.advance(0.5);
-            game_.tap({100, 100});  // during the fade: swallowed, changes nothing
+            game_.tap({100, 100}); // during the fade: swallowed, changes nothing
             game_.advance(c.calledAt - c.touchAt - 0.5 - 0.05);
         } else {
             game_.advance(c.calledAt - 0.05);
@@ -55,9 +54,11 @@ TEST_F(LayersTest, StartCardHidesAfterFiveSecondsOrAtATouchAndCallsBackOnce) {
 }
 
 TEST_F(LayersTest, StartCardNamesTheSituation) {
-    const std::pair<int, const char*> cases[] = {{1, "スマホでやりとり編"}, {2, "会話でやりとり編"}, {0, "会話でやりとり編"}};
+    const std::pair<int, const char*> cases[] = {
+        {1, "スマホでやりとり編"}, {2, "会話でやりとり編"}, {0, "会話でやりとり編"}};
     for (const auto& [situation, text] : cases) {
-        StartLayer* card = put(StartLayer::create("N", 19, "J", "P", static_cast<StageManager::kSituationType>(situation)));
+        StartLayer* card =
+            put(StartLayer::create("N", 19, "J", "P", static_cast<StageManager::kSituationType>(situation)));
         EXPECT_EQ(textAt("label_situation"), text);
         EXPECT_EQ(textAt("label_sub"), "19歳 P");
         card->removeFromParent();
@@ -65,9 +66,11 @@ TEST_F(LayersTest, StartCardNamesTheSituation) {
 }
 
 TEST_F(LayersTest, DialogPicksItsLayoutAndImagesByButtonTypes) {
-    EXPECT_EQ(DialogLayer::getBtnImageName(DialogLayer::kBtnTypeCancel), "Common/images/dialog/btn_cancel.png");
+    EXPECT_EQ(DialogLayer::getBtnImageName(DialogLayer::kBtnTypeCancel),
+              "Common/images/dialog/btn_cancel.png");
     EXPECT_EQ(DialogLayer::getBtnImageName(static_cast<DialogLayer::kBtnType>(7)), "");
-    DialogLayer* one = put(DialogLayer::create("一行目\n二行目", DialogLayer::kBtnTypeOk, DialogLayer::kBtnTypeNone));
+    DialogLayer* one =
+        put(DialogLayer::create("一行目\n二行目", DialogLayer::kBtnTypeOk, DialogLayer::kBtnTypeNone));
     EXPECT_EQ(textAt("contents/frame/label"), "一行目\n二行目");
     EXPECT_EQ(game_.findNode("contents/btn_right"), nullptr);
     one->removeFromParent();
@@ -121,7 +124,8 @@ TEST_F(LayersTest, ProfileCardFadesInClosesOnceAndSwallowsTouches) {
     button->addClickEventListener([&below](engine::Ref*) { ++below; });
     scene_->addChild(button);
     int hidden = 0;
-    ProfileLayer* card = put(ProfileLayer::create("Common/images/chara/7/chara.png", "N", 19, "J", "P", "紹介"));
+    ProfileLayer* card =
+        put(ProfileLayer::create("Common/images/chara/7/chara.png", "N", 19, "J", "P", "紹介"));
     card->setDidHide([&hidden] { ++hidden; });
     EXPECT_EQ(card->getOpacity(), 0);
     game_.advance(0.15);

@@ -1,5 +1,4 @@
 #include "PlayTestSupport.h"
-
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
@@ -33,7 +32,9 @@ protected:
     }
     std::string labelOf(const std::string& path) const {
         engine::Node* node = game_.findNode(path);
-        auto* label = node && node->getChildrenCount() == 1 ? dynamic_cast<engine::Label*>(node->getChildren()[0]) : nullptr;
+        auto* label = node && node->getChildrenCount() == 1
+                          ? dynamic_cast<engine::Label*>(node->getChildren()[0])
+                          : nullptr;
         return label ? label->getString() : "<no single label>";
     }
     void useHint() {
@@ -41,7 +42,7 @@ protected:
         game_.advance(0.3);
         ASSERT_TRUE(game_.tapNode("contents/btn_right"));
         endMovie(true);
-        game_.advance(0);  // the hint runs on the frame after the report
+        game_.advance(0); // the hint runs on the frame after the report
     }
 };
 
@@ -68,7 +69,8 @@ TEST_F(PlaySceneTest, ADateKeepsTheCharactersFaceClearOfTheBubbles) {
         const engine::Size size = node->getContentSize();
         const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
         const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
-        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                            std::fabs(b.y - a.y));
     };
     // The window of the play frame, and the head and shoulders in the
     // standing picture (480 x 800, head from 108 to 355 px from the top).
@@ -85,7 +87,8 @@ TEST_F(PlaySceneTest, ADateKeepsTheCharactersFaceClearOfTheBubbles) {
     PlayScene* screen = showSecondQuestion(StageManager::kSituationDate);
     game_.advance(0.3);
     const engine::Rect head = headOf(game_.findNode("chara"));
-    EXPECT_TRUE(window.containsPoint(head.origin) && window.containsPoint(engine::Vec2(head.getMaxX(), head.getMaxY())));
+    EXPECT_TRUE(window.containsPoint(head.origin) &&
+                window.containsPoint(engine::Vec2(head.getMaxX(), head.getMaxY())));
     for (const char* bubble : {"question", "items/item_1", "items/item_2", "items/item_3", "items/item_4"}) {
         SCOPED_TRACE(bubble);
         const engine::Rect place = worldRect(game_.findNode(bubble));
@@ -94,7 +97,8 @@ TEST_F(PlaySceneTest, ADateKeepsTheCharactersFaceClearOfTheBubbles) {
     }
     EXPECT_EQ(labelOf("question"), "質問2");
     choose(2);
-    EXPECT_TRUE(clear(worldRect(game_.findNode("answer")), head)) << "the chosen answer stands below the face";
+    EXPECT_TRUE(clear(worldRect(game_.findNode("answer")), head))
+        << "the chosen answer stands below the face";
     EXPECT_EQ(labelOf("answer"), "答え2");
     ASSERT_TRUE(game_.tapNode("confirm/btn_decision"));
     EXPECT_EQ(screen->getState(), 7);
@@ -184,7 +188,7 @@ TEST_F(PlaySceneTest, ACancelledTouchDropsTheChoiceAndTheQuestionGoesOn) {
 }
 
 TEST_F(PlaySceneTest, DecisionAddsTheGradeAndOpensTheResult) {
-    showSecondQuestion();  // grades 2, 2, 0, 1
+    showSecondQuestion(); // grades 2, 2, 0, 1
     game_.advance(0.2);
     choose(2);
     ASSERT_TRUE(game_.tapNode("confirm/btn_decision"));
@@ -213,7 +217,8 @@ TEST_F(PlaySceneTest, HintKeepsTheGoodAnswersAndMovesTwoSurvivorsToTheMiddle) {
             PlayScene* screen = play();
             ASSERT_EQ(screen->getState(), 1);
             std::vector<engine::Vec2> places;
-            for (int i = 1; i <= 4; ++i) places.push_back(game_.findNode("items/item_" + std::to_string(i))->getPosition());
+            for (int i = 1; i <= 4; ++i)
+                places.push_back(game_.findNode("items/item_" + std::to_string(i))->getPosition());
             const engine::Vec2 p1(places[0].x, (places[0].y + places[2].y) / 2);
             const engine::Vec2 p2(places[1].x, (places[1].y + places[3].y) / 2);
             useHint();
@@ -233,12 +238,16 @@ TEST_F(PlaySceneTest, HintKeepsTheGoodAnswersAndMovesTwoSurvivorsToTheMiddle) {
             }
             EXPECT_EQ(static_cast<int>(survivors.size()), 4 - c.removed);
             if (survivors.size() == 2) {
-                const engine::Vec2 a = game_.findNode("items/item_" + std::to_string(survivors[0]))->getPosition();
-                const engine::Vec2 b = game_.findNode("items/item_" + std::to_string(survivors[1]))->getPosition();
+                const engine::Vec2 a =
+                    game_.findNode("items/item_" + std::to_string(survivors[0]))->getPosition();
+                const engine::Vec2 b =
+                    game_.findNode("items/item_" + std::to_string(survivors[1]))->getPosition();
                 EXPECT_TRUE((a == p1 && b == p2) || (a == p2 && b == p1));
                 survivorsSeen.insert(survivors[0] * 10 + survivors[1]);
             } else {
-                for (int i : survivors) EXPECT_EQ(game_.findNode("items/item_" + std::to_string(i))->getPosition(), places[static_cast<size_t>(i - 1)]);
+                for (int i : survivors)
+                    EXPECT_EQ(game_.findNode("items/item_" + std::to_string(i))->getPosition(),
+                              places[static_cast<size_t>(i - 1)]);
             }
             // Used once: the button does nothing now.
             const int before = taps();
@@ -327,7 +336,8 @@ TEST_F(PlaySceneTest, ABackgroundNameThatLeavesTheBackgroundsIsRefused) {
     std::string file = playStageFile();
     for (const char* bad : {"../../../etc/passwd", "/etc/passwd"}) {
         std::string text = file;
-        for (size_t at = text.find("cafe.png"); at != std::string::npos; at = text.find("cafe.png")) text.replace(at, 8, bad);
+        for (size_t at = text.find("cafe.png"); at != std::string::npos; at = text.find("cafe.png"))
+            text.replace(at, 8, bad);
         game_.writeStageFile(text);
         StageManager::getInstance().reset();
         GameManager::getInstance().setGameType(StageManager::kDate1);
@@ -344,7 +354,7 @@ TEST_F(PlaySceneTest, FromTheTopScreenToAConfirmedAnswer) {
     game_.advance(0.5);
     ASSERT_TRUE(game_.tapNode("section/btn_line"));
     game_.advance(0.6);
-    game_.tap({320, 568});  // the start card goes at a touch
+    game_.tap({320, 568}); // the start card goes at a touch
     game_.advance(1.0);
     EXPECT_EQ(play()->getState(), 0);
     game_.advance(0.25);

@@ -1,10 +1,9 @@
 #include "PlayTestSupport.h"
-
 #include "engine/platform/FileUtils.h"
-#include "support/TempWritableDir.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/scene/Director.h"
 #include "game/scenes/StageSelectScene.h"
+#include "support/TempWritableDir.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,4 @@
 #include "PlayTestSupport.h"
-
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -28,7 +27,8 @@ protected:
     }
     bool hasImage(const std::string& path, const std::string& image) const {
         auto* sprite = dynamic_cast<engine::Sprite*>(game_.findNode(path));
-        return sprite && sprite->getTexture() && sprite->getTexture() == engine::TextureCache::getInstance().addImage(image);
+        return sprite && sprite->getTexture() &&
+               sprite->getTexture() == engine::TextureCache::getInstance().addImage(image);
     }
     bool locked(int stage) const {
         engine::Node* thumbnail = game_.findNode("thumbnails/" + std::to_string(stage));
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(StageSelectSceneTest, ThumbnailsHeartsAndPanelFollowTheStoredScores) {
     struct Case {
-        int lineScore;  // -1: none stored
+        int lineScore; // -1: none stored
         const char* smallHeart;
         const char* panelHeart;
         const char* label;
@@ -60,7 +60,9 @@ TEST_F(StageSelectSceneTest, ThumbnailsHeartsAndPanelFollowTheStoredScores) {
         game_.writeStageFile(playStageFile());
         GameManager::getInstance().setGameType(StageManager::kDate1);
         StageManager::getInstance().openStage(StageManager::kDate1, 1);
-        if (c.lineScore >= 0) StageManager::getInstance().setStageScore(StageManager::kDate1, 1, StageManager::kSituationLine, c.lineScore);
+        if (c.lineScore >= 0)
+            StageManager::getInstance().setStageScore(StageManager::kDate1, 1, StageManager::kSituationLine,
+                                                      c.lineScore);
         show();
         EXPECT_EQ(textAt("frame_heart/label_heart"), c.lineScore >= 70 ? "1/6" : "0/6");
         EXPECT_FALSE(locked(1));
@@ -68,12 +70,14 @@ TEST_F(StageSelectSceneTest, ThumbnailsHeartsAndPanelFollowTheStoredScores) {
         EXPECT_TRUE(locked(3));
         EXPECT_FALSE(game_.findNode("thumbnails/2/heart_line")->isVisible());
         EXPECT_FALSE(game_.findNode("thumbnails/4")->isVisible()) << "a spare thumbnail stays hidden";
-        EXPECT_TRUE(hasImage("thumbnails/1/heart_line", std::string("Date1/images/stage_select/") + c.smallHeart));
+        EXPECT_TRUE(
+            hasImage("thumbnails/1/heart_line", std::string("Date1/images/stage_select/") + c.smallHeart));
         EXPECT_TRUE(hasImage("thumbnails/1/heart_date", "Date1/images/stage_select/heart_small_off.png"));
 
         choose(1);
         EXPECT_EQ(textAt("section/label_name"), "名前1（24歳）");
-        EXPECT_TRUE(hasImage("section/btn_line/heart", std::string("Date1/images/stage_select/") + c.panelHeart));
+        EXPECT_TRUE(
+            hasImage("section/btn_line/heart", std::string("Date1/images/stage_select/") + c.panelHeart));
         EXPECT_EQ(textAt("section/label_line_score"), c.label);
         EXPECT_EQ(game_.findNode("section/btn_date")->isVisible(), c.dateOpen);
         EXPECT_EQ(game_.findNode("section/date_off")->isVisible(), !c.dateOpen);
@@ -134,17 +138,25 @@ TEST_F(StageSelectSceneTest, HeartFrameShortcutScoresOneSituationPerTapFromTheTh
     show();
     const engine::Vec2 frame = GameHarness::worldCenter(game_.findNode("frame_heart"));
     for (int i = 1; i < StageSelectScene::kShortcutTaps; ++i) game_.tap(frame);
-    EXPECT_EQ(StageManager::getInstance().getStageScore(StageManager::kDate1, 1, StageManager::kSituationLine), -1);
+    EXPECT_EQ(
+        StageManager::getInstance().getStageScore(StageManager::kDate1, 1, StageManager::kSituationLine), -1);
     game_.tap(frame);
-    EXPECT_EQ(StageManager::getInstance().getStageScore(StageManager::kDate1, 1, StageManager::kSituationLine), 100);
-    EXPECT_EQ(StageManager::getInstance().getStageScore(StageManager::kDate1, 1, StageManager::kSituationDate), -1);
+    EXPECT_EQ(
+        StageManager::getInstance().getStageScore(StageManager::kDate1, 1, StageManager::kSituationLine),
+        100);
+    EXPECT_EQ(
+        StageManager::getInstance().getStageScore(StageManager::kDate1, 1, StageManager::kSituationDate), -1);
     game_.tap(frame);
     game_.tap(frame);
-    EXPECT_EQ(StageManager::getInstance().getStageScore(StageManager::kDate1, 1, StageManager::kSituationDate), 100);
+    EXPECT_EQ(
+        StageManager::getInstance().getStageScore(StageManager::kDate1, 1, StageManager::kSituationDate),
+        100);
     EXPECT_TRUE(StageManager::getInstance().isOpenStage(StageManager::kDate1, 2));
     EXPECT_EQ(textAt("frame_heart/label_heart"), "3/6");
     for (int i = 0; i < 10; ++i) game_.tap(frame);
-    EXPECT_EQ(StageManager::getInstance().getStageScore(StageManager::kDate1, 3, StageManager::kSituationDate), 100);
+    EXPECT_EQ(
+        StageManager::getInstance().getStageScore(StageManager::kDate1, 3, StageManager::kSituationDate),
+        100);
     EXPECT_EQ(textAt("frame_heart/label_heart"), "6/6");
     game_.advance(0.6);
     EXPECT_FALSE(locked(2));
@@ -163,7 +175,8 @@ TEST_F(StageSelectSceneTest, AngelShortcutOpensEveryStageAtSixtyNineAndItsCountR
     EXPECT_FALSE(StageManager::getInstance().isOpenStage(StageManager::kDate1, 3));
     for (int i = 1; i < StageSelectScene::kShortcutTaps; ++i) game_.tap(angel);
     EXPECT_TRUE(StageManager::getInstance().isOpenStage(StageManager::kDate1, 3));
-    EXPECT_EQ(StageManager::getInstance().getStageScore(StageManager::kDate1, 2, StageManager::kSituationDate), 69);
+    EXPECT_EQ(
+        StageManager::getInstance().getStageScore(StageManager::kDate1, 2, StageManager::kSituationDate), 69);
     EXPECT_EQ(textAt("frame_heart/label_heart"), "0/6");
 }
 
@@ -179,7 +192,8 @@ TEST_F(StageSelectSceneTest, AStageOpenedDuringAPlayUnlocksHalfASecondAfterRetur
     EXPECT_TRUE(locked(2));
     game_.advance(0.2);
     EXPECT_FALSE(locked(2));
-    EXPECT_NE(game_.findNode("thumbnails/2")->getChildrenCount(), 2u) << "the open effect plays on the thumbnail";
+    EXPECT_NE(game_.findNode("thumbnails/2")->getChildrenCount(), 2u)
+        << "the open effect plays on the thumbnail";
 }
 
 TEST_F(StageSelectSceneTest, TitleButtonGoesToTheTopAfterAWatchedMovieAndStaysAfterAClosedOne) {
@@ -203,7 +217,7 @@ TEST_F(StageSelectSceneTest, AHintRewardAfterAClosedTitleMovieGivesTheHintAndKee
     choose(1);
     ASSERT_TRUE(game_.tapNode("section/btn_line"));
     game_.advance(0.6);
-    game_.advance(6.3);  // the start card
+    game_.advance(6.3); // the start card
     PlayScene* play = screenOf<PlayScene>();
     ASSERT_NE(play, nullptr);
     ASSERT_EQ(play->getState(), 1);

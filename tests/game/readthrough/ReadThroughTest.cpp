@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/app/AppInfo.h"
 #include "game/data/GameManager.h"
@@ -17,7 +18,6 @@
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/ResultScene.h"
 #include "game/scenes/StageSelectScene.h"
-#include "engine/ui/Button.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +108,8 @@ protected:
         const float bottom = label->getPositionY() - text.height * anchor.y;
         EXPECT_GE(left, BubbleBody::kRim) << path << ": " << expected;
         EXPECT_LE(left + text.width, box.width - BubbleBody::kRim) << path << ": " << expected;
-        EXPECT_GE(bottom, BubbleBody::kTail + 4.0f) << path << ": " << label->getLineCount() << " lines of " << expected;
+        EXPECT_GE(bottom, BubbleBody::kTail + 4.0f)
+            << path << ": " << label->getLineCount() << " lines of " << expected;
         EXPECT_LE(bottom + text.height, box.height - BubbleBody::kRim)
             << path << ": " << label->getLineCount() << " lines of " << expected;
     }
@@ -185,7 +186,8 @@ TEST_P(ReadThroughTest, ThePhoneChatOfTheFirstCharacterReadsWholeAndScoresItsGra
                 if (!startShown) shot("start_card");
                 startShown = true;
                 game_.tap({320, 568});
-            } else if (play->getState() == 1 && question < GameManager::getInstance().getCurrentSectionIndex()) {
+            } else if (play->getState() == 1 &&
+                       question < GameManager::getInstance().getCurrentSectionIndex()) {
                 question = GameManager::getInstance().getCurrentSectionIndex();
                 readQuestion(question);
                 grades.push_back(choose(question));
@@ -231,14 +233,16 @@ TEST_P(ReadThroughTest, ThePhoneChatOfTheFirstCharacterReadsWholeAndScoresItsGra
     ASSERT_NE(chat, stage.sections.end());
     EXPECT_EQ(grades.size(), chat->second.size());
     for (const auto grade : {StageManager::kScoreGood, StageManager::kScoreNormal, StageManager::kScoreBad}) {
-        EXPECT_NE(std::find(grades.begin(), grades.end(), grade), grades.end()) << "grade " << grade << " never chosen";
+        EXPECT_NE(std::find(grades.begin(), grades.end(), grade), grades.end())
+            << "grade " << grade << " never chosen";
     }
     EXPECT_EQ(stages.getStageScore(volume, 1, StageManager::kSituationLine), expectedScore(grades));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryVolume, ReadThroughTest,
                          ::testing::Values(StageManager::kDate1, StageManager::kDate2, StageManager::kDate3,
-                                           StageManager::kFriend1, StageManager::kFriend2, StageManager::kFriend3),
+                                           StageManager::kFriend1, StageManager::kFriend2,
+                                           StageManager::kFriend3),
                          [](const auto& info) { return StageManager::getResourceDirName(info.param); });
 
 } // namespace

@@ -23,18 +23,23 @@ TEST(ClickRouting, EachScreenAnswersOnlyItsOwnNames) {
         std::vector<const char*> answers;
     };
     const Screen screens[] = {
-        {"TopScene", &TopScene::createScene,
+        {"TopScene",
+         &TopScene::createScene,
          {"onClickMusic", "onClickReview", "onClickRakuten", "onClickInfo", "onClickDate1", "onClickDate2",
           "onClickDate3", "onClickFriend1", "onClickFriend2", "onClickFriend3"}},
-        {"StageSelectScene", &StageSelectScene::createScene,
+        {"StageSelectScene",
+         &StageSelectScene::createScene,
          {"onClickTitle", "onClickThumbnail", "onClickDate", "onClickLine"}},
-        {"PlayScene", &PlayScene::createScene,
-         {"onClickRethink", "onClickDecision", "onClickMusic", "onClickHint", "onClickProfile", "onClickRetire"}},
+        {"PlayScene",
+         &PlayScene::createScene,
+         {"onClickRethink", "onClickDecision", "onClickMusic", "onClickHint", "onClickProfile",
+          "onClickRetire"}},
         {"NextScene", &NextScene::createScene, {"onClickNext", "onClickFinish"}},
         {"FinishScene", &FinishScene::createScene, {"onClickFinish", "onClickShare", "onClickReview"}},
     };
     std::vector<std::string> everyName;
-    for (const Screen& screen : screens) everyName.insert(everyName.end(), screen.answers.begin(), screen.answers.end());
+    for (const Screen& screen : screens)
+        everyName.insert(everyName.end(), screen.answers.begin(), screen.answers.end());
     everyName.push_back("onclickmusic");
     everyName.push_back("OnClickFinish");
 
@@ -46,7 +51,8 @@ TEST(ClickRouting, EachScreenAnswersOnlyItsOwnNames) {
         auto* handler = dynamic_cast<engine::ui::WidgetCallbackHandler*>(scene->getChildren().front());
         ASSERT_NE(handler, nullptr);
         for (const std::string& name : everyName) {
-            const bool own = std::find(screen.answers.begin(), screen.answers.end(), name) != screen.answers.end();
+            const bool own =
+                std::find(screen.answers.begin(), screen.answers.end(), name) != screen.answers.end();
             EXPECT_EQ(static_cast<bool>(handler->onLocateClickCallback(name)), own) << name;
         }
     }

@@ -24,8 +24,11 @@ protected:
         engine::Scene* splash = Splash::createScene();
         EXPECT_NE(splash->getChildByName("main_layer"), nullptr);
         game_.runScene(splash);
-        return game_.runUntil([this] { return game_.findNode("TopScene") && !engine::Director::getInstance()->isInTransition(); },
-                              10.0);
+        return game_.runUntil(
+            [this] {
+                return game_.findNode("TopScene") && !engine::Director::getInstance()->isInTransition();
+            },
+            10.0);
     }
     std::string hearts(const std::string& path) {
         auto* text = dynamic_cast<engine::ui::Text*>(game_.findNode(path));
@@ -60,14 +63,15 @@ TEST_F(SplashTest, FirstStartWithoutAnAnswerStillReachesTheTopScreenWithNothingT
 }
 
 TEST_F(SplashTest, AFailedDownloadUsesTheStageFileOfAnEarlierRun) {
-    game_.writeStageFile(R"({"data_date_2": [{"stageId": 1, "first_open": 1}, {"stageId": 2}, {"stageId": 9, "first_open": 1}]})");
+    game_.writeStageFile(
+        R"({"data_date_2": [{"stageId": 1, "first_open": 1}, {"stageId": 2}, {"stageId": 9, "first_open": 1}]})");
     AppInfo::getInstance().setConfigBase("file://" + game_.writableDir().path() + "no-server");
     ASSERT_TRUE(reachTopScreen());
     EXPECT_EQ(hearts("list/btn_2/label_heart"), "0/6");
     auto& stages = StageManager::getInstance();
     EXPECT_TRUE(stages.isOpenStage(StageManager::kDate2, 1));
     EXPECT_FALSE(stages.isOpenStage(StageManager::kDate2, 2));
-    EXPECT_FALSE(stages.isOpenStage(StageManager::kDate2, 9));  // beyond the stage count
+    EXPECT_FALSE(stages.isOpenStage(StageManager::kDate2, 9)); // beyond the stage count
 }
 
 TEST_F(SplashTest, TheDownloadedDocumentOpensTheFirstStagesOfEveryVolume) {
@@ -82,7 +86,7 @@ TEST_F(SplashTest, TheDownloadedDocumentOpensTheFirstStagesOfEveryVolume) {
         EXPECT_FALSE(stages.isOpenStage(type, 3)) << volume;
     }
     EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(game_.writableDir().file("data.json")));
-    EXPECT_EQ(game_.host().log().entriesOf("setupRectangle").size(), 1u);  // after the download
+    EXPECT_EQ(game_.host().log().entriesOf("setupRectangle").size(), 1u); // after the download
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
@@ -9,7 +10,6 @@
 #include "game/data/StageManager.h"
 #include "game/scenes/StageSelectScene.h"
 #include "game/scenes/TopScene.h"
-#include "engine/platform/FileUtils.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,8 @@ protected:
     static engine::AudioEngine& audio() { return engine::AudioEngine::getInstance(); }
     static int played(Kind kind, const std::string& file) {
         int count = 0;
-        for (const auto& record : audio().getPlayHistory()) count += record.kind == kind && record.file == file;
+        for (const auto& record : audio().getPlayHistory())
+            count += record.kind == kind && record.file == file;
         return count;
     }
     std::string textAt(const std::string& path) {
@@ -89,7 +90,7 @@ TEST_F(TopSceneTest, EnteringHidesOtherRectanglesChecksTheNetworkAndShowsTheBadg
     EXPECT_EQ(hostCalls("checkNetwork"), 1u);
     EXPECT_EQ(textAt("btn_rakuten/badge/text"), "3");
     EXPECT_TRUE(game_.findNode("btn_rakuten/badge")->isVisible());
-    EXPECT_FALSE(game_.findNode("btn_rakuten")->isVisible());  // no configuration: portal off
+    EXPECT_FALSE(game_.findNode("btn_rakuten")->isVisible()); // no configuration: portal off
 }
 
 class TopSceneWithoutUnclaimedCount : public TopSceneTest {
@@ -131,7 +132,7 @@ TEST_F(TopSceneTest, ReviewOpensTheSharedLinkWithATap) {
 }
 
 TEST_F(TopSceneTest, PortalWithoutAMovieOpensAtOnceAndRefreshesTheBadgeAfterClosing) {
-    game_.host().update(-1.0);  // keep the movie warming up: not ready
+    game_.host().update(-1.0); // keep the movie warming up: not ready
     AppInfo::getInstance().useRakuten = true;
     showTop();
     game_.host().update(-10.0);
@@ -182,10 +183,10 @@ TEST_F(TopSceneTest, ALateRewardNeverReachesATopScreenThatIsGone) {
     AppInfo::getInstance().useRakuten = true;
     showTop();
     ASSERT_TRUE(game_.tapNode("btn_rakuten"));
-    game_.host().closeFullScreenView();  // closed early: the reward listener stays
+    game_.host().closeFullScreenView(); // closed early: the reward listener stays
     game_.play(0.1);
 
-    game_.runScene(engine::Scene::create());  // the top screen goes away
+    game_.runScene(engine::Scene::create()); // the top screen goes away
     game_.play(0.1);
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("did_adg_reward");
     game_.play(1.0);

@@ -1,14 +1,3 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include "engine/base/MainThreadQueue.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
@@ -22,6 +11,17 @@
 #include "tests/engine/five/RecordingFiveAdHost.h"
 #include "tests/game/services/Fixtures.h"
 #include "tests/game/services/RecordingHostActivity.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -40,7 +40,8 @@ std::string bytes(const char (&text)[N]) {
 }
 
 std::string fixtureDocument() {
-    return engine::FileUtils::getInstance().getStringFromFile(fixturesDir() + "kw-json-bucket/date/quillmere-test.json");
+    return engine::FileUtils::getInstance().getStringFromFile(fixturesDir() +
+                                                              "kw-json-bucket/date/quillmere-test.json");
 }
 
 // The configuration download end to end: a real HTTPS server on loopback, a
@@ -71,8 +72,12 @@ protected:
         engine::FileUtils::getInstance().reset();
     }
 
-    std::string stageFilePath() const { return engine::FileUtils::getInstance().getWritablePath() + "data.json"; }
-    std::string stageFile() const { return engine::FileUtils::getInstance().getStringFromFile(stageFilePath()); }
+    std::string stageFilePath() const {
+        return engine::FileUtils::getInstance().getWritablePath() + "data.json";
+    }
+    std::string stageFile() const {
+        return engine::FileUtils::getInstance().getStringFromFile(stageFilePath());
+    }
 
     // initialize, then run the main thread's queue until the completion has
     // run, and a little longer to catch a second call.
@@ -150,8 +155,8 @@ TEST_F(AppInfoDownloadTest, AGoodDocumentIsStoredAndConfiguresTheRun) {
 
 TEST_F(AppInfoDownloadTest, TheBundledSampleServesOfflineFromAFileBase) {
     const std::string server = sourceDir() + "/resources/server";
-    const std::string sample =
-        engine::FileUtils::getInstance().getStringFromFile(server + "/kw-json-bucket/date/quillmere_sample.json");
+    const std::string sample = engine::FileUtils::getInstance().getStringFromFile(
+        server + "/kw-json-bucket/date/quillmere_sample.json");
     ASSERT_FALSE(sample.empty());
     info.setConfigBase("file://" + server);
 
@@ -223,13 +228,36 @@ TEST_F(AppInfoDownloadTest, MissingKeysAndOtherTypesReadAsAbsent) {
          R"({"status_a": {"share_link": 5, "trap_count": "3", "trap_on": true, "use_rakuten": 1,
              "admob_ratio": 1.5, "five_ratio": 2, "adg_ratio": -1},
              "trap_a": [1, {"appear": 2}, {"avarage": 1.5, "appear": "x"}]})",
-         "", 0, false, true, {1, 1}, {{0.0f, 2.0f}, {1.5f, 0.0f}}},
-        {"integers beyond 32 bits", R"({"status_a": {"trap_count": 4294967297, "five_ratio": 1}})", "", 0, false,
-         false, {1}, {}},
-        {"a weight too large to list", R"({"status_a": {"admob_ratio": 2000000000, "adg_ratio": 1}})", "", 0, false,
-         false, {2}, {}},
-        {"trap table that is not an array", R"({"status_a": {"trap_count": 2}, "trap_a": {"avarage": 1}})", "", 2,
-         false, false, {}, {}},
+         "",
+         0,
+         false,
+         true,
+         {1, 1},
+         {{0.0f, 2.0f}, {1.5f, 0.0f}}},
+        {"integers beyond 32 bits",
+         R"({"status_a": {"trap_count": 4294967297, "five_ratio": 1}})",
+         "",
+         0,
+         false,
+         false,
+         {1},
+         {}},
+        {"a weight too large to list",
+         R"({"status_a": {"admob_ratio": 2000000000, "adg_ratio": 1}})",
+         "",
+         0,
+         false,
+         false,
+         {2},
+         {}},
+        {"trap table that is not an array",
+         R"({"status_a": {"trap_count": 2}, "trap_a": {"avarage": 1}})",
+         "",
+         2,
+         false,
+         false,
+         {},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

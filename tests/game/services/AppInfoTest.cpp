@@ -1,11 +1,11 @@
+#include "game/app/AppInfo.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "game/app/AppInfo.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST_F(AppInfoTest, TrapDelayIsTheFirstEntryWhoseBoundIsReached) {
     const std::vector<std::pair<float, float>> table = {{10.0f, 2.5f}, {5.0f, 1.5f}};
     const std::vector<std::pair<float, float>> swapped = {{5.0f, 1.5f}, {10.0f, 2.5f}};
     const Case cases[] = {
-        {table, 12.0f, 2.5f}, {table, 7.0f, 1.5f},  {table, 3.0f, 0.3f},   {table, 10.0f, 2.5f},
+        {table, 12.0f, 2.5f}, {table, 7.0f, 1.5f},    {table, 3.0f, 0.3f}, {table, 10.0f, 2.5f},
         {table, 5.0f, 1.5f},  {swapped, 12.0f, 1.5f}, {{}, 100.0f, 0.3f},
     };
     for (const auto& c : cases) {

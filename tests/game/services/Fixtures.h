@@ -12,6 +12,4 @@ inline std::string sourceDir() {
 }
 
 // The folder of this suite's fixture files, ending with '/'.
-inline std::string fixturesDir() {
-    return sourceDir() + "/tests/game/services/fixtures/";
-}
+inline std::string fixturesDir() { return sourceDir() + "/tests/game/services/fixtures/"; }

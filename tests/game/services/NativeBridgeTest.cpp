@@ -1,12 +1,3 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include "engine/base/MainThreadQueue.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventDispatcher.h"
@@ -21,6 +12,15 @@
 #include "tests/engine/five/RecordingFiveAdHost.h"
 #include "tests/game/services/Fixtures.h"
 #include "tests/game/services/RecordingHostActivity.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -79,16 +79,28 @@ TEST_F(NativeBridgeTest, ShowRectangleHidesTheBannerAndServesTheDrawnNetwork) {
     five->nextSlot = {engine::FiveAdInterface::kStateLoaded, 1080, 900};
     const std::vector<ShowCase> cases = {
         {"AdMob", NativeManager::kRectanglePlaceResult, {0}, {1}, {"hideBanner()", "showRectangle(2,20)"}},
-        {"FIVE", NativeManager::kRectanglePlaceNext, {1}, {0},
+        {"FIVE",
+         NativeManager::kRectanglePlaceNext,
+         {1},
+         {0},
          {"hideBanner()", "hideRectangle(3)", "five create five-rect-7 1080 #1", "five load #1",
           "five add #1 0 870"}},
-        {"ADG shows nothing, not even the banner", NativeManager::kRectanglePlaceResult, {2}, {0},
+        {"ADG shows nothing, not even the banner",
+         NativeManager::kRectanglePlaceResult,
+         {2},
+         {0},
          {"hideBanner()", "hideRectangle(2)"}},
         {"no configuration shows nothing", NativeManager::kRectanglePlaceFinish, {}, {}, {"hideBanner()"}},
-        {"the trap place draws from the trap list", NativeManager::kRectanglePlaceTrap, {0}, {1},
+        {"the trap place draws from the trap list",
+         NativeManager::kRectanglePlaceTrap,
+         {0},
+         {1},
          {"hideBanner()", "hideRectangle(1)", "five create five-rect-7 1080 #1", "five load #1",
           "five add #1 0 370"}},
-        {"the trap place with AdMob", NativeManager::kRectanglePlaceTrap, {1}, {0},
+        {"the trap place with AdMob",
+         NativeManager::kRectanglePlaceTrap,
+         {1},
+         {0},
          {"hideBanner()", "showRectangle(1,20)"}},
     };
     for (const auto& c : cases) {
@@ -114,14 +126,16 @@ TEST_F(NativeBridgeTest, AtMostOneNetworkIsUpForAPlace) {
 
     useNetworks({0}, {});
     NativeManager::showRectangle(NativeManager::kRectanglePlaceResult, 300.5f);
-    EXPECT_THAT(takeCalls(), ElementsAre("hideBanner()", "five remove #2", "five destroy #2", "showRectangle(2,300.5)"));
+    EXPECT_THAT(takeCalls(),
+                ElementsAre("hideBanner()", "five remove #2", "five destroy #2", "showRectangle(2,300.5)"));
     EXPECT_EQ(five->liveSlots, 0);
 
     useNetworks({1}, {});
     NativeManager::showRectangleBottom(NativeManager::kRectanglePlaceResult);
     takeCalls();
     NativeManager::hideRectangle(NativeManager::kRectanglePlaceResult);
-    EXPECT_THAT(takeCalls(), ElementsAre("five remove #3", "five destroy #3", "hideRectangle(2)", "showBanner()"));
+    EXPECT_THAT(takeCalls(),
+                ElementsAre("five remove #3", "five destroy #3", "hideRectangle(2)", "showBanner()"));
 }
 
 TEST_F(NativeBridgeTest, HidingWithNothingUpStillBringsTheBannerBack) {
@@ -153,8 +167,9 @@ TEST_F(NativeBridgeTest, FiveRectangleIsCentredAndPlacedByPlace) {
         KwFiveManager::showFIVERectangle(c.place);
         const auto log = takeCalls();
         ASSERT_GE(log.size(), 3u);
-        EXPECT_THAT(log.end()[-3], testing::StartsWith("five create five-rect-7 " +
-                                                        std::to_string(std::min(c.frameWidth, c.frameHeight))));
+        EXPECT_THAT(log.end()[-3],
+                    testing::StartsWith("five create five-rect-7 " +
+                                        std::to_string(std::min(c.frameWidth, c.frameHeight))));
         EXPECT_THAT(log.back(), testing::MatchesRegex("five add #[0-9]+ " + std::to_string(c.x) + " " +
                                                       std::to_string(c.y)));
     }
@@ -173,8 +188,8 @@ TEST_F(NativeBridgeTest, FiveSlotThatIsNotReadyIsKeptButNotShown) {
 
 TEST_F(NativeBridgeTest, SetupRectangleInitialisesFiveBeforeTheHost) {
     NativeManager::setupRectangle(6);
-    EXPECT_THAT(takeCalls(),
-                ElementsAre("five initialize five-app-42 formats 7 live", "five enableLoading on", "setupRectangle(6)"));
+    EXPECT_THAT(takeCalls(), ElementsAre("five initialize five-app-42 formats 7 live",
+                                         "five enableLoading on", "setupRectangle(6)"));
 }
 
 struct HostCallCase {
@@ -186,7 +201,8 @@ TEST_F(NativeBridgeTest, EachOperationCallsItsHostMethodWithItsSignature) {
     const HostCallCase cases[] = {
         {"showBanner()", [] { NativeManager::showBanner(); }},
         {"hideBanner()", [] { NativeManager::hideBanner(); }},
-        {"openURL(https://example.jp/app?id=1)", [] { NativeManager::openURL("https://example.jp/app?id=1"); }},
+        {"openURL(https://example.jp/app?id=1)",
+         [] { NativeManager::openURL("https://example.jp/app?id=1"); }},
         {"showMovieReward()", [] { NativeManager::showMovieReward(); }},
         {"isReadyMovieReward()", [] { NativeManager::isReadyMovieReward(); }},
         {"sendScreen(ステージ選択)", [] { NativeManager::sendScreen("ステージ選択"); }},
@@ -196,7 +212,8 @@ TEST_F(NativeBridgeTest, EachOperationCallsItsHostMethodWithItsSignature) {
         {"sendRakutenEvent(action-1)", [] { NativeManager::sendRakutenEvent("action-1"); }},
         {"openRakutenPortal()", [] { NativeManager::openRakutenPortal(); }},
         {"checkUnclaimeCount()", [] { NativeManager::checkUnclaimeCount(); }},
-        {"shareTwitter(text,/data/screenshot.png)", [] { NativeManager::shareTwitter("text", "/data/screenshot.png", {}); }},
+        {"shareTwitter(text,/data/screenshot.png)",
+         [] { NativeManager::shareTwitter("text", "/data/screenshot.png", {}); }},
     };
     for (const auto& c : cases) {
         c.call();
@@ -215,8 +232,8 @@ TEST_F(NativeBridgeTest, HostResultsAreReturned) {
 
     int completions = 0;
     NativeManager::shareTwitter("t", "p", [&] {
-        EXPECT_THAT(calls, ElementsAre("isReadyMovieReward()", "canShowInterstitial()", "checkUnclaimeCount()",
-                                       "shareTwitter(t,p)"));
+        EXPECT_THAT(calls, ElementsAre("isReadyMovieReward()", "canShowInterstitial()",
+                                       "checkUnclaimeCount()", "shareTwitter(t,p)"));
         ++completions;
     });
     EXPECT_EQ(completions, 1);
@@ -225,8 +242,8 @@ TEST_F(NativeBridgeTest, HostResultsAreReturned) {
 TEST_F(NativeBridgeTest, MissingHostMethodsAreSkipped) {
     host.reset();
     host = std::make_unique<RecordingHostActivity>(
-        calls, std::set<std::string>{"isReadyMovieReward", "canShowInterstitial", "checkUnclaimeCount", "shareTwitter",
-                                     "showBanner", "hideRectangle"});
+        calls, std::set<std::string>{"isReadyMovieReward", "canShowInterstitial", "checkUnclaimeCount",
+                                     "shareTwitter", "showBanner", "hideRectangle"});
     EXPECT_FALSE(NativeManager::isReadyMovieReward());
     EXPECT_FALSE(NativeManager::canShowInterstitial());
     EXPECT_EQ(NativeManager::checkUnclaimeCount(), -1);

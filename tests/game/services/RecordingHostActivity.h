@@ -1,14 +1,14 @@
 #pragma once
 
+#include "engine/platform/JavaBridge.h"
+#include "game/native/HostClassNames.h"
+
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include "engine/platform/JavaBridge.h"
-#include "game/native/HostClassNames.h"
 
 // Registers every static method of the host activity with the Java bridge,
 // under its exact name and JNI signature, and records each call as
@@ -19,7 +19,9 @@ public:
         : calls(log), missing_(std::move(missing)) {
         add("showBanner", "()V");
         add("hideBanner", "()V");
-        add("setupRectangle", "(I)V", [this] { if (onSetupRectangle) onSetupRectangle(); });
+        add("setupRectangle", "(I)V", [this] {
+            if (onSetupRectangle) onSetupRectangle();
+        });
         add("showRectangle", "(IF)V");
         add("hideRectangle", "(I)V");
         add("shareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V");

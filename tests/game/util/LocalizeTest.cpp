@@ -1,7 +1,6 @@
-#include "game/util/Localize.h"
-
 #include "engine/platform/FileUtils.h"
 #include "game/fixtures/Fixtures.h"
+#include "game/util/Localize.h"
 #include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +29,12 @@ TEST_F(LocalizeTest, ReadsTheStringsFileThroughTheSearchPaths) {
     } cases[] = {
         {"app_key", "quillmere-test"},
         {"privacy_url", "abc"},
-        {"a", "1"},                                   // the first of two entries wins
-        {"share_text", "x\ny"},                       // backslash-n becomes a line feed
-        {"query_url", "https://example.com/?id"},     // cut at the "="
-        {"k", ""},                                    // the comment became part of that key
-        {"spaced", "padded value"},                   // blanks inside the quotes are trimmed
-        {"quoted", "inner"},                          // so are apostrophes
+        {"a", "1"},                               // the first of two entries wins
+        {"share_text", "x\ny"},                   // backslash-n becomes a line feed
+        {"query_url", "https://example.com/?id"}, // cut at the "="
+        {"k", ""},                                // the comment became part of that key
+        {"spaced", "padded value"},               // blanks inside the quotes are trimmed
+        {"quoted", "inner"},                      // so are apostrophes
         {"no_equals", ""},
         {"unknown", ""},
     };
@@ -75,12 +74,12 @@ TEST_F(LocalizeTest, AMissingFileIsLookedForAgainOnEveryCall) {
     ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile("", dir.path() + "Localizable.strings"));
     EXPECT_EQ(Localize::getString("app_key"), "");
     ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile("\"app_key\" = \"k1\";\n",
-                                                                 dir.path() + "Localizable.strings"));
+                                                                   dir.path() + "Localizable.strings"));
     EXPECT_EQ(Localize::getString("app_key"), "k1");
 
     // Once read, the table stays as it was.
     ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile("\"app_key\" = \"k2\";\n",
-                                                                 dir.path() + "Localizable.strings"));
+                                                                   dir.path() + "Localizable.strings"));
     EXPECT_EQ(Localize::getString("app_key"), "k1");
 }
 

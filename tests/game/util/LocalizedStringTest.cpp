@@ -1,6 +1,5 @@
-#include "game/util/UtilString.h"
-
 #include "engine/platform/FileUtils.h"
+#include "game/util/UtilString.h"
 #include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +20,10 @@ TEST(UtilStringLocalized, ReadsTheFileOfThePlatformLanguageOnce) {
     setenv("LC_ALL", "en_US.UTF-8", 1);
     std::filesystem::create_directories(dir.path() + "en.lproj");
     std::filesystem::create_directories(dir.path() + "ja.lproj");
-    ASSERT_TRUE(files.writeStringToFile("\"title\" = \"Hello\\nthere\";", dir.path() + "en.lproj/Localizable.strings"));
-    ASSERT_TRUE(files.writeStringToFile("\"title\" = \"こんにちは\";", dir.path() + "ja.lproj/Localizable.strings"));
+    ASSERT_TRUE(files.writeStringToFile("\"title\" = \"Hello\\nthere\";",
+                                        dir.path() + "en.lproj/Localizable.strings"));
+    ASSERT_TRUE(
+        files.writeStringToFile("\"title\" = \"こんにちは\";", dir.path() + "ja.lproj/Localizable.strings"));
 
     // English is chosen when its directory holds the file; no escape is replaced.
     EXPECT_STREQ(UtilString::LocalizedString("title", "fallback"), "Hello\\nthere");

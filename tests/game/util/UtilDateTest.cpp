@@ -35,7 +35,8 @@ TEST(UtilDateDiff, AddsTheMillisecondsToTheSeconds) {
 TEST(UtilDateNow, ReadsTheWallClock) {
     // The fine wall clock: std::time() may read a coarser one that lags it by a tick.
     const auto seconds = [] {
-        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
             .count();
     };
     const auto before = seconds();

@@ -56,12 +56,8 @@ TEST(UtilStringReplace, ReplacesLeftToRightWithoutRescanningInsertedText) {
         const char* to;
         const char* result;
     } cases[] = {
-        {"a-b-c", "-", "+", "a+b+c"},
-        {"aaa", "a", "aa", "aaaaaa"},
-        {"aaaa", "aa", "a", "aa"},
-        {"abc", "x", "y", "abc"},
-        {"abc", "", "y", "abc"},
-        {"abc", "abc", "", ""},
+        {"a-b-c", "-", "+", "a+b+c"}, {"aaa", "a", "aa", "aaaaaa"}, {"aaaa", "aa", "a", "aa"},
+        {"abc", "x", "y", "abc"},     {"abc", "", "y", "abc"},      {"abc", "abc", "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(UtilString::replace(c.text, c.from, c.to), c.result) << c.text << " / " << c.from;
@@ -73,12 +69,7 @@ TEST(UtilStringLength, CountsCharactersByTheirLeadBytes) {
         const char* text;
         int32_t length;
     } cases[] = {
-        {"", 0},
-        {"abc", 3},
-        {"é", 1},
-        {"会話", 2},
-        {"a😀b", 3},
-        {"スマホでやりとり編", 9},
+        {"", 0}, {"abc", 3}, {"é", 1}, {"会話", 2}, {"a😀b", 3}, {"スマホでやりとり編", 9},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(UtilString::getUTF8StringLength(c.text), c.length) << c.text;

@@ -1,9 +1,8 @@
-#include "game/util/Utility.h"
-
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/text/FontResolver.h"
 #include "engine/text/Label.h"
+#include "game/util/Utility.h"
 #include "support/HeadlessHarness.h"
 #include "support/TempWritableDir.h"
 
@@ -68,7 +67,8 @@ TEST(UtilityLabels, WrapAtTheWidthInTheirFontAndColour) {
         // The text wraps at the width, and the height follows the lines.
         EXPECT_GT(label->getLineCount(), 1);
         EXPECT_FLOAT_EQ(label->getContentSize().width, 240.0f);
-        EXPECT_GE(label->getContentSize().height, label->getLineHeight() * static_cast<float>(label->getLineCount()) - 1.0f);
+        EXPECT_GE(label->getContentSize().height,
+                  label->getLineHeight() * static_cast<float>(label->getLineCount()) - 1.0f);
 
         const engine::RefPtr<engine::Label> shortLabel = c.create("はい", 28.0f, 240.0f, color);
         ASSERT_TRUE(shortLabel);

@@ -1,7 +1,6 @@
-#include "host/DesktopHost.h"
-
 #include "engine/base/MainThreadQueue.h"
 #include "engine/platform/JavaBridge.h"
+#include "host/DesktopHost.h"
 
 #include <gtest/gtest.h>
 
@@ -68,13 +67,14 @@ protected:
 
 TEST_F(DesktopHostTest, SettingsSwitchMethodsOffAndTuneTimings) {
     host::HostSettings settings;
-    settings.apply("off=showInterstitial, checkUnclaimeCount;movie_seconds=2.5;unclaimed=7;bogus=1;movie_warmup=-3");
+    settings.apply(
+        "off=showInterstitial, checkUnclaimeCount;movie_seconds=2.5;unclaimed=7;bogus=1;movie_warmup=-3");
     EXPECT_FALSE(settings.offers("showInterstitial"));
     EXPECT_FALSE(settings.offers("checkUnclaimeCount"));
     EXPECT_TRUE(settings.offers("showBanner"));
     EXPECT_DOUBLE_EQ(settings.movieSeconds, 2.5);
     EXPECT_EQ(settings.unclaimedCount, 7);
-    EXPECT_DOUBLE_EQ(settings.movieWarmupSeconds, 2.0);  // a negative time is refused
+    EXPECT_DOUBLE_EQ(settings.movieWarmupSeconds, 2.0); // a negative time is refused
 }
 
 TEST_F(DesktopHostTest, SwitchedOffMethodsAreNotRegistered) {
@@ -115,16 +115,16 @@ TEST_F(DesktopHostTest, MovieWatchedToEndReportsSuccessThenCloseFromAHostThread)
 
     call("showMovieReward", "()V");
     EXPECT_EQ(host.fullScreenView(), host::FullScreenView::Movie);
-    EXPECT_TRUE(host.touchBegan(10, 10));  // a full-screen view takes every touch
+    EXPECT_TRUE(host.touchBegan(10, 10)); // a full-screen view takes every touch
     host.update(2.9);
     EXPECT_EQ(counters_.rewardSuccess, 0);
     host.update(0.2);
-    host.update(0.0);  // joins the reporting thread
+    host.update(0.0); // joins the reporting thread
     EXPECT_EQ(host.fullScreenView(), host::FullScreenView::None);
     EXPECT_EQ(counters_.rewardSuccess, 1);
     EXPECT_EQ(counters_.rewardClose, 1);
     EXPECT_TRUE(counters_.successOffMainThread);
-    EXPECT_FALSE(host.isReadyMovieReward());  // warming up again
+    EXPECT_FALSE(host.isReadyMovieReward()); // warming up again
 }
 
 TEST_F(DesktopHostTest, MovieClosedEarlySendsOnlyClose) {
@@ -172,7 +172,8 @@ TEST_F(DesktopHostTest, ShareWritesTextAndImageToTheOutbox) {
     auto& host = makeHost();
     const auto image = dir_ / "screenshot.png";
     std::ofstream(image) << "png-bytes";
-    call("shareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V", {std::string("80点でした %s"), image.string()});
+    call("shareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V",
+         {std::string("80点でした %s"), image.string()});
     std::ifstream text(dir_ / "outbox" / "share-1.txt");
     std::string line;
     std::getline(text, line);

@@ -39,15 +39,15 @@ TEST_F(HostOverlay, BannerAtTheBottomAndARectangleAtItsHeight) {
     host::DesktopHost host(host::HostSettings{}, host::GameCallbacks{}, "");
     host.showBanner();
     engine::Image frame = drawFrame(host, "banner");
-    EXPECT_FALSE(isWhite(frame.getPixel(10, 1130)));  // inside the 100 px strip
+    EXPECT_FALSE(isWhite(frame.getPixel(10, 1130))); // inside the 100 px strip
     EXPECT_TRUE(isWhite(frame.getPixel(10, 1000)));
 
     host.hideBanner();
     host.showRectangle(2, 20);
     frame = drawFrame(host, "rectangle");
     EXPECT_TRUE(isWhite(frame.getPixel(10, 1130)));
-    EXPECT_FALSE(isWhite(frame.getPixel(320, 1136 - 20 - 10)));   // just inside the panel's bottom
-    EXPECT_TRUE(isWhite(frame.getPixel(320, 1136 - 20 - 520)));    // above its 500 px
+    EXPECT_FALSE(isWhite(frame.getPixel(320, 1136 - 20 - 10))); // just inside the panel's bottom
+    EXPECT_TRUE(isWhite(frame.getPixel(320, 1136 - 20 - 520))); // above its 500 px
 }
 
 TEST_F(HostOverlay, FullScreenViewsCoverTheGame) {
@@ -62,7 +62,8 @@ TEST_F(HostOverlay, FullScreenViewsCoverTheGame) {
         const engine::Image frame = drawFrame(host, name);
         EXPECT_FALSE(isWhite(frame.getPixel(20, 600))) << name;
         const host::FrameRect close = host.closeButtonRect();
-        EXPECT_TRUE(isWhite(frame.getPixel(static_cast<int>(close.x + 3), static_cast<int>(close.y + 3)))) << name;
+        EXPECT_TRUE(isWhite(frame.getPixel(static_cast<int>(close.x + 3), static_cast<int>(close.y + 3))))
+            << name;
         host.closeFullScreenView();
         host.update(0);
     }

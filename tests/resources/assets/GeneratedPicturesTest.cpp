@@ -1,21 +1,21 @@
+#include "PngFile.h"
+#include "ResourceTree.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "PngFile.h"
-#include "ResourceTree.h"
-
 using namespace resource_tree;
 
 namespace {
 
 struct PictureRule {
-    const char* pattern;  // '*' stands for one path segment or part of one
+    const char* pattern; // '*' stands for one path segment or part of one
     std::uint32_t width;
     std::uint32_t height;
-    bool needsAlpha;  // drawn over other art: buttons, characters, icons
+    bool needsAlpha; // drawn over other art: buttons, characters, icons
 };
 
 // The size of every kind of picture the game draws, first match wins. A new picture needs a rule here.
@@ -103,16 +103,17 @@ std::vector<std::string> pictures() {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(GeneratedPictures, IncludeEveryPictureTheGameLoadsByName) {
     const std::vector<std::string> listed = manifest();
-    for (const char* rel : {"Common/images/splash.png", "Common/images/top/btn_music_on.png",
-                            "Common/images/top/btn_music_off.png", "Common/images/dialog/btn_ok.png",
-                            "Common/images/dialog/btn_close.png", "Common/images/dialog/btn_cancel.png",
-                            "Friend3/images/stage_select/lock.png", "Date1/images/stage_select/heart_small_on_2.png",
-                            "Date2/images/stage_select/heart_off.png", "Friend1/images/play/btn_music_off.png",
-                            "Date3/images/result/bg_bad.png", "Friend2/images/result/good.png"}) {
+    for (const char* rel :
+         {"Common/images/splash.png", "Common/images/top/btn_music_on.png",
+          "Common/images/top/btn_music_off.png", "Common/images/dialog/btn_ok.png",
+          "Common/images/dialog/btn_close.png", "Common/images/dialog/btn_cancel.png",
+          "Friend3/images/stage_select/lock.png", "Date1/images/stage_select/heart_small_on_2.png",
+          "Date2/images/stage_select/heart_off.png", "Friend1/images/play/btn_music_off.png",
+          "Date3/images/result/bg_bad.png", "Friend2/images/result/good.png"}) {
         EXPECT_NE(std::find(listed.begin(), listed.end(), rel), listed.end()) << rel;
     }
 }

@@ -1,11 +1,11 @@
+#include "Mp3File.h"
+#include "ResourceTree.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "Mp3File.h"
-#include "ResourceTree.h"
 
 using namespace resource_tree;
 
@@ -19,12 +19,12 @@ struct SoundRule {
 
 // The music loops for a while; every effect is short so that it never drags behind a tap.
 const SoundRule kSounds[] = {
-    {"sound/bgm.mp3", 20.0, 32.0},     {"sound/good.mp3", 0.3, 2.0},   {"sound/normal.mp3", 0.2, 2.0},
-    {"sound/bad.mp3", 0.2, 2.0},       {"sound/play_tap.mp3", 0.1, 1.0}, {"sound/tap.mp3", 0.05, 0.6},
+    {"sound/bgm.mp3", 20.0, 32.0},  {"sound/good.mp3", 0.3, 2.0},     {"sound/normal.mp3", 0.2, 2.0},
+    {"sound/bad.mp3", 0.2, 2.0},    {"sound/play_tap.mp3", 0.1, 1.0}, {"sound/tap.mp3", 0.05, 0.6},
     {"sound/result.mp3", 0.5, 3.0},
 };
 
-}  // namespace
+} // namespace
 
 TEST(GeneratedSounds, EverySoundIsWholeMp3OfAFittingLength) {
     for (const SoundRule& sound : kSounds) {

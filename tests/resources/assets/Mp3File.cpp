@@ -13,7 +13,7 @@ constexpr int kRatesV1[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192,
 constexpr int kRatesV2[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
 constexpr int kSampleRates[3] = {44100, 48000, 32000};
 
-}  // namespace
+} // namespace
 
 Mp3File Mp3File::inspect(const std::vector<std::uint8_t>& bytes) {
     std::size_t at = 0;
@@ -23,14 +23,16 @@ Mp3File Mp3File::inspect(const std::vector<std::uint8_t>& bytes) {
         at = 10 + size;
     }
     std::size_t end = bytes.size();
-    if (end >= 128 && bytes[end - 128] == 'T' && bytes[end - 127] == 'A' && bytes[end - 126] == 'G') end -= 128;
+    if (end >= 128 && bytes[end - 128] == 'T' && bytes[end - 127] == 'A' && bytes[end - 126] == 'G')
+        end -= 128;
     Mp3File info;
     while (at < end) {
         if (end - at < 4) return failure("truncated frame header at byte " + std::to_string(at));
         const std::uint8_t* h = bytes.data() + at;
-        if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) return failure("lost frame sync at byte " + std::to_string(at));
-        const int version = (h[1] >> 3) & 3;  // 0 = 2.5, 2 = 2, 3 = 1
-        const int layer = (h[1] >> 1) & 3;    // 1 = Layer III
+        if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0)
+            return failure("lost frame sync at byte " + std::to_string(at));
+        const int version = (h[1] >> 3) & 3; // 0 = 2.5, 2 = 2, 3 = 1
+        const int layer = (h[1] >> 1) & 3;   // 1 = Layer III
         const int rateIndex = h[2] >> 4;
         const int srIndex = (h[2] >> 2) & 3;
         const int padding = (h[2] >> 1) & 1;
@@ -46,8 +48,8 @@ Mp3File Mp3File::inspect(const std::vector<std::uint8_t>& bytes) {
         }
         info.sampleRate = rate;
         info.samplesPerFrame = perFrame;
-        const std::size_t length = std::size_t(perFrame / 8) * std::size_t(kbps) * 1000 / std::size_t(rate) +
-                                   std::size_t(padding);
+        const std::size_t length =
+            std::size_t(perFrame / 8) * std::size_t(kbps) * 1000 / std::size_t(rate) + std::size_t(padding);
         if (length > end - at) return failure("last frame is cut short");
         at += length;
         ++info.frames;

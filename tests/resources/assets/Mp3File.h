@@ -7,7 +7,7 @@
 // Walks an MP3 file frame by frame (after an optional ID3v2 tag, up to an
 // optional ID3v1 tag) and reports what the MPEG audio frame headers say.
 struct Mp3File {
-    std::string error;  // empty when every byte belongs to a well-formed frame or tag
+    std::string error; // empty when every byte belongs to a well-formed frame or tag
     int frames = 0;
     int sampleRate = 0;
     int samplesPerFrame = 0;

@@ -30,7 +30,7 @@ PngFile failure(const std::string& why) {
     return f;
 }
 
-}  // namespace
+} // namespace
 
 PngFile PngFile::inspect(const std::vector<std::uint8_t>& bytes) {
     static const std::array<std::uint8_t, 8> signature{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -43,8 +43,10 @@ PngFile PngFile::inspect(const std::vector<std::uint8_t>& bytes) {
     for (int index = 0;; ++index) {
         if (bytes.size() - at < 12) return failure("truncated chunk header at byte " + std::to_string(at));
         const std::uint32_t length = readBig32(bytes, at);
-        if (length > bytes.size() - at - 12) return failure("chunk runs past the end at byte " + std::to_string(at));
-        const std::string type(bytes.begin() + static_cast<long>(at) + 4, bytes.begin() + static_cast<long>(at) + 8);
+        if (length > bytes.size() - at - 12)
+            return failure("chunk runs past the end at byte " + std::to_string(at));
+        const std::string type(bytes.begin() + static_cast<long>(at) + 4,
+                               bytes.begin() + static_cast<long>(at) + 8);
         const std::uint32_t stored = readBig32(bytes, at + 8 + length);
         if (crc32(bytes.data() + at + 4, length + 4) != stored) return failure("bad CRC in chunk " + type);
         if (index == 0) {

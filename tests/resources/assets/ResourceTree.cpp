@@ -6,7 +6,9 @@
 
 namespace resource_tree {
 
-std::string generatedPath(const std::string& rel) { return std::string(QUILLMERE_GENERATED_ROOT) + "/" + rel; }
+std::string generatedPath(const std::string& rel) {
+    return std::string(QUILLMERE_GENERATED_ROOT) + "/" + rel;
+}
 
 std::string staticPath(const std::string& rel) { return std::string(QUILLMERE_STATIC_ROOT) + "/" + rel; }
 
@@ -34,4 +36,4 @@ bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-}  // namespace resource_tree
+} // namespace resource_tree

@@ -16,4 +16,4 @@ std::vector<std::uint8_t> readBytes(const std::string& path);
 bool exists(const std::string& path);
 bool endsWith(const std::string& text, const std::string& tail);
 
-}  // namespace resource_tree
+} // namespace resource_tree

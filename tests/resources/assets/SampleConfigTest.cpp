@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "ResourceTree.h"
 
+#include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -7,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ResourceTree.h"
-
 using namespace resource_tree;
 
 namespace {
 
-const char* const kVolumes[] = {"data_date_1", "data_date_2", "data_date_3",
+const char* const kVolumes[] = {"data_date_1",   "data_date_2",   "data_date_3",
                                 "data_friend_1", "data_friend_2", "data_friend_3"};
 
 const char* const kSampleDocument = "server/kw-json-bucket/date/quillmere_sample.json";
@@ -25,8 +24,8 @@ protected:
         ASSERT_FALSE(bytes.empty());
         text.assign(bytes.begin(), bytes.end());
         doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-        ASSERT_FALSE(doc.HasParseError()) << rapidjson::GetParseError_En(doc.GetParseError()) << " at "
-                                          << doc.GetErrorOffset();
+        ASSERT_FALSE(doc.HasParseError())
+            << rapidjson::GetParseError_En(doc.GetParseError()) << " at " << doc.GetErrorOffset();
         ASSERT_TRUE(doc.IsObject());
     }
 
@@ -42,7 +41,7 @@ bool isText(const rapidjson::Value& object, const char* key) {
     return object.HasMember(key) && object[key].IsString() && object[key].GetStringLength() > 0;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(SampleConfig, SettingsHaveTheTypesTheGameReads) {
     ASSERT_TRUE(doc.HasMember("status_a") && doc["status_a"].IsObject());
@@ -54,9 +53,11 @@ TEST_F(SampleConfig, SettingsHaveTheTypesTheGameReads) {
         ASSERT_TRUE(isInt(status, key)) << key;
         EXPECT_GE(status[key].GetInt(), 0) << key;
     }
-    EXPECT_GT(status["admob_ratio"].GetInt() + status["five_ratio"].GetInt() + status["adg_ratio"].GetInt(), 0);
+    EXPECT_GT(status["admob_ratio"].GetInt() + status["five_ratio"].GetInt() + status["adg_ratio"].GetInt(),
+              0);
     EXPECT_GT(status["trap_admob_ratio"].GetInt() + status["trap_five_ratio"].GetInt() +
-                  status["trap_adg_ratio"].GetInt(), 0);
+                  status["trap_adg_ratio"].GetInt(),
+              0);
 
     ASSERT_TRUE(doc.HasMember("trap_a") && doc["trap_a"].IsArray());
     ASSERT_GT(doc["trap_a"].Size(), 0u);
@@ -83,7 +84,8 @@ TEST_F(SampleConfig, StagesHaveTheMembersAndTypesOfTheStageFile) {
             for (const char* key : {"stageId", "charaId", "first_open", "gender", "age"}) {
                 ASSERT_TRUE(isInt(stage, key)) << key;
             }
-            for (const char* key : {"name", "profile", "job", "personality"}) EXPECT_TRUE(isText(stage, key)) << key;
+            for (const char* key : {"name", "profile", "job", "personality"})
+                EXPECT_TRUE(isText(stage, key)) << key;
             ASSERT_TRUE(stage.HasMember("section") && stage["section"].IsArray());
             EXPECT_EQ(stage["stageId"].GetInt(), int(i) + 1) << "stage ids run 1, 2, ... in file order";
             EXPECT_TRUE(charaIds.insert(stage["charaId"].GetInt()).second) << "each character appears once";
@@ -133,7 +135,8 @@ TEST_F(SampleConfig, EveryQuestionHasFourGradedAnswersAndAGoodOne) {
 TEST_F(SampleConfig, EveryNamedPictureIsGenerated) {
     for (const char* volume : kVolumes) {
         for (const rapidjson::Value& stage : doc[volume].GetArray()) {
-            const std::string chara = "Common/images/chara/" + std::to_string(stage["charaId"].GetInt()) + "/";
+            const std::string chara =
+                "Common/images/chara/" + std::to_string(stage["charaId"].GetInt()) + "/";
             for (const char* picture : {"icon.png", "chara.png", "phone.png"}) {
                 EXPECT_TRUE(exists(generatedPath(chara + picture))) << chara + picture;
             }

@@ -1,10 +1,10 @@
+#include "ResourceTree.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
-
-#include "ResourceTree.h"
 
 using namespace resource_tree;
 
@@ -43,13 +43,14 @@ std::map<std::string, std::string> readStrings(const std::string& text, std::vec
             continue;
         }
         const std::string key = trimmed(pieces[0]);
-        if (key.find_first_of("/*#") != std::string::npos) problems.push_back("key swallowed other text: " + key);
+        if (key.find_first_of("/*#") != std::string::npos)
+            problems.push_back("key swallowed other text: " + key);
         if (!out.emplace(key, trimmed(pieces[1])).second) problems.push_back("repeated key: " + key);
     }
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TextResources, LocalizableStringsHoldsEverySettingOnce) {
     const std::vector<std::uint8_t> bytes = readBytes(staticPath("Localizable.strings"));
@@ -70,7 +71,8 @@ TEST(TextResources, LocalizableStringsHoldsEverySettingOnce) {
 TEST(TextResources, ShareTextIsAFormatOfOneNumberThenOneText) {
     const std::vector<std::uint8_t> bytes = readBytes(staticPath("Localizable.strings"));
     std::vector<std::string> problems;
-    const std::string share = readStrings(std::string(bytes.begin(), bytes.end()), problems)["share_text_finish"];
+    const std::string share =
+        readStrings(std::string(bytes.begin(), bytes.end()), problems)["share_text_finish"];
     std::string conversions;
     for (std::size_t at = share.find('%'); at != std::string::npos; at = share.find('%', at + 2)) {
         conversions += share.substr(at, 2);

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
+#include "BubbleLayout.h"
 
+#include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include "BubbleLayout.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ const rapidjson::Value* child(const rapidjson::Value& node, const char* name) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 // The checker measures text in the bubbles the play screen shows: the sizes
 // it assumes are those of the pictures the layout of every volume names.

@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "BubbleLayout.h"
 #include "BubbleTextFit.h"
 #include "TextMeasure.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/text/Label.h"
 #include "game/util/Utility.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,7 +24,8 @@ protected:
 
     // The lines of the label the play screen puts in a bubble of that size.
     static std::vector<std::string> screenLines(const std::string& text, const engine::Size& bubble) {
-        engine::Label* label = Utility::createFukidashiLabel(text, 22, bubble.width - 40, engine::Color4B(0, 0, 0, 255));
+        engine::Label* label =
+            Utility::createFukidashiLabel(text, 22, bubble.width - 40, engine::Color4B(0, 0, 0, 255));
         return label ? label->getLines() : std::vector<std::string>{};
     }
 
@@ -45,7 +46,7 @@ std::string withoutBreaks(const std::string& text) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 // The checker's lines are the screen's lines, and a text fits while they
 // leave the bubble's tail and rim free.
@@ -54,18 +55,21 @@ TEST_F(BubbleTextFitTest, MeasuresAsThePlayScreenSetsTheText) {
         const char* what;
         std::string text;
         const BubbleLayout::Bubble& bubble;
-        size_t lines;  // 0: not fixed
+        size_t lines; // 0: not fixed
         bool fits;
     };
     const Case cases[] = {
         {"one line", "うん、いいよ", BubbleLayout::kAnswer, 1, true},
         {"two lines", repeated("あいうえお、", 6), BubbleLayout::kAnswer, 2, true},
         {"written break kept", "えっ\nほんとに？", BubbleLayout::kAnswer, 2, true},
-        {"more lines than an answer holds", repeated("たのしかったね。", 10), BubbleLayout::kAnswer, 0, false},
-        {"a chat question of three lines", repeated("きのうはありがとう、", 6), BubbleLayout::kChatQuestion, 3, true},
-        {"four lines in the narrow balloon", repeated("きのうはありがとう、", 4), BubbleLayout::kDateQuestion, 4, true},
-        {"too long for the balloon", repeated("ずっと話したかったことがあるんだ。", 5), BubbleLayout::kDateQuestion, 0,
+        {"more lines than an answer holds", repeated("たのしかったね。", 10), BubbleLayout::kAnswer, 0,
          false},
+        {"a chat question of three lines", repeated("きのうはありがとう、", 6), BubbleLayout::kChatQuestion,
+         3, true},
+        {"four lines in the narrow balloon", repeated("きのうはありがとう、", 4), BubbleLayout::kDateQuestion,
+         4, true},
+        {"too long for the balloon", repeated("ずっと話したかったことがあるんだ。", 5),
+         BubbleLayout::kDateQuestion, 0, false},
     };
     const float lineHeight = measure->lineHeight();
     for (const Case& c : cases) {

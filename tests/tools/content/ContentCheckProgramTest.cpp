@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -59,7 +58,7 @@ std::string readText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-}  // namespace
+} // namespace
 
 TEST(ContentCheckProgram, TheSampleDocumentIsClean) {
     const Outcome outcome = run(root() + "/" + kSample);
@@ -72,7 +71,8 @@ TEST(ContentCheckProgram, WarningsAloneLeaveTheExitCodeClean) {
     std::string text = readText(root() + "/" + kSample);
     const std::string answer = "\"うん、おいしかったよ\"";
     ASSERT_NE(text.find(answer), std::string::npos);
-    text.replace(text.find(answer), answer.size(), "\"おかげでなんとか書けそうだからお礼にラーメンおごるわ\"");
+    text.replace(text.find(answer), answer.size(),
+                 "\"おかげでなんとか書けそうだからお礼にラーメンおごるわ\"");
     const TempFile withWidow(text);
     const Outcome outcome = run(withWidow.path());
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;

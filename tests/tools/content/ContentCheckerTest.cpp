@@ -1,5 +1,9 @@
-#include <gtest/gtest.h>
+#include "BubbleLayout.h"
+#include "ContentChecker.h"
+#include "ResourceFinder.h"
+#include "TextMeasure.h"
 
+#include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -11,17 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "BubbleLayout.h"
-#include "ContentChecker.h"
-#include "ResourceFinder.h"
-#include "TextMeasure.h"
-
 namespace {
 
 namespace fs = std::filesystem;
 using Doc = rapidjson::Document;
 
-const char* const kVolumes[] = {"data_date_1", "data_date_2", "data_date_3",
+const char* const kVolumes[] = {"data_date_1",   "data_date_2",   "data_date_3",
                                 "data_friend_1", "data_friend_2", "data_friend_3"};
 
 // A resource root holding the pictures of characters 1 to 12, two places and
@@ -64,7 +63,9 @@ void set(Doc& doc, rapidjson::Value& object, const char* key, rapidjson::Value v
     }
 }
 
-rapidjson::Value str(Doc& doc, const std::string& text) { return rapidjson::Value(text.c_str(), doc.GetAllocator()); }
+rapidjson::Value str(Doc& doc, const std::string& text) {
+    return rapidjson::Value(text.c_str(), doc.GetAllocator());
+}
 
 rapidjson::Value question(Doc& doc, int id, int type) {
     rapidjson::Value q(rapidjson::kObjectType);
@@ -72,7 +73,8 @@ rapidjson::Value question(Doc& doc, int id, int type) {
     set(doc, q, "type", rapidjson::Value(type));
     set(doc, q, "bg", str(doc, type == 1 ? "chat.png" : "cafe.png"));
     set(doc, q, "text_question", str(doc, "週末、何してた？"));
-    const char* answers[] = {"映画を観てたよ。すごくよかった", "家でゆっくりしてた", "特に何も", "それ聞いてどうするの？"};
+    const char* answers[] = {"映画を観てたよ。すごくよかった", "家でゆっくりしてた", "特に何も",
+                             "それ聞いてどうするの？"};
     const int grades[] = {2, 1, 1, 0};
     for (int n = 1; n <= 4; ++n) {
         set(doc, q, ("text_answer_" + std::to_string(n)).c_str(), str(doc, answers[n - 1]));
@@ -167,7 +169,7 @@ std::string repeated(const std::string& piece, int times) {
 rapidjson::Value& firstStage(Doc& doc) { return doc["data_date_1"][0]; }
 rapidjson::Value& firstQuestion(Doc& doc) { return firstStage(doc)["section"][0]; }
 
-}  // namespace
+} // namespace
 
 TEST_F(ContentCheckerTest, CleanDocumentHasNoFindings) {
     ASSERT_NE(measure, nullptr) << "no Japanese font installed";
@@ -228,7 +230,8 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
          "section 1: \"text_answer_5\": a question has exactly four answers"},
         {"three answers", [](Doc& d) { firstQuestion(d).RemoveMember("text_answer_4"); },
          "section 1: \"text_answer_4\" is missing"},
-        {"missing grade", [](Doc& d) { firstQuestion(d).RemoveMember("score2"); }, "section 1: \"score2\" is missing"},
+        {"missing grade", [](Doc& d) { firstQuestion(d).RemoveMember("score2"); },
+         "section 1: \"score2\" is missing"},
         {"grade out of range", [](Doc& d) { firstQuestion(d)["score4"].SetInt(-1); }, "\"score4\" is -1"},
         {"no good answer", [](Doc& d) { firstQuestion(d)["score1"].SetInt(1); }, "no answer is graded 2"},
         {"answer given twice",
@@ -245,17 +248,26 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
          [&](Doc& d) { firstQuestion(d).AddMember("text_qestion", str(d, "x"), d.GetAllocator()); },
          "\"text_qestion\" is not a member the game reads"},
         {"question too long",
-         [&](Doc& d) { firstQuestion(d)["text_question"] = str(d, repeated("とても長い話なんだけど、", 20)); },
+         [&](Doc& d) {
+             firstQuestion(d)["text_question"] = str(d, repeated("とても長い話なんだけど、", 20));
+         },
          "\"text_question\" does not fit"},
         {"date's question too long for the balloon beside the face",
-         [&](Doc& d) { firstStage(d)["section"][1]["text_question"] = str(d, repeated("ずっと話したかったことがあるんだ。", 5)); },
+         [&](Doc& d) {
+             firstStage(d)["section"][1]["text_question"] =
+                 str(d, repeated("ずっと話したかったことがあるんだ。", 5));
+         },
          "\"text_question\" does not fit the date's question balloon"},
         {"more stages than the stage select screen has thumbnails",
          [&](Doc& d) { d["data_friend_3"].PushBack(stage(d, 3, 1, 1, 1), d.GetAllocator()); },
-         "data_friend_3: has 3 stages, but its stage select screen (layouts/Friend3/scenes/StageSelectScene.csb) has "
+         "data_friend_3: has 3 stages, but its stage select screen "
+         "(layouts/Friend3/scenes/StageSelectScene.csb) has "
          "thumbnails for 2: stage 3 can never be chosen"},
         {"one character alone on an answer's last line",
-         [&](Doc& d) { firstQuestion(d)["text_answer_1"] = str(d, "おかげでなんとか書けそうだからお礼にラーメンおごるわ"); },
+         [&](Doc& d) {
+             firstQuestion(d)["text_answer_1"] =
+                 str(d, "おかげでなんとか書けそうだからお礼にラーメンおごるわ");
+         },
          "warning: \"text_answer_1\" leaves \"るわ\" alone on the last line"},
     };
     for (const Case& c : cases) {
@@ -271,7 +283,9 @@ TEST_F(ContentCheckerTest, SituationWithoutQuestionsIsReported) {
     Doc doc = cleanDocument();
     firstStage(doc)["section"].Erase(firstStage(doc)["section"].Begin() + 1);
     const std::string all = joined(check(text(doc)));
-    EXPECT_NE(all.find("data_date_1, stage 1 (名前 1): the date (type 2) has no questions"), std::string::npos) << all;
+    EXPECT_NE(all.find("data_date_1, stage 1 (名前 1): the date (type 2) has no questions"),
+              std::string::npos)
+        << all;
     EXPECT_EQ(all.find("phone chat (type 1) has no questions"), std::string::npos) << all;
 }
 
@@ -291,7 +305,8 @@ TEST_F(ContentCheckerTest, SyntaxErrorsGiveLineAndColumn) {
         SCOPED_TRACE(c.document);
         const std::vector<std::string> findings = check(c.document);
         ASSERT_EQ(findings.size(), 1u);
-        EXPECT_NE(findings[0].find("JSON syntax error at " + std::string(c.where)), std::string::npos) << findings[0];
+        EXPECT_NE(findings[0].find("JSON syntax error at " + std::string(c.where)), std::string::npos)
+            << findings[0];
     }
     EXPECT_EQ(check("[1, 2]"), std::vector<std::string>{"the document must be a JSON object, not an array"});
 }
@@ -307,7 +322,7 @@ TEST_F(ContentCheckerTest, StagesThatCanNeverOpenAreFound) {
     struct Case {
         const char* what;
         std::vector<StageRow> stages;
-        std::vector<std::string> expected;  // findings about data_date_1, in order
+        std::vector<std::string> expected; // findings about data_date_1, in order
     };
     const Case cases[] = {
         {"chain of each gender", {{1, 1, 1}, {2, 2, 1}, {3, 1, 0}, {4, 2, 0}, {5, 2, 0}}, {}},
@@ -337,6 +352,7 @@ TEST_F(ContentCheckerTest, StagesThatCanNeverOpenAreFound) {
             if (f.rfind("data_date_1", 0) == 0) mine.push_back(f);
         }
         ASSERT_EQ(mine.size(), c.expected.size()) << joined(mine);
-        for (std::size_t i = 0; i < mine.size(); ++i) EXPECT_NE(mine[i].find(c.expected[i]), std::string::npos) << mine[i];
+        for (std::size_t i = 0; i < mine.size(); ++i)
+            EXPECT_NE(mine[i].find(c.expected[i]), std::string::npos) << mine[i];
     }
 }

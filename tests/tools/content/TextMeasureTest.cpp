@@ -1,10 +1,10 @@
+#include "BubbleLayout.h"
+#include "TextMeasure.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "BubbleLayout.h"
-#include "TextMeasure.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ bool startsWithAny(const std::string& line, const std::vector<std::string>& mark
     return false;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(TextMeasureTest, FindsAJapaneseFontThatDrawsKana) {
     EXPECT_FALSE(measure->fontFile().empty());
@@ -39,7 +39,7 @@ TEST_F(TextMeasureTest, WrapsWithinTheWidthAndKeepsEveryCharacter) {
     struct Case {
         const char* text;
         float width;
-        std::size_t lines;  // 0: more than one, exact count not fixed
+        std::size_t lines; // 0: more than one, exact count not fixed
     };
     const float kana = measure->width("あ");
     const Case cases[] = {
@@ -47,7 +47,7 @@ TEST_F(TextMeasureTest, WrapsWithinTheWidthAndKeepsEveryCharacter) {
         {"", 100.0f, 1},
         {"一行目\n二行目", 1000.0f, 2},
         {"そうなんだ。楽しみにしてるね。また連絡するよ！ほんとうにありがとう。", kana * 6.5f, 0},
-        {"supercalifragilisticexpialidocious", kana * 4.0f, 0},  // no allowed break: cut between letters
+        {"supercalifragilisticexpialidocious", kana * 4.0f, 0}, // no allowed break: cut between letters
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -69,7 +69,8 @@ TEST_F(TextMeasureTest, WrapsWithinTheWidthAndKeepsEveryCharacter) {
 }
 
 TEST_F(TextMeasureTest, NoLineStartsWithClosingPunctuationOrSmallKana) {
-    const std::string text = "えっ、ほんと？うれしい！ちょっと待ってて。すぐ行くね」っていうか、もう着いちゃった。";
+    const std::string text =
+        "えっ、ほんと？うれしい！ちょっと待ってて。すぐ行くね」っていうか、もう着いちゃった。";
     const float kana = measure->width("あ");
     for (float columns = 3.0f; columns <= 9.0f; columns += 1.0f) {
         SCOPED_TRACE(columns);
