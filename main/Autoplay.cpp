@@ -1,8 +1,8 @@
 #include "main/Autoplay.h"
 
 #include "engine/app/Application.h"
+#include "engine/app/FrameCapture.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/render/FrameCapture.h"
 #include "engine/render/PngWriter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"

@@ -1,7 +1,7 @@
 #include "engine/particles/ParticleConfig.h"
 
+#include "engine/base/Log.h"
 #include "engine/particles/Inflate.h"
-#include "engine/platform/Log.h"
 
 #include <pugixml.hpp>
 

@@ -3,8 +3,8 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Autoreleased.h"
+#include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 

@@ -1,6 +1,6 @@
 #include "engine/text/FontCache.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/text/FontResolver.h"
 
 #include <SDL_ttf.h>

@@ -1,7 +1,7 @@
 #include "engine/text/FontResolver.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 
 #include <fontconfig/fontconfig.h>
 

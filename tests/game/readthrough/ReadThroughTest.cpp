@@ -4,7 +4,7 @@
 // Every text must stand whole inside its bubble, and the stored score must be
 // what the chosen grades add up to. With QUILLMERE_SCREENSHOT_DIR set, every
 // screen of the road is kept there as a PNG (one folder per volume).
-#include "engine/render/FrameCapture.h"
+#include "engine/app/FrameCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
