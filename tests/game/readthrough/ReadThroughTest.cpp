@@ -198,7 +198,7 @@ TEST_P(ReadThroughTest, ThePhoneChatOfTheFirstCharacterReadsWholeAndScoresItsGra
                 ASSERT_TRUE(game_.tapNode("confirm/btn_decision"));
             }
         } else if (auto* result = running<ResultScene>()) {
-            if (engine::Node* trap = HeadlessHarness::findDescendant(result, "TrapAd")) {
+            if (engine::Node* trap = result->findDescendant("TrapAd")) {
                 shot("q" + std::to_string(question + 1) + "_trap");
                 ASSERT_FALSE(trap->getChildren().empty());
                 game_.tap(HeadlessHarness::worldCenter(closeButtonOf(trap)));
