@@ -17,6 +17,7 @@ namespace engine {
 
 namespace {
 constexpr const char* kTag = "Director";
+// The engine's one default design resolution, until the game sets its own.
 constexpr float kDefaultWidth = 640.0f;
 constexpr float kDefaultHeight = 1136.0f;
 // Scene changes asked for by entered hooks are applied in the same frame, up
