@@ -137,11 +137,6 @@ void Autoplay::updateOverlay(double seconds) {
         application_.quit();
     }
     if (done_) return;
-    auto* director = engine::Director::getInstance();
-    if (options_.skipDrawing && director->getRenderer()) {
-        detachedRenderer_ = director->getRenderer();
-        director->setRenderer(nullptr);
-    }
     clock_ += seconds;
     // The finish screen waits for its picture to be written; frames come far
     // faster than on a phone, so the run waits for the writer as a phone's
@@ -571,8 +566,6 @@ void Autoplay::finish(bool ok, std::string why) {
                  static_cast<int>(played_.size()), options_.situations, options_.monkeyEvents - monkeyLeft_,
                  options_.seed, ok_ ? "ok" : "FAILED");
     std::fflush(out_);
-    // One more frame, drawn, so that the program's own last-frame picture shows the end.
-    if (detachedRenderer_) engine::Director::getInstance()->setRenderer(detachedRenderer_);
-    detachedRenderer_ = nullptr;
+    // One more frame, so that the program's own last-frame picture shows the end.
     quitNextFrame_ = true;
 }

@@ -43,9 +43,6 @@ public:
         uint32_t seed = 1;
         std::string screenshotDir; // "" for none
         int monkeyEvents = 0;
-        // Without a window nobody sees the frames, so the scene is drawn only
-        // for the last one (screenshots draw it themselves).
-        bool skipDrawing = false;
     };
 
     Autoplay(Options options, host::DesktopHost& host, engine::Application& application,
@@ -129,5 +126,4 @@ private:
     bool done_ = false;
     bool ok_ = false;
     bool quitNextFrame_ = false;
-    engine::Renderer* detachedRenderer_ = nullptr;
 };

@@ -176,7 +176,6 @@ int main(int argc, char** argv) {
         playOptions.seed = static_cast<uint32_t>(game.seed);
         playOptions.screenshotDir = game.screenshotDir;
         playOptions.monkeyEvents = static_cast<int>(game.monkey);
-        playOptions.skipDrawing = options->headless;
         autoplay.emplace(playOptions, desktopHost, application);
         application.setOverlay(&*autoplay);
     } else {

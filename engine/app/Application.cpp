@@ -11,6 +11,7 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 #include <SDL.h>
 
@@ -63,6 +64,7 @@ bool Application::openOutput(const AppOptions& options) {
         }
         renderer_ = SdlRenderer::createOffscreen(static_cast<int>(std::lround(designSize_.width)),
                                                  static_cast<int>(std::lround(designSize_.height)));
+        if (renderer_) renderer_->setHoldsPictures(true);
         return renderer_ != nullptr;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -83,6 +85,7 @@ bool Application::openOutput(const AppOptions& options) {
     }
     window_ = window;
     renderer_ = SdlRenderer::createForWindow(window);
+    if (renderer_) renderer_->setHoldsPictures(true);
     return renderer_ != nullptr;
 }
 
@@ -122,6 +125,7 @@ int Application::run(const AppOptions& options) {
     }
     syncFrameSize(); // the launch may have set the design resolution
     lastTicks_ = SDL_GetTicks64();
+    bool lastFrameDrawn = false;
     while (!quitRequested_ && !director->isEndRequested() &&
            !(options.frames && framesRun_ >= *options.frames)) {
         handleEvents();
@@ -132,17 +136,17 @@ int Application::run(const AppOptions& options) {
             continue;
         }
         const double dt = nextFrameTime();
-        // A frame is drawn only while the director has the renderer: whoever
-        // took it away (a headless run that nobody watches) skips the
-        // clearing, the overlay and the presenting too.
-        const bool drawn = director->getRenderer() != nullptr;
-        if (drawn) {
+        // A frame nobody looks at (headless, before the last) is not drawn at
+        // all: no clearing, scene, overlay or presenting.
+        lastFrameDrawn = isFrameWatched(options);
+        director->setRenderer(lastFrameDrawn ? renderer_.get() : nullptr);
+        if (lastFrameDrawn) {
             renderer_->setViewTransform(director->getDesignToFrameTransform());
             renderer_->clear(Color4B(0, 0, 0, 255));
         }
         director->mainLoop(static_cast<float>(dt));
         if (overlay_) overlay_->updateOverlay(dt);
-        if (drawn) {
+        if (lastFrameDrawn) {
             drawOverlay();
             renderer_->present();
         }
@@ -152,7 +156,12 @@ int Application::run(const AppOptions& options) {
     // What the last frame's overlay made after the frame's own drain.
     AutoreleasePool::getInstance().drain();
     int exitCode = 0;
-    if (!options.screenshotPath.empty() && !saveScreenshot(options.screenshotPath)) exitCode = 1;
+    if (!options.screenshotPath.empty()) {
+        // The loop ended before a frame it knew to be the last: the picture
+        // is drawn now, as that frame would have been.
+        if (!lastFrameDrawn) drawFinalFrame();
+        if (!saveScreenshot(options.screenshotPath)) exitCode = 1;
+    }
     PngWriter::waitForAll();
     KeyValueStore::getInstance().flush();
     director->setRenderer(nullptr);
@@ -160,6 +169,21 @@ int Application::run(const AppOptions& options) {
     AudioEngine::getInstance().close();
     SDL_Quit();
     return exitCode;
+}
+
+// Headless, only the last frame is seen (the screenshot); a window shows every one.
+bool Application::isFrameWatched(const AppOptions& options) const {
+    if (!headless_) return true;
+    return options.frames && framesRun_ + 1 >= *options.frames;
+}
+
+void Application::drawFinalFrame() {
+    Director* director = Director::getInstance();
+    renderer_->setViewTransform(director->getDesignToFrameTransform());
+    renderer_->clear(Color4B(0, 0, 0, 255));
+    if (Scene* scene = director->getRunningScene()) scene->visit(*renderer_, AffineTransform::identity());
+    drawOverlay();
+    renderer_->present();
 }
 
 void Application::drawOverlay() {

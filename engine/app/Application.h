@@ -18,7 +18,9 @@ class SdlRenderer;
 // design size (AppOptions::designSize, else the director's), and then plays
 // frames: SDL events become engine touches in
 // design coordinates, the director runs a frame, the picture is shown.
-// A minimised or hidden window goes to the background (the store is
+// Headless, only the frames someone looks at are drawn: the last one (for
+// --screenshot; when the loop ends on its own, its final state is drawn for
+// the picture). A minimised or hidden window goes to the background (the store is
 // flushed); shown again, it comes back. Closing the window, the director's
 // end or the frame limit stops the loop; the store is flushed on the way out.
 class Application {
@@ -62,6 +64,8 @@ private:
     void syncFrameSize();
     double nextFrameTime();
 
+    bool isFrameWatched(const AppOptions& options) const;
+    void drawFinalFrame();
     void drawOverlay();
     bool saveScreenshot(const std::string& path);
 

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -30,8 +31,8 @@ Image imageFromSurface(SDL_Surface* loaded, const std::string& nameForLog) {
     const auto* source = static_cast<const uint8_t*>(rgba->pixels);
     const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.getPixels().data() + y * rowBytes, source + static_cast<size_t>(y) * rgba->pitch,
-                    rowBytes);
+        std::memcpy(image.getPixels().data() + static_cast<size_t>(y) * rowBytes,
+                    source + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch), rowBytes);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
@@ -89,15 +90,95 @@ bool Image::savePng(const std::string& fullPath) const {
     return saved;
 }
 
+Image::Opacity Image::measureOpacity() const {
+    if (isEmpty()) return Opacity::Transparent;
+    // Alpha is every fourth byte; AND and OR of them all tell the three cases apart.
+    uint8_t all = 0xff, any = 0;
+    for (size_t i = 3; i < pixels_.size(); i += 4) {
+        all &= pixels_[i];
+        any |= pixels_[i];
+    }
+    if (all == 0xff) return Opacity::Opaque;
+    return any == 0 ? Opacity::Transparent : Opacity::Mixed;
+}
+
+namespace {
+
+// Bands shorter than this between mixed ones are folded into them: a few
+// more pixels blended cost less than another drawing.
+constexpr int kShortestBand = 8;
+
+// One row's alpha: transparent, opaque or mixed, with its non-transparent columns.
+Image::Band measureRow(const uint8_t* row, int width, int y) {
+    uint8_t all = 0xff, any = 0;
+    for (int x = 0; x < width; ++x) {
+        all &= row[x * 4 + 3];
+        any |= row[x * 4 + 3];
+    }
+    Image::Band band{y, y + 1, 0, width, Image::Opacity::Mixed};
+    if (all == 0xff) band.opacity = Image::Opacity::Opaque;
+    if (any == 0) band = {y, y + 1, 0, 0, Image::Opacity::Transparent};
+    if (band.opacity != Image::Opacity::Mixed) return band;
+    while (row[band.left * 4 + 3] == 0) ++band.left;
+    while (row[(band.right - 1) * 4 + 3] == 0) --band.right;
+    return band;
+}
+
+void absorb(Image::Band& into, const Image::Band& band) {
+    const bool intoEmpty = into.opacity == Image::Opacity::Transparent;
+    const bool bandEmpty = band.opacity == Image::Opacity::Transparent;
+    into.left = intoEmpty ? band.left : bandEmpty ? into.left : std::min(into.left, band.left);
+    into.right = intoEmpty ? band.right : bandEmpty ? into.right : std::max(into.right, band.right);
+    into.bottom = band.bottom;
+    into.opacity = Image::Opacity::Mixed;
+}
+
+} // namespace
+
+Image::Coverage Image::measureCoverage() const {
+    Coverage coverage;
+    coverage.opacity = measureOpacity();
+    if (isEmpty()) return coverage;
+    // Runs of rows of one kind (mixed rows run together whatever their columns).
+    std::vector<Band> runs;
+    for (int y = 0; y < height_; ++y) {
+        const Band row = measureRow(pixels_.data() + pixelOffset(0, y), width_, y);
+        if (!runs.empty() && runs.back().opacity == row.opacity) {
+            const Opacity kind = row.opacity;
+            absorb(runs.back(), row);
+            runs.back().opacity = kind;
+        } else {
+            runs.push_back(row);
+        }
+    }
+    // Mixed runs take in the short clear or solid runs beside them.
+    const auto foldable = [](const Band& band) {
+        return band.opacity == Opacity::Mixed || band.bottom - band.top < kShortestBand;
+    };
+    for (const Band& run : runs) {
+        if (!coverage.bands.empty() && foldable(run) && foldable(coverage.bands.back())) {
+            absorb(coverage.bands.back(), run);
+        } else {
+            coverage.bands.push_back(run);
+        }
+    }
+    return coverage;
+}
+
+// The byte of pixel (x, y), which the caller has checked to lie in the picture.
+size_t Image::pixelOffset(int x, int y) const {
+    return (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+}
+
 Image::Pixel Image::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
-    const uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+    const uint8_t* p = pixels_.data() + pixelOffset(x, y);
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Image::setPixel(int x, int y, Pixel pixel) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+    uint8_t* p = pixels_.data() + pixelOffset(x, y);
     p[0] = pixel.r;
     p[1] = pixel.g;
     p[2] = pixel.b;

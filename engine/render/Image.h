@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ public:
         uint8_t r = 0, g = 0, b = 0, a = 0;
         bool operator==(const Pixel&) const = default;
     };
+
+    // Of all the pixels together; an empty picture counts as transparent.
+    enum class Opacity { Mixed, Opaque, Transparent };
 
     Image() = default;
     // A transparent picture of the given size (negative sizes give an empty one).
@@ -40,11 +44,28 @@ public:
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
     std::vector<uint8_t>& getPixels() { return pixels_; }
 
+    // Rows of the picture in runs: each band's rows are all transparent, all
+    // opaque, or neither (Mixed), and its pixels that are not transparent lie
+    // in columns [left, right).
+    struct Band {
+        int top = 0, bottom = 0, left = 0, right = 0;
+        Opacity opacity = Opacity::Mixed;
+    };
+    struct Coverage {
+        Opacity opacity = Opacity::Transparent;
+        std::vector<Band> bands; // top to bottom, covering every row
+    };
+    // One pass over the alpha channel.
+    Opacity measureOpacity() const;
+    Coverage measureCoverage() const;
+
     // Out-of-range coordinates read as transparent and write nothing.
     Pixel getPixel(int x, int y) const;
     void setPixel(int x, int y, Pixel pixel);
 
 private:
+    size_t pixelOffset(int x, int y) const;
+
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;

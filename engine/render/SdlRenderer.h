@@ -7,11 +7,11 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
-struct SDL_Vertex;
 struct SDL_Window;
 
 namespace engine {
@@ -23,6 +23,12 @@ class Texture;
 // runs draw exactly what players see. Upright, unmirrored quads are plain
 // copies and fills; the others go through SDL_RenderGeometry, so every node's
 // full affine transform (rotation, mirroring) is kept.
+//
+// Drawing is collected and done when the picture is needed (present,
+// readPixels). With the shortcuts on (the default), opaque fills and opaque
+// pictures are copied without blending, and what a later opaque rectangle
+// covers whole, what lies outside the output and what is fully transparent
+// is not drawn at all; the pixels are the same as without them.
 // Main thread only.
 class SdlRenderer : public Renderer {
 public:
@@ -45,26 +51,57 @@ public:
     void clear(Color4B color);
     void present();
     // The output as it is now.
-    Image readPixels() const;
+    Image readPixels();
 
     void fillRect(const AffineTransform& nodeToWorld, const Rect& localRect, Color4B color) override;
     void drawTexture(const Texture& texture, const AffineTransform& nodeToWorld, const Rect& localRect,
                      const Rect& textureRect, Color4B tint) override;
     void setBlendMode(BlendMode mode) override { blendMode_ = mode; }
 
+    // Off: every quad is blended as it comes, nothing is left out (the
+    // reference the shortcuts must match, pixel for pixel).
+    void setShortcuts(bool on);
+    bool hasShortcuts() const { return shortcuts_; }
+
+    // The program's output: pictures uploaded here that can be decoded
+    // again from their file give up their decoded copy, so that each picture
+    // is held once. Off for captures and offscreen pictures.
+    void setHoldsPictures(bool holds) { holdsPictures_ = holds; }
+    bool holdsPictures() const { return holdsPictures_; }
+
+    // What the last drawing did, counted since the last clear.
+    struct Stats {
+        int drawn = 0;
+        int unblended = 0; // of drawn: opaque, copied without blending
+        int covered = 0;   // left out: a later opaque rectangle covers it
+        int invisible = 0; // left out: fully transparent or outside the output
+    };
+    const Stats& getStats() const { return stats_; }
+    // Bytes of the pictures uploaded here.
+    size_t getUploadedBytes() const;
+
     // Called by a texture that goes away while it has an upload here.
     void forgetTexture(const Texture& texture);
 
 private:
+    struct Command;
+
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     SDL_Texture* uploadedTexture(const Texture& texture);
-    void renderQuad(SDL_Texture* texture, const SDL_Vertex* vertices, bool axisAligned);
+    void recordCopy(Command copy, const Texture& texture, Color4B tint);
+    void record(const Command& command);
+    void flush();
+    void execute(const Command& command);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr; // offscreen only
     AffineTransform view_;
     BlendMode blendMode_ = BlendMode::Alpha;
+    bool shortcuts_ = true;
+    bool holdsPictures_ = false;
     std::set<const Texture*> uploads_;
+    std::vector<Command> pending_; // drawn at the next flush
+    Stats stats_;
 };
 
 } // namespace engine

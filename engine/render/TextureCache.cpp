@@ -24,27 +24,39 @@ Texture* TextureCache::addImage(const std::string& file) {
         return Texture::createEmpty();
     }
     const auto found = textures_.find(path);
-    if (found != textures_.end()) return found->second.get();
+    if (found != textures_.end()) return found->second.texture.get();
     Image image = Image::loadFromFile(path); // logs when unreadable
     Texture* texture = Texture::create(std::move(image));
-    if (!texture->isEmpty()) textures_[path] = texture;
+    insert(path, file, texture);
     return texture;
+}
+
+void TextureCache::insert(const std::string& path, const std::string& name, Texture* texture) {
+    if (texture->isEmpty()) return;
+    texture->setSourceFile(path);
+    textures_[path] = Entry{texture, name};
 }
 
 void TextureCache::preload(const std::vector<std::string>& files) {
     std::vector<std::string> paths;
+    std::vector<const std::string*> names;
     std::set<std::string> seen;
     for (const std::string& file : files) {
         const std::string path = file.empty() ? "" : FileUtils::getInstance().fullPathForFilename(file);
         if (path.empty() || textures_.count(path) || !seen.insert(path).second) continue;
         paths.push_back(path);
+        names.push_back(&file);
     }
     if (paths.empty()) return;
     Image::prepareDecoders();
     std::vector<Image> images(paths.size());
+    std::vector<Image::Coverage> coverages(paths.size());
     std::atomic<size_t> next{0};
     const auto decode = [&] {
-        for (size_t i = next++; i < paths.size(); i = next++) images[i] = Image::loadFromFile(paths[i]);
+        for (size_t i = next++; i < paths.size(); i = next++) {
+            images[i] = Image::loadFromFile(paths[i]);
+            coverages[i] = images[i].measureCoverage();
+        }
     };
     // Decoding is most of the cost of a screen's pictures; a few threads
     // share it, and this one takes part.
@@ -66,15 +78,14 @@ void TextureCache::preload(const std::vector<std::string>& files) {
     for (std::thread& thread : threads) thread.join();
     for (size_t i = 0; i < paths.size(); ++i) {
         if (images[i].isEmpty()) continue;
-        Texture* texture = Texture::create(std::move(images[i]));
-        if (!texture->isEmpty()) textures_[paths[i]] = texture;
+        insert(paths[i], *names[i], Texture::create(std::move(images[i]), std::move(coverages[i])));
     }
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& file) const {
     const std::string path = FileUtils::getInstance().fullPathForFilename(file);
     const auto found = textures_.find(path);
-    return found == textures_.end() ? nullptr : found->second.get();
+    return found == textures_.end() ? nullptr : found->second.texture.get();
 }
 
 void TextureCache::removeTextureForKey(const std::string& file) {
@@ -82,5 +93,24 @@ void TextureCache::removeTextureForKey(const std::string& file) {
 }
 
 void TextureCache::removeAllTextures() { textures_.clear(); }
+
+size_t TextureCache::removeUnusedTextures() {
+    // A count of one is the cache's own reference: no node, label or pool holds it.
+    return std::erase_if(textures_, [this](const auto& item) {
+        const Entry& entry = item.second;
+        return entry.texture->getReferenceCount() == 1 && !(keepRule_ && keepRule_(entry.name));
+    });
+}
+
+TextureCache::MemoryUse TextureCache::getMemoryUse() const {
+    MemoryUse use;
+    for (const auto& [path, entry] : textures_) {
+        const Texture& texture = *entry.texture;
+        ++use.textures;
+        if (texture.holdsDecodedCopy()) use.decodedBytes += texture.getPictureBytes();
+        use.uploadedBytes += texture.getUploadCount() * texture.getPictureBytes();
+    }
+    return use;
+}
 
 } // namespace engine

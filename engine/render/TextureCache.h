@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@ class Texture;
 
 // Textures loaded from image files, shared by resolved path so that a picture
 // used by many sprites is decoded once. Main thread only.
+//
+// Pictures stay cached while nodes use them; removeUnusedTextures (which
+// the director calls when a scene has ended) lets go of the others, except
+// those the keep rule names.
 class TextureCache {
 public:
     static TextureCache& getInstance();
@@ -32,10 +37,34 @@ public:
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
 
+    // Which pictures stay cached when nothing uses them: asked with the name
+    // a picture was first asked for (as given to addImage or preload). The
+    // default keeps none.
+    using KeepRule = std::function<bool(const std::string& name)>;
+    void setKeepRule(KeepRule rule) { keepRule_ = std::move(rule); }
+    // Lets go of every cached texture that only the cache holds and the keep
+    // rule does not keep; returns how many went.
+    size_t removeUnusedTextures();
+
+    // The memory of the cached pictures: their decoded copies, and their
+    // uploads in every renderer.
+    struct MemoryUse {
+        size_t textures = 0;
+        size_t decodedBytes = 0;
+        size_t uploadedBytes = 0;
+    };
+    MemoryUse getMemoryUse() const;
+
 private:
     TextureCache() = default;
+    struct Entry {
+        RefPtr<Texture> texture;
+        std::string name; // as first asked for
+    };
+    void insert(const std::string& path, const std::string& name, Texture* texture);
 
-    std::map<std::string, RefPtr<Texture>> textures_;
+    std::map<std::string, Entry> textures_;
+    KeepRule keepRule_;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/scheduler/Scheduler.h"
@@ -51,6 +52,8 @@ void Director::restoreDefaults() {
     endPending_ = false;
     endRequested_ = false;
     endHandler_ = nullptr;
+    sceneEndedHandler_ = [] { TextureCache::getInstance().removeUnusedTextures(); };
+    sceneEnded_ = false;
     scheduler_->setTimeScale(1.0f);
     ActionManager* actions = actionManager_.get();
     scheduler_->scheduleUpdate(
@@ -139,7 +142,15 @@ bool Director::isInStack(const Scene* scene) const {
 void Director::leaveRunningScene() {
     const RefPtr<Scene> leaving = runningScene_;
     if (leaving->isRunning()) leaving->onExit();
-    if (!isInStack(leaving.get())) leaving->cleanup();
+    if (isInStack(leaving.get())) return;
+    leaving->cleanup();
+    sceneEnded_ = true;
+}
+
+void Director::afterSceneEnded() {
+    if (!sceneEnded_) return;
+    sceneEnded_ = false;
+    if (sceneEndedHandler_) sceneEndedHandler_();
 }
 
 void Director::applyPendingScene() {
@@ -192,6 +203,7 @@ void Director::endAllScenes() {
     for (const RefPtr<Scene>& scene : scenes) {
         if (scene) scene->cleanup();
     }
+    sceneEnded_ = true;
 }
 
 // --- resolution -------------------------------------------------------------
@@ -253,6 +265,7 @@ void Director::mainLoop(float dt) {
     applyPendingScene();
     if (renderer_ && runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
     AutoreleasePool::getInstance().drain();
+    afterSceneEnded();
 }
 
 void Director::reset() {
@@ -264,6 +277,7 @@ void Director::reset() {
     // Releasing one object can autorelease others; a few rounds empty the pool.
     auto& pool = AutoreleasePool::getInstance();
     for (int round = 0; round < 8 && pool.size() > 0; ++round) pool.drain();
+    afterSceneEnded();
     restoreDefaults();
 }
 

@@ -21,7 +21,8 @@ class Scheduler;
 // (mainLoop) does, in order: drain the main-thread queue, apply a scene
 // change asked for before the scheduler runs, run the scheduler (actions,
 // then node updates, then timers), apply the pending scene change, draw
-// (when a renderer is attached), drain the autorelease pool.
+// (when a renderer is attached), drain the autorelease pool, and when a
+// scene ended for good in the frame, run the scene-ended handler.
 //
 // So a change asked for between frames or by the queue starts at the
 // beginning of the next frame, and one asked for by a timer or an action
@@ -49,6 +50,12 @@ public:
     Scene* getRunningScene() const { return runningScene_.get(); }
     size_t getSceneCount() const { return sceneStack_.size(); }
     bool isInTransition() const;
+
+    // Runs at the end of a frame in which a scene ended for good (replaced or
+    // popped, and cleaned up), once the frame's autorelease pool is drained:
+    // what only that scene used is free to go then. By default the texture
+    // cache lets go of the pictures that nothing uses (and does not keep).
+    void setSceneEndedHandler(std::function<void()> handler) { sceneEndedHandler_ = std::move(handler); }
 
     // --- ending -------------------------------------------------------------
     bool isEndRequested() const { return endRequested_; }
@@ -113,6 +120,7 @@ private:
     void endAllScenes();
     void updateDesignScale();
     void restoreDefaults();
+    void afterSceneEnded();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
@@ -124,6 +132,8 @@ private:
     bool endPending_ = false;
     bool endRequested_ = false;
     std::function<void()> endHandler_;
+    std::function<void()> sceneEndedHandler_;
+    bool sceneEnded_ = false;
 
     Size designSize_;
     Size frameSize_;

@@ -2,10 +2,13 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/SoundManager.h"
 #include "game/app/Splash.h"
 #include "game/native/NativeManager.h"
+
+#include <string_view>
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
@@ -15,12 +18,22 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto& files = engine::FileUtils::getInstance();
     files.addSearchPath("sound");
     files.addSearchPath(kLayoutDirectory);
+    keepSharedPictures();
 
     SoundManager::getInstance().initialize();
     NativeManager::setupRectangle(6);
     director->runWithScene(Splash::createScene());
     return true;
 }
+
+bool AppDelegate::isSharedPicture(const std::string& name) {
+    const auto startsWith = [&name](std::string_view prefix) { return name.starts_with(prefix); };
+    if (!startsWith("Common/")) return false;
+    return !startsWith("Common/images/chara/") && !startsWith("Common/images/bg/") &&
+           !startsWith("Common/images/splash.png");
+}
+
+void AppDelegate::keepSharedPictures() { engine::TextureCache::getInstance().setKeepRule(&isSharedPicture); }
 
 void AppDelegate::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
 

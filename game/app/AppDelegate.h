@@ -2,6 +2,8 @@
 
 #include "engine/app/Application.h"
 
+#include <string>
+
 // The directory below the resource roots that holds the layout files
 // ("scenes/PlayScene.csb" and the rest); a build setting.
 #ifndef QUILLMERE_LAYOUT_DIR
@@ -22,6 +24,14 @@ public:
     // Only the frame loop stops and starts: sound and configuration stay as they are.
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // The pictures the texture cache keeps when no screen uses them: those
+    // under "Common/" that the screens share (top, dialogs, review), so that
+    // the screens players come back to show at once. Characters and
+    // backgrounds are one situation's pictures and grow with the catalogue,
+    // and the splash is shown once: they go with their screens.
+    static bool isSharedPicture(const std::string& name);
+    static void keepSharedPictures();
 };
 
 // The native start-up hook the host calls once before the engine starts:

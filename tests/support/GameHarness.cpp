@@ -4,6 +4,8 @@
 #include "TempWritableDir.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
+#include "engine/render/TextureCache.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
 #include "game/data/GameManager.h"
 #include "game/data/StageManager.h"
@@ -41,6 +43,7 @@ GameHarness::GameHarness(const std::string& hostSettings) {
     files.setResourceRoots({sourceDir() + "/build/resources/", sourceDir() + "/resources/"});
     files.addSearchPath("sound");
     files.addSearchPath("layouts");
+    AppDelegate::keepSharedPictures();
 
     host::HostSettings settings;
     settings.apply(hostSettings);
@@ -56,6 +59,7 @@ GameHarness::GameHarness(const std::string& hostSettings) {
 }
 
 GameHarness::~GameHarness() {
+    engine::TextureCache::getInstance().setKeepRule(nullptr);
     host_.reset();
     resetGame();
 }

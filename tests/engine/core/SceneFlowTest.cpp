@@ -66,6 +66,24 @@ TEST_F(SceneFlow, FadeEntersTheNewSceneAtTheStartAndExitsTheOldOneAtTheEnd) {
     EXPECT_EQ(director()->getRunningScene()->getName(), "B");
 }
 
+TEST_F(SceneFlow, TheSceneEndedHandlerRunsOnceAnEndedSceneIsGoneAndNotForAPush) {
+    director()->setSceneEndedHandler([this] { journal.push_back("handler"); });
+    harness.runScene(scene("A"));
+    take();
+    director()->pushScene(scene("B"));
+    harness.advance(0);
+    EXPECT_EQ(take(), (Journal{"A exit", "B enter"}));
+    director()->popScene();
+    harness.advance(0);
+    EXPECT_EQ(take(), (Journal{"B exit", "B cleanup", "B destroyed", "A enter", "handler"}));
+
+    director()->replaceScene(TransitionFade::create(0.5f, scene("C")));
+    harness.advance(0.49);
+    EXPECT_EQ(take(), (Journal{"C enter"})) << "the outgoing scene is still shown";
+    harness.advance(0.01);
+    EXPECT_EQ(take(), (Journal{"A exit", "A cleanup", "A destroyed", "handler"}));
+}
+
 TEST_F(SceneFlow, PushedFadeKeepsTheSceneBelowAndPoppingFadeReentersIt) {
     harness.runScene(scene("S"));
     take();

@@ -1,7 +1,9 @@
 #include "MediaTestSupport.h"
 #include "engine/app/Application.h"
+#include "engine/app/FrameOverlay.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
@@ -117,6 +119,25 @@ public:
     }
 };
 
+// Platform views over the game: counts the frames it is drawn on and the
+// frames it is told about, and can end the loop.
+class CountingOverlay : public engine::FrameOverlay {
+public:
+    engine::Application* app = nullptr;
+    int quitAfterUpdates = 0; // 0: never
+    int updates = 0;
+    int draws = 0;
+    void updateOverlay(double) override {
+        if (++updates == quitAfterUpdates) app->quit();
+    }
+    bool overlayTouch(engine::TouchPhase, float, float) override { return false; }
+    void drawOverlay(engine::Renderer& renderer, float, float) override {
+        ++draws;
+        renderer.fillRect(engine::AffineTransform::identity(), engine::Rect(0, 0, 10, 10),
+                          engine::Color4B(0, 0, 255, 255));
+    }
+};
+
 class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::FileUtils::getInstance().setResourceRoots({media_test::fixture("")}); }
@@ -143,6 +164,48 @@ TEST_F(ApplicationTest, HeadlessRunPlaysTheFramesAndWritesTheLastOne) {
     ASSERT_EQ(last.getWidth(), 640);
     ASSERT_EQ(last.getHeight(), 1136);
     EXPECT_EQ(last.getPixel(320, 300), (engine::Image::Pixel{255, 0, 0, 255}));
+}
+
+TEST_F(ApplicationTest, HeadlessDrawsOnlyTheFrameThatIsSeen) {
+    const struct {
+        const char* name;
+        long frames;
+        int quitAfter; // the overlay ends the loop after this many frames; 0: never
+        int draws;
+        bool screenshot;
+    } cases[] = {
+        {"last of the frames", 6, 0, 1, true},
+        {"ended early, picture wanted", 6, 3, 1, true},
+        {"ended early, no picture", 6, 3, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame game;
+        // The ground turns green on the second update: a picture of an older frame would be red.
+        game.onFrame = [](int frame) {
+            if (frame != 2) return;
+            auto* ground = static_cast<engine::LayerColor*>(
+                Director::getInstance()->getRunningScene()->getChildren().front());
+            ground->setColor(engine::Color3B(0, 255, 0));
+        };
+        CountingOverlay overlay;
+        overlay.app = &game;
+        overlay.quitAfterUpdates = c.quitAfter;
+        game.setOverlay(&overlay);
+        AppOptions options;
+        options.headless = true;
+        options.frames = c.frames;
+        if (c.screenshot) options.screenshotPath = harness.writableDir().file("seen.png");
+        ASSERT_EQ(game.run(options), 0);
+        EXPECT_EQ(overlay.draws, c.draws);
+        EXPECT_EQ(overlay.updates, c.quitAfter ? c.quitAfter : c.frames) << "every frame runs";
+        if (c.screenshot) {
+            const engine::Image seen = engine::Image::loadFromFile(options.screenshotPath);
+            EXPECT_EQ(seen.getPixel(320, 300), (engine::Image::Pixel{0, 255, 0, 255}));
+            EXPECT_EQ(seen.getPixel(5, 1130), (engine::Image::Pixel{0, 0, 255, 255})) << "the overlay too";
+        }
+        Director::getInstance()->reset();
+    }
 }
 
 TEST_F(ApplicationTest, TheFrameFollowsTheProgramsDesignSizeElseTheDirectors) {

@@ -2,6 +2,7 @@
 // screen through both situations of a character to the finish screen and back,
 // by touches only, answering well; then what is stored, shown and reported.
 #include "engine/app/FrameCapture.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
@@ -43,12 +44,25 @@ protected:
         EXPECT_TRUE(game_.runUntil([&arrived] { return arrived; }, 10.0));
     }
 
-    // With QUILLMERE_SCREENSHOT_DIR set, keeps the first picture of each kind
-    // of screen per situation, to look at.
+    // The first of each kind of screen per situation: with comparePixels_,
+    // checked to draw the same with and without the renderer's shortcuts;
+    // with QUILLMERE_SCREENSHOT_DIR set, kept as a picture to look at.
     void shot(const std::string& name) {
+        if (!taken_.insert(name).second) return;
+        if (comparePixels_) expectTheShortcutsToDrawTheSame(name);
         const char* dir = std::getenv("QUILLMERE_SCREENSHOT_DIR");
-        if (!dir || !taken_.insert(name).second) return;
-        engine::FrameCapture::saveRunningScene(std::string(dir) + "/journey_" + name + ".png");
+        if (dir) engine::FrameCapture::saveRunningScene(std::string(dir) + "/journey_" + name + ".png");
+    }
+
+    static void expectTheShortcutsToDrawTheSame(const std::string& name) {
+        const engine::Image fast = engine::FrameCapture::captureRunningScene();
+        auto reference = engine::SdlRenderer::createOffscreen(fast.getWidth(), fast.getHeight());
+        ASSERT_NE(reference, nullptr);
+        reference->setShortcuts(false);
+        reference->setViewTransform(Director::getInstance()->getDesignToFrameTransform());
+        reference->clear(engine::Color4B(0, 0, 0, 255));
+        Director::getInstance()->getRunningScene()->visit(*reference, engine::AffineTransform::identity());
+        EXPECT_TRUE(reference->readPixels().getPixels() == fast.getPixels()) << name << " differs";
     }
 
     // Answers with the good answer of the current question.
@@ -117,6 +131,7 @@ protected:
     GameHarness game_;
     int nextSameGender_ = -1;
     std::set<std::string> taken_;
+    bool comparePixels_ = false;
 };
 
 TEST_F(WholeSituationTest, BothSituationsOfTheFirstCharacterScoreStoreOpenAndReport) {
@@ -167,6 +182,19 @@ TEST_F(WholeSituationTest, BothSituationsOfTheFirstCharacterScoreStoreOpenAndRep
     EXPECT_EQ(codes[0].field("actionCode"), "QM-CLEAR-0001");
     EXPECT_EQ(log.entriesOf("sendScreen").front().field("name"), "ステージセレクト0");
     EXPECT_TRUE(std::filesystem::exists(game_.writableDir().file("screenshot.png")));
+}
+
+TEST_F(WholeSituationTest, EveryScreenDrawsTheSamePixelsWithTheRenderersShortcutsAsWithout) {
+    comparePixels_ = true;
+    game_.runScene(TopScene::createScene());
+    StageManager::getInstance().openStage(StageManager::kDate1, 1);
+    shot("top");
+    ASSERT_TRUE(game_.tapNode("list/btn_1"));
+    game_.advance(0.6);
+    shot("stage_select");
+    playSituation("btn_line");
+    playSituation("btn_date");
+    EXPECT_GE(taken_.size(), 12u) << "every kind of screen of both situations was compared";
 }
 
 } // namespace
