@@ -15,6 +15,7 @@
 #include "game/data/GameManager.h"
 #include "game/data/StageManager.h"
 #include "game/layers/DialogLayer.h"
+#include "game/layers/OverlayLayer.h"
 #include "game/layers/ProfileLayer.h"
 #include "game/layers/ReviewLayer.h"
 #include "game/layers/StartLayer.h"
@@ -117,11 +118,7 @@ Node* topmostLayer(Node* scene) {
     for (auto at = drawOrder.rbegin(); at != drawOrder.rend(); ++at) {
         Node* node = *at;
         if (!node->isRunning()) continue;
-        if (dynamic_cast<TrapAd*>(node) || dynamic_cast<DialogLayer*>(node) ||
-            dynamic_cast<ReviewLayer*>(node) || dynamic_cast<ProfileLayer*>(node) ||
-            dynamic_cast<StartLayer*>(node)) {
-            return node;
-        }
+        if (dynamic_cast<OverlayLayer*>(node)) return node;
     }
     return nullptr;
 }

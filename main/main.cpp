@@ -7,6 +7,7 @@
 #include "engine/plugins/five/FiveAd.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
+#include "game/app/DesignSize.h"
 #include "game/native/HostClassNames.h"
 #include "game/native/NativeCallbacks.h"
 #include "host/DesktopFiveHost.h"
@@ -160,7 +161,8 @@ int main(int argc, char** argv) {
     callbacks.movieRewardClose = &NativeCallbacks::movieRewardClose;
     callbacks.rakutenPortalClose = &NativeCallbacks::rakutenPortalClose;
     callbacks.useOtherRectangleId = &NativeCallbacks::useOtherRectangleId;
-    host::DesktopHost desktopHost(settings, callbacks, files.getWritablePath());
+    host::DesktopHost desktopHost(settings, callbacks, files.getWritablePath(),
+                                  {DesignSize::kWidth, DesignSize::kHeight});
     desktopHost.registerMethods(engine::JavaBridge::getInstance(), HostClassNames::kActivity,
                                 HostClassNames::kReachability);
     engine::FiveAd::setHost(std::make_shared<host::DesktopFiveHost>(desktopHost));

@@ -4,7 +4,9 @@
 #include "TempWritableDir.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
+#include "game/app/DesignSize.h"
 #include "game/data/GameManager.h"
 #include "game/data/StageManager.h"
 #include "game/native/HostClassNames.h"
@@ -40,7 +42,7 @@ GameHarness::GameHarness(const std::string& hostSettings) {
     files.setWritablePath(writable);
     files.setResourceRoots({sourceDir() + "/build/resources/", sourceDir() + "/resources/"});
     files.addSearchPath("sound");
-    files.addSearchPath("layouts");
+    files.addSearchPath(AppDelegate::kLayoutDirectory);
 
     host::HostSettings settings;
     settings.apply(hostSettings);
@@ -49,7 +51,8 @@ GameHarness::GameHarness(const std::string& hostSettings) {
     callbacks.movieRewardClose = &NativeCallbacks::movieRewardClose;
     callbacks.rakutenPortalClose = &NativeCallbacks::rakutenPortalClose;
     callbacks.useOtherRectangleId = &NativeCallbacks::useOtherRectangleId;
-    host_ = std::make_unique<host::DesktopHost>(settings, callbacks, writableDir().path());
+    host_ = std::make_unique<host::DesktopHost>(settings, callbacks, writableDir().path(),
+                                                host::FrameSize{DesignSize::kWidth, DesignSize::kHeight});
     host_->setUrlOpener([](const std::string&) {});
     host_->registerMethods(engine::JavaBridge::getInstance(), HostClassNames::kActivity,
                            HostClassNames::kReachability);

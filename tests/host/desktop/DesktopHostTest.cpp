@@ -48,7 +48,8 @@ protected:
         callbacks.movieRewardClose = [this] { ++counters_.rewardClose; };
         callbacks.rakutenPortalClose = [this] { ++counters_.portalClose; };
         callbacks.useOtherRectangleId = [] { return true; };
-        host_ = std::make_unique<host::DesktopHost>(settings, callbacks, dir_.string() + "/");
+        host_ = std::make_unique<host::DesktopHost>(settings, callbacks, dir_.string() + "/",
+                                                    host::FrameSize{640, 1136});
         host_->setUrlOpener([this](const std::string& url) { opened_.push_back(url); });
         host_->registerMethods(engine::JavaBridge::getInstance(), kActivity, kReachability);
         return *host_;

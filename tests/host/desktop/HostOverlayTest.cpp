@@ -10,6 +10,8 @@
 
 namespace {
 
+const host::FrameSize kFrame{640, 1136};
+
 // Draws the host's views as the app loop does and returns the frame.
 engine::Image drawFrame(host::DesktopHost& host, const std::string& name) {
     auto renderer = engine::SdlRenderer::createOffscreen(640, 1136);
@@ -36,7 +38,7 @@ protected:
 bool isWhite(const engine::Image::Pixel& pixel) { return pixel.r > 240 && pixel.g > 240 && pixel.b > 240; }
 
 TEST_F(HostOverlay, BannerAtTheBottomAndARectangleAtItsHeight) {
-    host::DesktopHost host(host::HostSettings{}, host::GameCallbacks{}, "");
+    host::DesktopHost host(host::HostSettings{}, host::GameCallbacks{}, "", kFrame);
     host.showBanner();
     engine::Image frame = drawFrame(host, "banner");
     EXPECT_FALSE(isWhite(frame.getPixel(10, 1130))); // inside the 100 px strip
@@ -53,7 +55,7 @@ TEST_F(HostOverlay, BannerAtTheBottomAndARectangleAtItsHeight) {
 TEST_F(HostOverlay, FullScreenViewsCoverTheGame) {
     host::HostSettings settings;
     settings.apply("movie_warmup=0;interstitial_warmup=0");
-    host::DesktopHost host(settings, host::GameCallbacks{}, "");
+    host::DesktopHost host(settings, host::GameCallbacks{}, "", kFrame);
     for (const char* view : {"movie", "portal", "interstitial"}) {
         const std::string name = view;
         if (name == "movie") host.showMovieReward();
