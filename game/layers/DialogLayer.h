@@ -2,6 +2,7 @@
 
 #include "game/layers/ChoiceLayer.h"
 
+#include <cstdint>
 #include <string>
 
 // The game's modal message box: a dark veil over the whole screen, a panel
@@ -11,7 +12,8 @@
 // closes it.
 class DialogLayer : public ChoiceLayer<DialogLayer> {
 public:
-    enum kBtnType {
+    // A fixed type: a value outside the table stays defined and finds no image.
+    enum kBtnType : int32_t {
         kBtnTypeNone = 0,
         kBtnTypeOk = 1,
         kBtnTypeClose = 2,

@@ -1,6 +1,7 @@
 #include "GameHarness.h"
 
 #include "LocalHttpsServer.h"
+#include "SourceDir.h"
 #include "TempWritableDir.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
@@ -29,18 +30,13 @@ void resetGame() {
 
 } // namespace
 
-std::string GameHarness::sourceDir() {
-    const char* source = std::getenv("QUILLMERE_SOURCE_DIR");
-    return source ? source : ".";
-}
-
 GameHarness::GameHarness(const std::string& hostSettings) {
     resetGame();
     auto& files = engine::FileUtils::getInstance();
     const std::string writable = files.getWritablePath();
     files.reset();
     files.setWritablePath(writable);
-    files.setResourceRoots({sourceDir() + "/build/resources/", sourceDir() + "/resources/"});
+    files.setResourceRoots({sourcePath("build/resources/"), sourcePath("resources/")});
     files.addSearchPath("sound");
     files.addSearchPath(AppDelegate::kLayoutDirectory);
 
@@ -68,12 +64,14 @@ void GameHarness::writeStageFile(const std::string& text) const {
 }
 
 std::string GameHarness::sampleDocument() {
-    std::ifstream file(sourceDir() + "/resources/server/kw-json-bucket/date/quillmere_sample.json",
+    std::ifstream file(sourcePath("resources/server/kw-json-bucket/date/quillmere_sample.json"),
                        std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
 }
+
+std::string GameHarness::sampleConfigBase() { return "file://" + sourcePath("resources/server"); }
 
 void GameHarness::holdConfigurationDownload(LocalHttpsServer& server) {
     AppInfo& info = AppInfo::getInstance();

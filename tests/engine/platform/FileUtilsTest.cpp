@@ -1,5 +1,5 @@
-#include "LogCapture.h"
 #include "engine/platform/FileUtils.h"
+#include "support/LogCapture.h"
 #include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+#include "support/SourceDir.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -32,11 +34,6 @@ Outcome run(const std::string& file) {
     return outcome;
 }
 
-std::string root() {
-    const char* source = std::getenv("QUILLMERE_SOURCE_DIR");
-    return source ? source : ".";
-}
-
 class TempFile {
 public:
     explicit TempFile(const std::string& content) {
@@ -61,14 +58,14 @@ std::string readText(const std::string& path) {
 } // namespace
 
 TEST(ContentCheckProgram, TheSampleDocumentIsClean) {
-    const Outcome outcome = run(root() + "/" + kSample);
+    const Outcome outcome = run(sourcePath(kSample));
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
     EXPECT_EQ(outcome.output.find("warning"), std::string::npos) << outcome.output;
 }
 
 // A stray last character is worth a warning, not a failed build: the game still shows it.
 TEST(ContentCheckProgram, WarningsAloneLeaveTheExitCodeClean) {
-    std::string text = readText(root() + "/" + kSample);
+    std::string text = readText(sourcePath(kSample));
     const std::string answer = "\"うん、おいしかったよ\"";
     ASSERT_NE(text.find(answer), std::string::npos);
     text.replace(text.find(answer), answer.size(),
@@ -81,7 +78,7 @@ TEST(ContentCheckProgram, WarningsAloneLeaveTheExitCodeClean) {
 }
 
 TEST(ContentCheckProgram, ExitCodeTellsCleanFromFindingsFromUnreadable) {
-    std::string broken = readText(root() + "/" + kSample);
+    std::string broken = readText(sourcePath(kSample));
     ASSERT_FALSE(broken.empty());
     const std::string bg = "\"bg\": \"cafe.png\"";
     ASSERT_NE(broken.find(bg), std::string::npos);
