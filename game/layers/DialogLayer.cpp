@@ -1,7 +1,7 @@
 #include "game/layers/DialogLayer.h"
 
 #include "engine/base/Autoreleased.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "game/util/UtilNode.h"

@@ -2,7 +2,7 @@
 
 #include "engine/base/Autoreleased.h"
 #include "engine/base/Color4B.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "game/util/UtilNode.h"

@@ -5,7 +5,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Autoreleased.h"
 #include "engine/layout/LayoutLoader.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 #include "game/data/GameManager.h"
 #include "game/util/UtilNode.h"

@@ -1,8 +1,8 @@
 #include "game/util/UtilNode.h"
 
 #include "engine/events/EventDispatcher.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
 
 engine::EventDispatcher& UtilNode::events() { return *engine::Director::getInstance()->getEventDispatcher(); }

@@ -1,9 +1,9 @@
 #include "ScreenTest.h"
 
+#include "engine/app/FrameCapture.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/render/FrameCapture.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/app/SoundManager.h"
 

@@ -1,7 +1,7 @@
+#include "engine/app/FrameCapture.h"
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/FrameCapture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessHarness.h"

@@ -1,5 +1,5 @@
+#include "engine/app/FrameCapture.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/FrameCapture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"

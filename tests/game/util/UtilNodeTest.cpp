@@ -1,7 +1,7 @@
-#include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/util/UtilNode.h"
 #include "support/GameHarness.h"
