@@ -1,6 +1,7 @@
 // The desktop program: the engine's frame loop, the game and the desktop host
 // that plays the part of the phone's host activity and its ad networks.
 #include "engine/app/AppOptions.h"
+#include "engine/app/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/JavaBridge.h"
@@ -94,12 +95,6 @@ bool takeGameOptions(int argc, char** argv, GameOptions& game, std::vector<std::
     return true;
 }
 
-bool hasDisplay() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && *driver) return true;
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
 const char* const kUsage =
     "usage: quillmere [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR]\n"
     "                 [--config-base URL] [--host SETTINGS] [--ca-file FILE] [--http-timeout SECONDS]\n"
@@ -121,14 +116,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     options->designSize = engine::Size(DesignSize::kWidth, DesignSize::kHeight);
-    if (!options->headless && !hasDisplay()) {
+    if (!options->headless && !engine::Application::hasDisplay()) {
         std::fprintf(stderr, "quillmere: no display found; run it without a window with --headless "
                              "(with --frames N and --screenshot FILE to keep the last frame)\n");
         return 1;
     }
-
-    // A run without a window is for pictures and tests: no sound device.
-    if (options->headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     auto& files = engine::FileUtils::getInstance();
     files.setResourceRoots({QUILLMERE_BINARY_DIR "/resources/", QUILLMERE_SOURCE_DIR "/resources/"});

@@ -4,6 +4,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Autoreleased.h"
+#include "engine/base/Log.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
 #include "game/data/GameManager.h"

@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr int kLockTag = 99;
-
 GameManager& game() { return GameManager::getInstance(); }
 StageManager& stages() { return StageManager::getInstance(); }
 

@@ -30,6 +30,8 @@ class Text;
 // angel within one visit open every stage with 69 in both situations.
 class StageSelectScene : public ReachabilityScene, public engine::ui::WidgetCallbackHandler {
 public:
+    // The tag of the lock over a closed stage's thumbnail.
+    static constexpr int kLockTag = 99;
     // The tap count of both hidden shortcuts (a build setting, game/CMakeLists.txt).
     static constexpr int kShortcutTaps = QUILLMERE_SHORTCUT_TAPS;
 

@@ -6,6 +6,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "support/EnvironmentValue.h"
 #include "support/HeadlessHarness.h"
 #include "support/TempWritableDir.h"
 #include "tests/engine/fixtures/EngineFixtures.h"
@@ -13,8 +14,29 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 using engine::AppOptions;
 using engine::Director;
+
+TEST(Application, HasADisplayWhenAVideoDriverOrADisplayIsNamed) {
+    const struct {
+        std::optional<std::string> driver, x11, wayland;
+        bool expected;
+    } cases[] = {
+        {std::nullopt, std::nullopt, std::nullopt, false}, {"", std::nullopt, std::nullopt, false},
+        {"dummy", std::nullopt, std::nullopt, true},       {std::nullopt, ":0", std::nullopt, true},
+        {std::nullopt, std::nullopt, "wayland-0", true},
+    };
+    for (const auto& c : cases) {
+        const EnvironmentValue driver("SDL_VIDEODRIVER", c.driver);
+        const EnvironmentValue x11("DISPLAY", c.x11);
+        const EnvironmentValue wayland("WAYLAND_DISPLAY", c.wayland);
+        EXPECT_EQ(engine::Application::hasDisplay(), c.expected)
+            << c.driver.value_or("-") << " " << c.x11.value_or("-") << " " << c.wayland.value_or("-");
+    }
+}
 
 TEST(AppOptions, ParsesTheDesktopOptionsAndRefusesBadOnes) {
     const struct {

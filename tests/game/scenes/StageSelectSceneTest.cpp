@@ -32,7 +32,7 @@ protected:
     }
     bool locked(int stage) const {
         engine::Node* thumbnail = game_.findNode("thumbnails/" + std::to_string(stage));
-        return thumbnail && thumbnail->getChildByTag(99);
+        return thumbnail && thumbnail->getChildByTag(StageSelectScene::kLockTag);
     }
     void choose(int stage) {
         ASSERT_TRUE(game_.tapNode("thumbnails/" + std::to_string(stage)));
