@@ -36,9 +36,9 @@ const char* const kSwitches[] = {"trap_on", "use_other_rectangle_id", "use_rakut
 // The network weights of the ordinary rectangles and of the trap's.
 const char* const kWeights[2][3] = {{"admob_ratio", "five_ratio", "adg_ratio"},
                                     {"trap_admob_ratio", "trap_five_ratio", "trap_adg_ratio"}};
-// The game reads a weight as a 32-bit integer and draws from the weights as
-// they are: any from 0 to this serves.
-constexpr int64_t kMaxWeight = std::numeric_limits<int32_t>::max();
+// The game reads a weight as an unsigned 32-bit integer and draws from the
+// weights as they are: any from 0 to this serves.
+constexpr uint32_t kMaxWeight = std::numeric_limits<uint32_t>::max();
 // The game keeps the trap delays and their bounds as 32-bit floats.
 constexpr double kMaxSeconds = std::numeric_limits<float>::max();
 
@@ -184,29 +184,27 @@ const Value* Run::text(const std::string& place, const Value& object, const char
     return &it->value;
 }
 
-// A weight is a count of 0 or more that fits the game's 32-bit integer; of
+// A weight is a whole number from 0 to the largest unsigned 32-bit one; of
 // the three in a list at least one must be above 0.
 void Run::weights(const std::string& place, const Value& status, const char* const (&keys)[3]) {
-    int64_t sum = 0;
+    uint64_t sum = 0;
     bool complete = true;
     for (const char* key : keys) {
         const auto it = status.FindMember(key);
-        if (it != status.MemberEnd() && it->value.IsUint64() &&
-            it->value.GetUint64() > static_cast<uint64_t>(kMaxWeight)) {
-            report(place, quoted(key) + " is " + std::to_string(it->value.GetUint64()) +
-                              ": a weight runs from 0 to " + std::to_string(kMaxWeight) +
-                              ", and the game reads a larger one as 0");
-            complete = false;
+        const Value* weight = it == status.MemberEnd() ? nullptr : &it->value;
+        if (weight && weight->IsUint()) {
+            sum += weight->GetUint();
             continue;
         }
-        const Value* weight = integer(place, status, key);
-        if (!weight) {
-            complete = false;
-        } else if (weight->GetInt() < 0) {
+        complete = false;
+        if (weight && weight->IsInt64() && weight->GetInt64() < 0) {
             report(place, quoted(key) + " must not be negative");
-            complete = false;
+        } else if (weight && weight->IsUint64()) {
+            report(place, quoted(key) + " is " + std::to_string(weight->GetUint64()) +
+                              ": a weight runs from 0 to " + std::to_string(kMaxWeight) +
+                              ", and the game reads a larger one as 0");
         } else {
-            sum += weight->GetInt();
+            integer(place, status, key); // missing, or not a whole number
         }
     }
     if (complete && sum == 0) {

@@ -195,7 +195,7 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
         {"switch other than 0 or 1", [](Doc& d) { d["status_a"]["use_rakuten"].SetInt(2); },
          "status_a: \"use_rakuten\" is 2: only 1 switches it on"},
         {"weight beyond a 32-bit integer", [](Doc& d) { d["status_a"]["five_ratio"].SetUint64(5000000000u); },
-         "status_a: \"five_ratio\" is 5000000000: a weight runs from 0 to 2147483647"},
+         "status_a: \"five_ratio\" is 5000000000: a weight runs from 0 to 4294967295"},
         {"negative trap weight", [](Doc& d) { d["status_a"]["trap_adg_ratio"].SetInt(-1); },
          "status_a: \"trap_adg_ratio\" must not be negative"},
         {"weight as a fraction", [](Doc& d) { d["status_a"]["admob_ratio"].SetDouble(0.5); },
@@ -298,12 +298,12 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
     }
 }
 
-// The game draws from the weights as they are, so every weight a 32-bit
-// integer holds serves, and the largest ones do not overflow their sum.
+// The game draws from the weights as they are, so every weight an unsigned
+// 32-bit integer holds serves, and the largest ones do not overflow their sum.
 TEST_F(ContentCheckerTest, EveryWeightOfAThirtyTwoBitIntegerServes) {
     Doc doc = cleanDocument();
     for (const char* key : {"admob_ratio", "five_ratio", "adg_ratio"})
-        doc["status_a"][key].SetInt(2147483647);
+        doc["status_a"][key].SetUint(4294967295u);
     doc["status_a"]["trap_admob_ratio"].SetInt(20000);
     doc["status_a"]["trap_five_ratio"].SetInt(0);
     doc["status_a"]["trap_adg_ratio"].SetInt(0);
