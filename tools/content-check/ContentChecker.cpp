@@ -12,6 +12,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -475,33 +476,28 @@ void Run::stageIds(const std::string& volume, const std::vector<StageInfo>& stag
 }
 
 // Plays the opening rule through: a finished date opens the next locked stage
-// of the same gender after it, and the search stops at a gap in the ids.
+// of the same gender after it, and the search stops at a gap in the ids. So a
+// stage opens when it is first_open, or when a first_open stage of its gender
+// lies before it with no gap in the ids between them. One pass in id order.
 void Run::opening(const std::string& volume, const std::vector<StageInfo>& stages) {
     std::map<int, const StageInfo*> byId;
     for (const StageInfo& s : stages) {
         if (s.id != -1) byId[s.id] = &s; // a later record with the same id wins, as in the game
     }
-    std::set<int> open;
-    for (const auto& [id, s] : byId) {
-        if (s->firstOpen) open.insert(id);
-    }
-    if (!stages.empty() && open.empty()) {
+    const bool anyOpen =
+        std::any_of(byId.begin(), byId.end(), [](const auto& entry) { return entry.second->firstOpen; });
+    if (!stages.empty() && !anyOpen) {
         report(volume, "no stage has \"first_open\": 1, so no character of this volume can ever be played");
         return;
     }
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const int from : std::set<int>(open)) {
-            for (int k = from + 1; byId.count(k); ++k) {
-                if (byId[k]->gender == byId[from]->gender && !open.count(k)) {
-                    grew = open.insert(k).second;
-                    break;
-                }
-            }
-        }
-    }
+    std::set<int> reached; // genders with a first_open stage earlier in this run of ids
+    int64_t previous = std::numeric_limits<int64_t>::min();
     for (const auto& [id, s] : byId) {
-        if (!open.count(id)) {
+        if (id != previous + 1) reached.clear();
+        previous = id;
+        if (s->firstOpen) {
+            reached.insert(s->gender);
+        } else if (!reached.count(s->gender)) {
             report(s->place, "never opens: it is not first_open and no finished date of an earlier stage of "
                              "its gender reaches it (mark it first_open, or close the gap in the ids)");
         }

@@ -81,10 +81,6 @@ std::string shown(std::string_view text) {
     return out + "\"";
 }
 
-bool endsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 // Why the game's reading of a written key or value (what) differs from it.
 std::string whyCut(std::string_view written, const char* what) {
     if (written.find_first_of(";=") != std::string_view::npos)
@@ -96,7 +92,12 @@ std::string whyCut(std::string_view written, const char* what) {
 
 class Run {
 public:
-    explicit Run(const std::string& text) : text_(text), table_(Localize::parse(text)) {}
+    explicit Run(const std::string& text) : text_(text), table_(Localize::parse(text)) {
+        for (const auto& [key, value] : table_) {
+            const size_t quote = key.rfind('"');
+            if (quote != std::string::npos) byTail_.emplace(key.substr(quote + 1), key);
+        }
+    }
 
     std::vector<ContentFinding> findings() {
         byteOrderMark();
@@ -134,13 +135,13 @@ private:
             true);
     }
 
-    // The key of the game's table that ends in a written key no line wrote:
-    // what the game made of it.
+    // What the game made of a written key that text before it on its line
+    // or earlier lines joined: a key of the game's table that ends in a quote
+    // and that key.
     std::optional<std::string> readAs(const std::string& key) const {
-        for (const auto& [read, value] : table_) {
-            if (read != key && endsWith(read, key)) return read;
-        }
-        return std::nullopt;
+        const auto found = byTail_.find(key);
+        if (found == byTail_.end()) return std::nullopt;
+        return found->second;
     }
 
     void checkLine(int number, std::string_view content, std::map<std::string, int>& firstLines) {
@@ -195,6 +196,8 @@ private:
 
     const std::string& text_;
     const std::map<std::string, std::string> table_;
+    // The keys of the table with a quote in them, by what follows their last quote.
+    std::map<std::string, std::string> byTail_;
     std::vector<ContentFinding> findings_;
 };
 
