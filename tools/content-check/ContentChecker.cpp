@@ -620,5 +620,9 @@ ContentReport ContentChecker::run(const std::string& documentText) const {
     Run run(resources_, measure_, situations);
     run.document(doc);
     findings.insert(findings.end(), run.findings.begin(), run.findings.end());
+    for (const VolumeSummary& volume : result.volumes) {
+        const std::vector<ContentFinding> tells = tellFindings(volume);
+        findings.insert(findings.end(), tells.begin(), tells.end());
+    }
     return result;
 }

@@ -23,8 +23,9 @@ struct ContentReport {
 // missing or of the wrong type, settings the game cannot use, text that is
 // not UTF-8, ids that repeat or leave gaps, questions that cannot be graded,
 // pictures and backgrounds the resources lack, stages that can never open,
-// and text that overflows its speech bubble. Without a measure the text
-// length is not checked.
+// text that overflows its speech bubble, and a good answer that gives itself
+// away by its length or its place. Without a measure the text length is not
+// checked.
 class ContentChecker {
 public:
     // The largest document the game downloads, in bytes: its HTTP client's cap.

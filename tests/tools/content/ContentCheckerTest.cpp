@@ -172,6 +172,17 @@ std::string repeated(const std::string& piece, int times) {
 rapidjson::Value& firstStage(Doc& doc) { return doc["data_date_1"][0]; }
 rapidjson::Value& firstQuestion(Doc& doc) { return firstStage(doc)["section"][0]; }
 
+// Twenty more chat questions in the first stage, ids 3 to 22, the good
+// answer at place 1 + rotation(n); longest makes it the longest answer.
+void addQuestions(Doc& doc, const std::function<int(int)>& rotation, bool longest) {
+    for (int n = 0; n < 20; ++n) {
+        rapidjson::Value q = question(doc, 3 + n, 1, rotation(n));
+        const std::string good = "text_answer_" + std::to_string(rotation(n) + 1);
+        if (longest) q[good.c_str()] = str(doc, "映画を観てたよ。すごくよかった");
+        firstStage(doc)["section"].PushBack(q, doc.GetAllocator());
+    }
+}
+
 } // namespace
 
 TEST_F(ContentCheckerTest, CleanDocumentHasNoFindings) {
@@ -288,6 +299,19 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
                  str(d, "おかげでなんとか書けそうだからお礼にラーメンおごるわ");
          },
          "warning: \"text_answer_1\" leaves \"るわ\" alone on the last line"},
+        {"good answer mostly the longest",
+         [](Doc& d) {
+             addQuestions(
+                 d, [](int n) { return n % 4; }, true);
+         },
+         "data_date_1: warning: the good answer is the longest in 20 of 24 questions (83 %; chance is 25 %)"},
+        {"good answer mostly at one place",
+         [](Doc& d) {
+             addQuestions(
+                 d, [](int) { return 2; }, false);
+         },
+         "data_date_1: warning: the good answer stands at place 3 in 21 of 24 questions (88 %; chance is 25 "
+         "%)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
