@@ -37,6 +37,10 @@ struct Volume {
 const Volume kVolumes[] = {
     {"data_date_1", "Date1"},
     {"data_date_2", "Date2"},
+    {"data_date_3", "Date3"},
+    {"data_friend_1", "Friend1"},
+    {"data_friend_2", "Friend2"},
+    {"data_friend_3", "Friend3"},
 };
 
 // Names the row in test listings.
