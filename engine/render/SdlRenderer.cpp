@@ -65,7 +65,7 @@ std::array<SDL_FPoint, 4> corners(const AffineTransform& toPixels, const Rect& r
                             {rect.getMaxX(), rect.getMaxY()},
                             {rect.getMinX(), rect.getMaxY()}};
     std::array<SDL_FPoint, 4> out{};
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < out.size(); ++i) {
         const Vec2 p = toPixels.apply(points[i]);
         out[i] = {p.x, p.y};
     }

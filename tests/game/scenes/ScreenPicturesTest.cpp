@@ -9,6 +9,7 @@
 #include "game/scenes/StageSelectScene.h"
 #include "game/scenes/TopScene.h"
 #include "support/GameHarness.h"
+#include "support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ using engine::TextureCache;
 // The picture names under a resource directory ("Date1/images/play").
 std::vector<std::string> picturesUnder(const std::string& directory) {
     std::vector<std::string> names;
-    const std::filesystem::path root = GameHarness::sourceDir() + "/build/resources/";
+    const std::filesystem::path root = sourcePath("build/resources/");
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / directory)) {
         if (entry.path().extension() == ".png")
             names.push_back(entry.path().lexically_relative(root).string());
