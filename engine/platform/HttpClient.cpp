@@ -64,6 +64,58 @@ struct BodySink {
     bool exceeded = false;
 };
 
+// The answer's headers as they arrive; a new status line (after a redirect
+// or an interim answer) starts them afresh. A server cannot make them grow
+// without end: beyond this much they are dropped.
+constexpr size_t kMostHeaderBytes = 64 * 1024;
+
+struct HeaderSink {
+    std::vector<HttpHeader>* headers;
+    size_t bytes = 0;
+};
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return "";
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+size_t collectHeader(char* data, size_t size, size_t count, void* context) {
+    auto* sink = static_cast<HeaderSink*>(context);
+    const size_t bytes = size * count;
+    const std::string_view line(data, bytes);
+    if (line.starts_with("HTTP/")) {
+        sink->headers->clear();
+        sink->bytes = 0;
+        return bytes;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0 || sink->bytes + bytes > kMostHeaderBytes) return bytes;
+    sink->bytes += bytes;
+    std::string name(line.substr(0, colon));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    sink->headers->push_back({std::move(name), trimmed(line.substr(colon + 1))});
+    return bytes;
+}
+
+// The request's headers that can be sent, as curl takes them; null for none.
+curl_slist* headerList(const std::vector<HttpHeader>& headers) {
+    curl_slist* list = nullptr;
+    for (const HttpHeader& header : headers) {
+        if (!isSendable(header)) {
+            Log::warning(kTag, "not sending the header \"" + header.name +
+                                   "\": it holds characters a header cannot");
+            continue;
+        }
+        curl_slist* longer = curl_slist_append(list, (header.name + ": " + header.value).c_str());
+        if (!longer) break;
+        list = longer;
+    }
+    return list;
+}
+
 size_t appendBody(char* data, size_t size, size_t count, void* context) {
     auto* sink = static_cast<BodySink*>(context);
     const size_t bytes = size * count;
@@ -127,7 +179,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
                 current = settings;
             }
             const unsigned sentIn = generation.load();
-            HttpResponse response = transfer(handle, request.url, current);
+            HttpResponse response = transfer(handle, request, current);
             if (stopping) break;
             deliver(sentIn, std::move(request.callback), std::move(response));
         }
@@ -148,7 +200,8 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         });
     }
 
-    HttpResponse transfer(CURLM* handle, const std::string& url, const HttpSettings& current) {
+    HttpResponse transfer(CURLM* handle, const HttpRequest& request, const HttpSettings& current) {
+        const std::string& url = request.url;
         HttpResponse response;
         const std::string scheme = schemeOf(url);
         if (scheme != "https" && scheme != "http" && scheme != "file") {
@@ -165,6 +218,17 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         char errorBuffer[CURL_ERROR_SIZE] = {};
         BodySink sink{&response.body, current.maxBodyBytes, easy};
         configure(easy, url, scheme, current, sink, errorBuffer);
+        // Headers mean something to HTTP only.
+        const bool http = scheme != "file";
+        HeaderSink headers{&response.headers};
+        curl_slist* sent = http ? headerList(request.headers) : nullptr;
+        if (http) {
+            curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, collectHeader);
+            curl_easy_setopt(easy, CURLOPT_HEADERDATA, &headers);
+            if (sent) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, sent);
+            // curl asks for gzip and decodes it.
+            if (request.acceptCompressed) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
+        }
 
         curl_multi_add_handle(handle, easy);
         const CURLcode result = perform(handle);
@@ -173,16 +237,18 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         curl_easy_cleanup(easy);
+        curl_slist_free_all(sent);
 
         // A file has no status; a complete read of one counts as 200.
         response.statusCode = (scheme == "file" && result == CURLE_OK) ? 200 : status;
         if (result != CURLE_OK) {
             response.body.clear();
+            response.headers.clear();
             response.errorText =
                 sink.exceeded ? "response body larger than " + std::to_string(current.maxBodyBytes) + " bytes"
                 : errorBuffer[0] != '\0' ? std::string(errorBuffer)
                                          : std::string(curl_easy_strerror(result));
-        } else if (response.statusCode < 200 || response.statusCode > 299) {
+        } else if (!httpStatusSucceeds(response.statusCode, http && request.isConditional())) {
             response.errorText = "HTTP status " + std::to_string(response.statusCode);
         } else {
             response.succeeded = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/HttpMessage.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -7,19 +9,6 @@
 #include <vector>
 
 namespace engine {
-
-struct HttpResponse {
-    // A complete transfer with a status of 200 to 299.
-    bool succeeded = false;
-    long statusCode = 0;
-    std::vector<char> body;
-    std::string errorText;
-};
-
-struct HttpRequest {
-    std::string url; // https://, http:// or file://
-    std::function<void(const HttpResponse&)> callback;
-};
 
 struct HttpSettings {
     long connectTimeoutSeconds = 10;
@@ -38,6 +27,10 @@ struct HttpSettings {
 // joins the worker; no callback of a request sent before shutdown() (or of a
 // destroyed client) runs afterwards, even when its response was already
 // queued. A send() after shutdown() starts a new worker.
+//
+// A request's headers go with http(s) requests; the final answer's headers
+// come back. With acceptCompressed the body may travel gzipped; it is handed
+// over decoded, and the body cap counts decoded bytes.
 //
 // A file:// URL that is read completely succeeds with status 200. Settings
 // that would let a request wait forever (time-outs of 0 or less), follow

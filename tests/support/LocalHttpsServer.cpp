@@ -4,11 +4,15 @@
 #include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <netinet/in.h>
 #include <openssl/bn.h>
@@ -77,6 +81,8 @@ std::string reasonPhrase(int status) {
         return "Moved Permanently";
     case 302:
         return "Found";
+    case 304:
+        return "Not Modified";
     case 404:
         return "Not Found";
     case 500:
@@ -86,7 +92,90 @@ std::string reasonPhrase(int status) {
     }
 }
 
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The value of a header in a request head ("" when absent).
+std::string headerOf(const std::string& head, const std::string& name) {
+    const std::string wanted = lowerCase(name) + ":";
+    size_t lineStart = head.find("\r\n");
+    while (lineStart != std::string::npos) {
+        lineStart += 2;
+        const size_t lineEnd = head.find("\r\n", lineStart);
+        const std::string line = head.substr(lineStart, lineEnd - lineStart);
+        if (lowerCase(line.substr(0, wanted.size())) == wanted) {
+            const size_t first = line.find_first_not_of(" \t", wanted.size());
+            return first == std::string::npos ? "" : line.substr(first);
+        }
+        lineStart = lineEnd;
+    }
+    return "";
+}
+
+// Seconds since 1970 of an HTTP date, or -1.
+long long parseHttpDate(const std::string& text) {
+    std::tm parts{};
+    const char* end = ::strptime(text.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &parts);
+    if (end == nullptr || *end != '\0') return -1;
+    return static_cast<long long>(::timegm(&parts));
+}
+
+// Whether an If-None-Match list ("a", W/"b", *) names the tag.
+bool namesTag(const std::string& list, const std::string& etag) {
+    if (list.find('*') != std::string::npos) return true;
+    const auto bare = [](std::string tag) { return tag.rfind("W/", 0) == 0 ? tag.substr(2) : tag; };
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string::npos) comma = list.size();
+        std::string item = list.substr(start, comma - start);
+        item.erase(0, item.find_first_not_of(" \t"));
+        item.erase(item.find_last_not_of(" \t") + 1);
+        if (!etag.empty() && bare(item) == bare(etag)) return true;
+        start = comma + 1;
+    }
+    return false;
+}
+
+bool isUnchangedFor(const LocalHttpsServer::Document& document, const std::string& requestHead) {
+    if (!document.honourValidators) return false;
+    const std::string noneMatch = headerOf(requestHead, "If-None-Match");
+    if (!noneMatch.empty()) return namesTag(noneMatch, document.etag);
+    const long long since = parseHttpDate(headerOf(requestHead, "If-Modified-Since"));
+    const long long modified = parseHttpDate(document.lastModified);
+    return since >= 0 && modified >= 0 && modified <= since;
+}
+
+std::string gzipped(const std::string& text) {
+    z_stream stream{};
+    // 15 bits of window, plus 16: a gzip wrapper rather than zlib's.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        fail("cannot start gzip");
+    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) fail("cannot gzip");
+    return out;
+}
+
 } // namespace
+
+std::string LocalHttpsServer::httpDate(long long secondsSinceEpoch) {
+    const std::time_t moment = static_cast<std::time_t>(secondsSinceEpoch);
+    std::tm parts{};
+    ::gmtime_r(&moment, &parts);
+    char text[64];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &parts);
+    return text;
+}
 
 LocalHttpsServer::Certificate LocalHttpsServer::Certificate::generate(const std::string& subjectAltNames) {
     KeyPtr key(EVP_EC_gen("P-256"));
@@ -281,22 +370,27 @@ void LocalHttpsServer::stop() {
 
 void LocalHttpsServer::route(const std::string& path, int status, std::string body) {
     std::lock_guard<std::mutex> lock(mutex_);
-    routes_[path] = Route{Kind::Answer, status, std::move(body), "", 0, true};
+    routes_[path] = Route{Kind::Answer, status, std::move(body), "", 0, true, {}};
 }
 
 void LocalHttpsServer::redirect(const std::string& path, const std::string& location, int status) {
     std::lock_guard<std::mutex> lock(mutex_);
-    routes_[path] = Route{Kind::Answer, status, "", location, 0, true};
+    routes_[path] = Route{Kind::Answer, status, "", location, 0, true, {}};
 }
 
 void LocalHttpsServer::hold(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
-    routes_[path] = Route{Kind::Hold, 0, "", "", 0, true};
+    routes_[path] = Route{Kind::Hold, 0, "", "", 0, true, {}};
 }
 
 void LocalHttpsServer::largeBody(const std::string& path, size_t bytes, bool announceLength) {
     std::lock_guard<std::mutex> lock(mutex_);
-    routes_[path] = Route{Kind::Large, 200, "", "", bytes, announceLength};
+    routes_[path] = Route{Kind::Large, 200, "", "", bytes, announceLength, {}};
+}
+
+void LocalHttpsServer::document(const std::string& path, Document document) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    routes_[path] = Route{Kind::Document, 200, "", "", 0, true, std::move(document)};
 }
 
 std::string LocalHttpsServer::url(const std::string& path) const {
@@ -306,8 +400,33 @@ std::string LocalHttpsServer::url(const std::string& path) const {
 
 int LocalHttpsServer::requestCount(const std::string& path) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    const auto found = requestCounts_.find(path);
-    return found == requestCounts_.end() ? 0 : found->second;
+    const auto found = exchanges_.find(path);
+    return found == exchanges_.end() ? 0 : found->second.requests;
+}
+
+size_t LocalHttpsServer::bytesSent(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = exchanges_.find(path);
+    return found == exchanges_.end() ? 0 : found->second.bytesSent;
+}
+
+int LocalHttpsServer::lastStatus(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = exchanges_.find(path);
+    return found == exchanges_.end() ? 0 : found->second.lastStatus;
+}
+
+std::string LocalHttpsServer::lastRequestHeader(const std::string& path, const std::string& name) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = exchanges_.find(path);
+    return found == exchanges_.end() ? "" : headerOf(found->second.lastRequest, name);
+}
+
+void LocalHttpsServer::answered(const std::string& path, int status, size_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Exchange& exchange = exchanges_[path];
+    exchange.bytesSent += bytes;
+    exchange.lastStatus = status;
 }
 
 void LocalHttpsServer::acceptLoop() {
@@ -329,12 +448,14 @@ void LocalHttpsServer::acceptLoop() {
     }
 }
 
-LocalHttpsServer::Route LocalHttpsServer::routeFor(const std::string& path) {
+LocalHttpsServer::Route LocalHttpsServer::routeFor(const std::string& path, const std::string& requestHead) {
     std::lock_guard<std::mutex> lock(mutex_);
-    ++requestCounts_[path];
+    Exchange& exchange = exchanges_[path];
+    ++exchange.requests;
+    exchange.lastRequest = requestHead;
     const auto found = routes_.find(path);
     if (found != routes_.end()) return found->second;
-    return Route{Kind::Answer, 404, "not found", "", 0, true};
+    return Route{Kind::Answer, 404, "not found", "", 0, true, {}};
 }
 
 void LocalHttpsServer::serve(int fd) {
@@ -353,25 +474,52 @@ void LocalHttpsServer::serve(int fd) {
     const size_t end = request.find(' ', start + 1);
     if (start == std::string::npos || end == std::string::npos) return;
     const std::string target = request.substr(start + 1, end - start - 1);
-    const Route route = routeFor(target.substr(0, target.find('?')));
+    const std::string path = target.substr(0, target.find('?'));
+    const std::string head = request.substr(0, request.find("\r\n\r\n") + 2);
+    Route route = routeFor(path, head);
 
     if (route.kind == Kind::Hold) {
         connection.holdOpen();
         return;
     }
-    std::string head = "HTTP/1.1 " + std::to_string(route.status) + " " + reasonPhrase(route.status) + "\r\n";
-    head += "Connection: close\r\n";
-    if (!route.location.empty()) head += "Location: " + route.location + "\r\n";
+    std::string extra;
+    if (route.kind == Kind::Document) extra = answerDocument(route, head);
+    std::string answer =
+        "HTTP/1.1 " + std::to_string(route.status) + " " + reasonPhrase(route.status) + "\r\n";
+    answer += "Connection: close\r\n" + extra;
+    if (!route.location.empty()) answer += "Location: " + route.location + "\r\n";
     if (route.kind == Kind::Large) {
-        if (route.announceLength) head += "Content-Length: " + std::to_string(route.bytes) + "\r\n";
-        head += "\r\n";
-        if (!connection.writeAll(head)) return;
+        if (route.announceLength) answer += "Content-Length: " + std::to_string(route.bytes) + "\r\n";
+        answer += "\r\n";
+        if (!connection.writeAll(answer)) return;
         const std::string chunk(64 * 1024, 'x');
-        for (size_t sent = 0; sent < route.bytes; sent += chunk.size()) {
-            if (!connection.writeAll(chunk.data(), std::min(chunk.size(), route.bytes - sent))) return;
+        size_t sent = 0;
+        for (; sent < route.bytes; sent += chunk.size()) {
+            if (!connection.writeAll(chunk.data(), std::min(chunk.size(), route.bytes - sent))) break;
         }
+        answered(path, route.status, answer.size() + std::min(sent, route.bytes));
         return;
     }
-    head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n\r\n";
-    connection.writeAll(head + route.body);
+    answer += "Content-Length: " + std::to_string(route.body.size()) + "\r\n\r\n" + route.body;
+    if (connection.writeAll(answer)) answered(path, route.status, answer.size());
+}
+
+// Turns a document route into its answer to this request: the status and
+// body, and the header lines to send with them.
+std::string LocalHttpsServer::answerDocument(Route& route, const std::string& requestHead) {
+    const Document& document = route.document;
+    std::string headers;
+    if (!document.etag.empty()) headers += "ETag: " + document.etag + "\r\n";
+    if (!document.lastModified.empty()) headers += "Last-Modified: " + document.lastModified + "\r\n";
+    if (isUnchangedFor(document, requestHead)) {
+        route.status = 304;
+        route.body.clear();
+        return headers;
+    }
+    route.status = 200;
+    const bool gzip = document.gzipOnRequest &&
+                      lowerCase(headerOf(requestHead, "Accept-Encoding")).find("gzip") != std::string::npos;
+    route.body = gzip ? gzipped(document.body) : document.body;
+    if (gzip) headers += "Content-Encoding: gzip\r\n";
+    return headers;
 }

@@ -40,17 +40,39 @@ public:
     // Content-Length and ends when the connection closes.
     void largeBody(const std::string& path, size_t bytes, bool announceLength = true);
 
+    // A document served as a web server serves a file: with its validators,
+    // 304 Not Modified to a request whose If-None-Match names its tag (or,
+    // without If-None-Match, whose If-Modified-Since is not before its
+    // date), and gzipped for a request that accepts gzip.
+    struct Document {
+        std::string body;
+        std::string etag;         // as sent, quotes included; "" for none
+        std::string lastModified; // an HTTP date; "" for none
+        bool gzipOnRequest = true;
+        // false: a server that ignores the validators (200 every time).
+        bool honourValidators = true;
+    };
+    void document(const std::string& path, Document document);
+    // An HTTP date for a moment (seconds since 1970).
+    static std::string httpDate(long long secondsSinceEpoch);
+
     uint16_t port() const { return port_; }
     // "https://127.0.0.1:<port>" + path ("http://" for Transport::Plain).
     std::string url(const std::string& path) const;
     // File holding the server's certificate, for a client to trust.
     const std::string& caFile() const { return caFile_; }
     int requestCount(const std::string& path) const;
+    // Bytes written in answers to path (status lines, headers and bodies).
+    size_t bytesSent(const std::string& path) const;
+    // The status of the last answer to path (0 before any).
+    int lastStatus(const std::string& path) const;
+    // A header of the last request for path ("" when it had none of that name).
+    std::string lastRequestHeader(const std::string& path, const std::string& name) const;
 
     void stop();
 
 private:
-    enum class Kind { Answer, Hold, Large };
+    enum class Kind { Answer, Hold, Large, Document };
     struct Route {
         Kind kind = Kind::Answer;
         int status = 200;
@@ -58,12 +80,21 @@ private:
         std::string location;
         size_t bytes = 0;
         bool announceLength = true;
+        Document document;
+    };
+    struct Exchange {
+        int requests = 0;
+        size_t bytesSent = 0;
+        int lastStatus = 0;
+        std::string lastRequest; // its head: request line and headers
     };
     class Connection;
 
     void acceptLoop();
     void serve(int fd);
-    Route routeFor(const std::string& path);
+    Route routeFor(const std::string& path, const std::string& requestHead);
+    static std::string answerDocument(Route& route, const std::string& requestHead);
+    void answered(const std::string& path, int status, size_t bytes);
 
     Transport transport_;
     struct SslContext;
@@ -76,7 +107,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::string, Route> routes_;
-    std::map<std::string, int> requestCounts_;
+    std::map<std::string, Exchange> exchanges_;
     std::thread acceptThread_;
     std::vector<std::thread> connectionThreads_;
 };

@@ -2,6 +2,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "support/LocalHttpsServer.h"
+#include "support/LogCapture.h"
 #include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +36,24 @@ bool waitUntil(const std::function<bool()>& condition, bool drain) {
     return true;
 }
 
-std::optional<HttpResponse> get(HttpClient& client, const std::string& url) {
+engine::HttpRequest requestFor(const std::string& url, std::function<void(const HttpResponse&)> callback) {
+    return {url, std::move(callback), {}, false};
+}
+
+std::optional<HttpResponse> get(HttpClient& client, engine::HttpRequest request) {
     std::optional<HttpResponse> result;
-    client.send({url, [&](const HttpResponse& response) { result = response; }});
+    request.callback = [&](const HttpResponse& response) { result = response; };
+    client.send(std::move(request));
     waitUntil([&] { return result.has_value(); }, true);
     return result;
+}
+
+std::optional<HttpResponse> get(HttpClient& client, const std::string& url) {
+    return get(client, requestFor(url, nullptr));
+}
+
+std::string bodyOf(const HttpResponse& response) {
+    return std::string(response.body.begin(), response.body.end());
 }
 
 HttpSettings trusting(const LocalHttpsServer& server) {
@@ -122,6 +136,56 @@ TEST(HttpClient, AnswersRedirectsAndBodyLimitsAgainstARealHttpsServer) {
     EXPECT_EQ(plain.requestCount("/plain"), 0) << "a redirect from https to http is never followed";
 }
 
+TEST(HttpClient, HeadersGoOutValidatorsComeBackGzipIsDecodedAndNotModifiedAnswersAConditionalRequest) {
+    LocalHttpsServer server;
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "{\"question\": \"question " + std::to_string(i % 7) + "\"},";
+    const std::string date = LocalHttpsServer::httpDate(1700000000);
+    server.document("/doc.json", {text, "\"v1\"", date});
+    server.route("/unasked", 304, "");
+    HttpClient client;
+    client.setSettings(trusting(server));
+
+    const auto whole = get(client, {server.url("/doc.json"), nullptr, {{"X-Trace", "first"}}, true});
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_TRUE(whole->succeeded) << whole->errorText;
+    EXPECT_EQ(whole->statusCode, 200);
+    EXPECT_EQ(bodyOf(*whole), text) << "decoded";
+    EXPECT_LT(server.bytesSent("/doc.json"), text.size() / 4) << "it came gzipped";
+    EXPECT_EQ(whole->header("ETag"), "\"v1\"");
+    EXPECT_EQ(whole->header("last-modified"), date);
+    EXPECT_EQ(server.lastRequestHeader("/doc.json", "X-Trace"), "first");
+
+    const auto unchanged =
+        get(client, {server.url("/doc.json"), nullptr, {{"If-None-Match", whole->header("etag")}}, true});
+    ASSERT_TRUE(unchanged.has_value());
+    EXPECT_TRUE(unchanged->succeeded) << unchanged->errorText;
+    EXPECT_TRUE(unchanged->isNotModified());
+    EXPECT_TRUE(unchanged->body.empty());
+    EXPECT_EQ(unchanged->header("etag"), "\"v1\"");
+
+    // Plain: no gzip asked for, none sent.
+    const auto plain = get(client, server.url("/doc.json"));
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(bodyOf(*plain), text);
+    EXPECT_EQ(server.lastRequestHeader("/doc.json", "Accept-Encoding"), "");
+
+    const auto unasked = get(client, server.url("/unasked"));
+    ASSERT_TRUE(unasked.has_value());
+    EXPECT_FALSE(unasked->succeeded) << "304 answers only a conditional request";
+    EXPECT_EQ(unasked->statusCode, 304);
+
+    // A value that would end the header line (a stored validator gone bad) is not sent.
+    const LogCapture log;
+    const auto injected =
+        get(client, {server.url("/doc.json"), nullptr, {{"If-None-Match", "\"v1\"\r\nX-Evil: 1"}}, false});
+    ASSERT_TRUE(injected.has_value());
+    EXPECT_EQ(injected->statusCode, 200) << "sent unconditionally";
+    EXPECT_EQ(server.lastRequestHeader("/doc.json", "X-Evil"), "");
+    EXPECT_EQ(server.lastRequestHeader("/doc.json", "If-None-Match"), "");
+    EXPECT_EQ(log.countContaining("not sending the header \"If-None-Match\""), 1);
+}
+
 TEST(HttpClient, UntrustedCertificatesAndUnreachableServersFail) {
     LocalHttpsServer trusted;
     LocalHttpsServer impostor; // a certificate of its own, not the trusted one
@@ -192,6 +256,7 @@ TEST(HttpClient, FileUrlsReadLocalFiles) {
     EXPECT_TRUE(found->succeeded) << found->errorText;
     EXPECT_EQ(found->statusCode, 200);
     EXPECT_EQ(std::string(found->body.begin(), found->body.end()), "{\"sample\":true}");
+    EXPECT_TRUE(found->headers.empty());
     const auto missing = get(client, "file://" + dir.file("missing.json"));
     ASSERT_TRUE(missing.has_value());
     EXPECT_FALSE(missing->succeeded);
@@ -204,10 +269,10 @@ TEST(HttpClient, CallbackRunsOnlyWhenTheMainThreadQueueIsDrainedAndOnThatThread)
     client.setSettings(trusting(server));
     bool called = false;
     std::thread::id calledOn;
-    client.send({server.url("/ok"), [&](const HttpResponse& response) {
-                     called = response.succeeded;
-                     calledOn = std::this_thread::get_id();
-                 }});
+    client.send(requestFor(server.url("/ok"), [&](const HttpResponse& response) {
+        called = response.succeeded;
+        calledOn = std::this_thread::get_id();
+    }));
     ASSERT_TRUE(waitUntil([] { return !MainThreadQueue::getInstance().empty(); }, false));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(called) << "ran before the queue was drained";
@@ -228,8 +293,8 @@ TEST(HttpClient, DestroyedOrShutDownClientNeverCallsBack) {
         // instead of waiting for the 30 s time-out.
         HttpClient client;
         client.setSettings(trusting(server));
-        client.send({server.url("/silent"), record});
-        client.send({server.url("/ok"), record});
+        client.send(requestFor(server.url("/silent"), record));
+        client.send(requestFor(server.url("/ok"), record));
         ASSERT_TRUE(waitUntil([&] { return server.requestCount("/silent") == 1; }, false));
         const auto start = Clock::now();
         client.shutdown();
@@ -239,7 +304,7 @@ TEST(HttpClient, DestroyedOrShutDownClientNeverCallsBack) {
         // Destroyed after its response was queued but before the queue ran.
         HttpClient client;
         client.setSettings(trusting(server));
-        client.send({server.url("/ok"), record});
+        client.send(requestFor(server.url("/ok"), record));
         ASSERT_TRUE(waitUntil([] { return !MainThreadQueue::getInstance().empty(); }, false));
     }
     MainThreadQueue::getInstance().drain();
@@ -248,7 +313,7 @@ TEST(HttpClient, DestroyedOrShutDownClientNeverCallsBack) {
 
     HttpClient client;
     client.setSettings(trusting(server));
-    client.send({server.url("/ok"), record});
+    client.send(requestFor(server.url("/ok"), record));
     ASSERT_TRUE(waitUntil([] { return !MainThreadQueue::getInstance().empty(); }, false));
     client.shutdown();
     MainThreadQueue::getInstance().drain();
