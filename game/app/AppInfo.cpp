@@ -20,6 +20,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/HttpClient.h"
+#include "game/app/StageFileValidators.h"
 #include "game/data/StageManager.h"
 #include "game/native/NativeManager.h"
 
@@ -30,6 +31,9 @@
 namespace {
 
 constexpr const char* kLogTag = "AppInfo";
+// The document's members that hold the settings.
+constexpr const char* kStatusMember = "status_a";
+constexpr const char* kTrapMember = "trap_a";
 constexpr const char* kConfigBaseVariable = "QUILLMERE_CONFIG_BASE";
 constexpr float kDefaultTrapTiming = 0.3f;
 // A weight adds that many entries to a pick list; beyond this a document
@@ -116,6 +120,9 @@ void AppInfo::initialize(const std::string& applicationKey, std::function<void()
     appKey = applicationKey;
     engine::HttpRequest request;
     request.url = getConfigUrl(applicationKey);
+    // Compressed, and only when it changed since the stored stage file came.
+    request.acceptCompressed = true;
+    request.headers = StageFileValidators::load().requestHeaders();
     request.callback = [this, completion = std::move(completion)](const engine::HttpResponse& response) {
         handleResponse(response);
         if (completion) completion();
@@ -128,22 +135,56 @@ void AppInfo::handleResponse(const engine::HttpResponse& response) {
         engine::Log::warning(kLogTag, "configuration request failed: " + response.errorText);
         return;
     }
+    if (response.isNotModified()) {
+        useStoredDocument();
+        return;
+    }
     // Read once: the stage manager makes a valid body the stage file and
     // takes its records from this reading; the settings come from the two
     // members kept aside.
     const std::string_view body(response.body.data(), response.body.size());
     const StageManager::Replacement stored =
-        StageManager::getInstance().replaceStageFile(body, {"status_a", "trap_a"});
+        StageManager::getInstance().replaceStageFile(body, {kStatusMember, kTrapMember});
     if (!stored.parsed) {
         engine::Log::error(kLogTag, "parse error!!");
         return;
     }
-    if (!stored.written) {
+    if (stored.written) {
+        // They go with the file just written, and with no other.
+        StageFileValidators::of(response, body).store();
+    } else {
         engine::Log::error(kLogTag, "could not write the stage file; the stored one stays as it was");
     }
-    const rapidjson::Value& statusMember = *stored.kept[0];
-    const rapidjson::Value& trapMember = *stored.kept[1];
+    applySettings(*stored.kept[0], *stored.kept[1]);
+}
 
+// The server has nothing newer than the stored stage file: it is read as
+// a download would be, once it is known to be the file the validators came
+// with.
+void AppInfo::useStoredDocument() {
+    const StageFileValidators validators = StageFileValidators::load();
+    StageManager::StoredReading stored = StageManager::getInstance().readStoredStageFile(
+        {kStatusMember, kTrapMember},
+        [&validators](std::string_view text) { return validators.belongsTo(text); });
+    if (!stored.found) {
+        engine::Log::error(kLogTag, "the server answered \"not modified\" but no stage file is stored: "
+                                    "a failed download");
+        return;
+    }
+    if (!stored.accepted) {
+        engine::Log::error(kLogTag, "the server answered \"not modified\" to validators of another stage "
+                                    "file: a failed download; the next start asks in full");
+        StageFileValidators::remove();
+        return;
+    }
+    if (!stored.parsed) {
+        engine::Log::error(kLogTag, "parse error!!");
+        return;
+    }
+    applySettings(*stored.kept[0], *stored.kept[1]);
+}
+
+void AppInfo::applySettings(const rapidjson::Value& statusMember, const rapidjson::Value& trapMember) {
     static const rapidjson::Value kEmpty(rapidjson::kObjectType);
     const rapidjson::Value& status = statusMember.IsObject() ? statusMember : kEmpty;
     shareLink = readString(status, "share_link");

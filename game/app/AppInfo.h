@@ -2,6 +2,8 @@
 
 #include "game/util/Singleton.h"
 
+#include <rapidjson/fwd.h>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -70,8 +72,11 @@ private:
     friend class Singleton<AppInfo>;
     AppInfo() = default;
 
-    // Stores a valid body as the stage file and reads the settings from it.
+    // Stores a valid body as the stage file and reads the settings from it;
+    // after 304 Not Modified, reads them from the stored stage file.
     void handleResponse(const engine::HttpResponse& response);
+    void useStoredDocument();
+    void applySettings(const rapidjson::Value& statusMember, const rapidjson::Value& trapMember);
 
     std::string configBase_;
 };

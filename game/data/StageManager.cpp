@@ -222,6 +222,30 @@ StageManager::Replacement StageManager::replaceStageFile(std::string_view text,
     return replacement;
 }
 
+StageManager::StoredReading
+StageManager::readStoredStageFile(const std::vector<std::string>& keptMembers,
+                                  const std::function<bool(std::string_view)>& accept) {
+    StoredReading stored;
+    const int64_t checkedAt = wallClockNow();
+    const std::string path = stageFilePath();
+    const FileStamp stamp = stampOf(path);
+    stored.found = stamp.size >= 0;
+    if (!stored.found) return stored;
+    std::string text = engine::FileUtils::getInstance().getStringFromFile(path);
+    stored.accepted = accept(text);
+    if (!stored.accepted) return stored;
+    StageFileReading reading = StageFileReader::read(text, keptMembers);
+    stored.parsed = reading.parsed;
+    stored.rootIsObject = reading.rootIsObject;
+    stored.kept = std::move(reading.kept);
+    // Kept as a file read from disk is: trusted once it has aged, since the
+    // stamp was taken before the text was read.
+    file_ = fileOf(std::move(reading));
+    file_->stamp = stamp;
+    file_->checkedAt = checkedAt;
+    return stored;
+}
+
 std::unique_ptr<StageManager::StageFile> StageManager::fileOf(StageFileReading reading) {
     auto file = std::make_unique<StageFile>();
     file->parsed = reading.parsed;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -109,6 +110,19 @@ public:
     // file back, and kept while the file keeps the stamp it has then. When
     // the file cannot be written (logged), the old one stays in use.
     Replacement replaceStageFile(std::string_view text, const std::vector<std::string>& keptMembers = {});
+    // What readStoredStageFile found.
+    struct StoredReading {
+        bool found = false;    // a stage file is stored
+        bool accepted = false; // accept took its text
+        bool parsed = false;
+        bool rootIsObject = false;
+        std::vector<std::unique_ptr<rapidjson::Document>> kept;
+    };
+    // Reads the stored stage file as replaceStageFile reads a new text, and
+    // writes nothing: once accept has taken its text, its records are kept
+    // (while the file keeps its stamp) and the members asked for come back.
+    StoredReading readStoredStageFile(const std::vector<std::string>& keptMembers,
+                                      const std::function<bool(std::string_view)>& accept);
     // "data.json" in the writable directory.
     static std::string stageFilePath();
     // The character picture of a question: "Common/images/chara/<id>/phone.png"

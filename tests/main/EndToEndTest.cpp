@@ -238,6 +238,46 @@ TEST_F(EndToEndTest, AFailedDownloadKeepsTheStoredDocumentAndReachesTheTopScreen
     }
 }
 
+// The line the program writes at the top screen's first frame ("" when none).
+std::string topScreenLine(const std::string& out) {
+    const size_t at = out.find("screen top ");
+    return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// A server that sends validators and gzips: the document travels compressed
+// once, and a start against the same document moves a few hundred bytes.
+TEST_F(EndToEndTest, AStartMovesAQuarterOfTheDocumentAndAStartAgainstTheSameDocumentAKilobyte) {
+    const std::string document = sampleDocument();
+    LocalHttpsServer server;
+    server.document(kDocumentPath, {document, "\"sample-1\"", LocalHttpsServer::httpDate(1700000000)});
+
+    const auto first = play({"--autoplay", "0"}, &server);
+    EXPECT_EQ(first.exitCode, 0) << first.out;
+    const size_t firstBytes = server.bytesSent(kDocumentPath);
+    EXPECT_LE(firstBytes, document.size() / 4);
+    const std::string top = topScreenLine(first.out);
+    EXPECT_NE(top.find("hearts 0/" + std::to_string(2 * stageCount(document)) + " "), std::string::npos)
+        << top;
+    const auto setUps = [this] {
+        return occurrences(readFile(root_ + "stderr.txt"), "\"event\":\"setupRectangle\"");
+    };
+    EXPECT_EQ(setUps(), 2) << "at the launch and after the download";
+
+    const auto second = play({"--autoplay", "0"}, &server);
+    EXPECT_EQ(second.exitCode, 0) << second.out;
+    EXPECT_EQ(server.lastStatus(kDocumentPath), 304);
+    EXPECT_LE(server.bytesSent(kDocumentPath) - firstBytes, 1024u);
+    EXPECT_EQ(topScreenLine(second.out), top) << "the same stages";
+    EXPECT_EQ(readFile(data_ + "data.json"), document);
+    EXPECT_EQ(setUps(), 4) << "the rectangles set up as after a download";
+}
+
 TEST_F(EndToEndTest, AFirstStartWithoutAnyDocumentStillReachesTheTopScreen) {
     LocalHttpsServer server;
     server.route(kDocumentPath, 503, "");

@@ -4,6 +4,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/plugins/five/FiveAd.h"
 #include "game/app/AppInfo.h"
+#include "game/data/StageManager.h"
 #include "game/native/NativeCallbacks.h"
 #include "game/util/Localize.h"
 #include "support/LocalHttpsServer.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -44,6 +46,31 @@ std::string bytes(const char (&text)[N]) {
 std::string fixtureDocument() {
     return engine::FileUtils::getInstance().getStringFromFile(configFixturesDir() +
                                                               "kw-json-bucket/date/quillmere-test.json");
+}
+
+// The fixture's settings with stages of the first date volume named after version.
+std::string versionedDocument(const std::string& version, int stages = 2) {
+    std::string list;
+    for (int id = 1; id <= stages; ++id) {
+        list += std::string(id > 1 ? ", " : "") + "{\"stageId\": " + std::to_string(id) +
+                ", \"first_open\": 1, \"name\": \"" + version + "\"}";
+    }
+    std::string document = fixtureDocument();
+    document.replace(document.find("\"data_date_1\": []"), 17, "\"data_date_1\": [" + list + "]");
+    return document;
+}
+
+// What identifies a file on disk as the one written then.
+struct FileIdentity {
+    ino_t inode = 0;
+    long long modifiedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return {info.st_ino, static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
 }
 
 // The configuration download end to end: a real HTTPS server on loopback, a
@@ -99,6 +126,20 @@ protected:
         EXPECT_EQ(completions, 1);
     }
 
+    std::string validatorsPath() const { return stageFilePath() + ".validators"; }
+    bool hasValidators() const { return engine::FileUtils::getInstance().isFileExist(validatorsPath()); }
+    // A new start: the settings of the last one gone, nothing else.
+    void restart() {
+        info.reset();
+        info.setConfigBase(server.url(""));
+        calls.clear();
+    }
+    static std::string firstStageName() {
+        auto& stages = StageManager::getInstance();
+        stages.changeGameType(StageManager::kDate1);
+        return stages.getStageData(1).name;
+    }
+
     void expectDefaults() const {
         EXPECT_EQ(info.shareLink, "");
         EXPECT_EQ(info.trapCount, 0);
@@ -147,6 +188,133 @@ TEST_F(AppInfoDownloadTest, AGoodDocumentIsStoredAndConfiguresTheRun) {
     EXPECT_THAT(calls, ElementsAre("five initialize five-app-42 formats 7 live", "five enableLoading on",
                                    "setupRectangle(6)"));
     EXPECT_THAT(otherIdAtSetup, ElementsAre(true));
+}
+
+TEST_F(AppInfoDownloadTest, TheDocumentComesCompressedOnceAndAfterThatOnlyWhenItChanged) {
+    const std::string document = versionedDocument("first", 300);
+    const std::string date = LocalHttpsServer::httpDate(1700000000);
+    server.document(kPath, {document, "\"v1\"", date});
+
+    download();
+    EXPECT_EQ(stageFile(), document);
+    EXPECT_EQ(server.lastStatus(kPath), 200);
+    EXPECT_EQ(server.lastRequestHeader(kPath, "If-None-Match"), "") << "nothing stored yet to compare with";
+    EXPECT_LT(server.bytesSent(kPath), document.size() / 4) << "gzipped";
+    EXPECT_TRUE(hasValidators());
+    const FileIdentity stored = identityOf(stageFilePath());
+    const std::vector<std::string> firstCalls = calls;
+
+    // Unchanged: a short answer, the stored file kept as it is and read as a download is.
+    restart();
+    StageManager::getInstance().reset();
+    const size_t before = server.bytesSent(kPath);
+    download();
+    EXPECT_EQ(server.lastStatus(kPath), 304);
+    EXPECT_EQ(server.lastRequestHeader(kPath, "If-None-Match"), "\"v1\"");
+    EXPECT_EQ(server.lastRequestHeader(kPath, "If-Modified-Since"), date);
+    EXPECT_LE(server.bytesSent(kPath) - before, 1024u);
+    EXPECT_EQ(identityOf(stageFilePath()), stored) << "not written again";
+    EXPECT_EQ(stageFile(), document);
+    EXPECT_EQ(info.trapCount, 5);
+    EXPECT_EQ(info.shareLink, "https://quillmere.example.jp/app");
+    EXPECT_EQ(info.trapTimings, (Timings{{10.0f, 2.5f}, {5.5f, 1.0f}}));
+    EXPECT_EQ(calls, firstCalls) << "the rectangles are set up as after a download";
+    EXPECT_EQ(firstStageName(), "first");
+
+    // Changed: in full again, with its new validators.
+    const std::string second = versionedDocument("second", 3);
+    server.document(kPath, {second, "\"v2\"", LocalHttpsServer::httpDate(1700000100)});
+    restart();
+    download();
+    EXPECT_EQ(server.lastStatus(kPath), 200);
+    EXPECT_EQ(server.lastRequestHeader(kPath, "If-None-Match"), "\"v1\"");
+    EXPECT_EQ(stageFile(), second);
+    EXPECT_EQ(firstStageName(), "second");
+    restart();
+    download();
+    EXPECT_EQ(server.lastRequestHeader(kPath, "If-None-Match"), "\"v2\"");
+    EXPECT_EQ(server.lastStatus(kPath), 304);
+}
+
+TEST_F(AppInfoDownloadTest, AServerThatIgnoresTheValidatorsSendsTheDocumentEveryTime) {
+    const std::string document = versionedDocument("kept");
+    server.document(kPath, {document, "\"v1\"", LocalHttpsServer::httpDate(1700000000), true, false});
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        restart();
+        download();
+        EXPECT_EQ(server.lastStatus(kPath), 200);
+        EXPECT_EQ(stageFile(), document);
+        EXPECT_EQ(info.trapCount, 5);
+    }
+    EXPECT_EQ(server.lastRequestHeader(kPath, "If-None-Match"), "\"v1\"") << "asked, and answered in full";
+}
+
+TEST_F(AppInfoDownloadTest, NotModifiedWithoutTheStoredFileOrForAnotherFileIsAFailedDownload) {
+    const std::string document = versionedDocument("first");
+    server.document(kPath, {document, "\"v1\"", LocalHttpsServer::httpDate(1700000000)});
+    download();
+    ASSERT_TRUE(hasValidators());
+
+    // The stored file changed since (same size): the server's 304 is about another file.
+    std::string changed = document;
+    changed[changed.find("first")] = 'F';
+    ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(changed, stageFilePath()));
+    restart();
+    {
+        const LogCapture log;
+        download();
+        EXPECT_EQ(log.countContaining("validators of another stage file"), 1);
+    }
+    EXPECT_EQ(server.lastStatus(kPath), 304);
+    EXPECT_EQ(stageFile(), changed) << "the stored file stays";
+    expectDefaults();
+    EXPECT_THAT(calls, IsEmpty());
+    EXPECT_FALSE(hasValidators()) << "so that the next start asks in full";
+    restart();
+    download();
+    EXPECT_EQ(server.lastStatus(kPath), 200);
+    EXPECT_EQ(stageFile(), document);
+
+    // A server that answers 304 to a request that compared nothing.
+    ASSERT_TRUE(engine::FileUtils::getInstance().removeFile(stageFilePath()));
+    server.route(kPath, 304, "");
+    restart();
+    download();
+    EXPECT_EQ(server.lastRequestHeader(kPath, "If-None-Match"), "") << "no stored file to compare with";
+    EXPECT_FALSE(engine::FileUtils::getInstance().isFileExist(stageFilePath()));
+    expectDefaults();
+    EXPECT_THAT(calls, IsEmpty());
+}
+
+TEST_F(AppInfoDownloadTest, ValidatorsThatCannotBeReadOrSentAreNotSent) {
+    const std::string document = versionedDocument("first");
+    server.document(kPath, {document, "\"v1\"", LocalHttpsServer::httpDate(1700000000)});
+    download();
+    const struct {
+        const char* name;
+        std::string text;
+        bool logged;
+    } cases[] = {
+        {"not JSON", "{\"etag\": ", true},
+        {"no checksum", "{\"etag\": \"\\\"v1\\\"\", \"size\": " + std::to_string(document.size()) + "}",
+         true},
+        {"a tag that would end the header",
+         "{\"etag\": \"\\\"v1\\\"\\r\\nX: 1\", \"size\": " + std::to_string(document.size()) +
+             ", \"checksum\": \"00000000000000ff\"}",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(c.text, validatorsPath()));
+        restart();
+        const LogCapture log;
+        download();
+        EXPECT_EQ(server.lastRequestHeader(kPath, "If-None-Match"), "");
+        EXPECT_EQ(server.lastStatus(kPath), 200);
+        EXPECT_EQ(log.countContaining("is not a validators file"), c.logged ? 1 : 0);
+        EXPECT_EQ(info.trapCount, 5);
+    }
 }
 
 TEST_F(AppInfoDownloadTest, TheBundledSampleServesOfflineFromAFileBase) {
