@@ -6,7 +6,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 
 namespace engine {
@@ -15,27 +14,39 @@ namespace {
 
 constexpr const char* kTag = "Image";
 
+// A paletted picture or one with a colour key needs SDL's surface
+// conversion; any other converts pixel by pixel.
+bool needsSurfaceConversion(SDL_Surface* surface) {
+    return SDL_ISPIXELFORMAT_INDEXED(surface->format->format) || SDL_HasColorKey(surface) == SDL_TRUE;
+}
+
+// The decoded picture converted straight into the image's pixels: one
+// buffer besides the decoder's (fresh memory is a large part of a decode).
 Image imageFromSurface(SDL_Surface* loaded, const std::string& nameForLog) {
     if (!loaded) {
         Log::error(kTag, "cannot decode " + nameForLog + ": " + IMG_GetError());
         return {};
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    if (needsSurfaceConversion(loaded)) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba) {
+            Log::error(kTag, "cannot convert " + nameForLog + ": " + SDL_GetError());
+            return {};
+        }
+        loaded = rgba;
+    }
+    Image image(loaded->w, loaded->h);
+    SDL_LockSurface(loaded);
+    const bool converted =
+        SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                          SDL_PIXELFORMAT_ABGR8888, image.getPixels().data(), loaded->w * 4) == 0;
+    SDL_UnlockSurface(loaded);
     SDL_FreeSurface(loaded);
-    if (!rgba) {
+    if (!converted) {
         Log::error(kTag, "cannot convert " + nameForLog + ": " + SDL_GetError());
         return {};
     }
-    Image image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    const auto* source = static_cast<const uint8_t*>(rgba->pixels);
-    const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.getPixels().data() + static_cast<size_t>(y) * rowBytes,
-                    source + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch), rowBytes);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return image;
 }
 
@@ -90,18 +101,6 @@ bool Image::savePng(const std::string& fullPath) const {
     return saved;
 }
 
-Image::Opacity Image::measureOpacity() const {
-    if (isEmpty()) return Opacity::Transparent;
-    // Alpha is every fourth byte; AND and OR of them all tell the three cases apart.
-    uint8_t all = 0xff, any = 0;
-    for (size_t i = 3; i < pixels_.size(); i += 4) {
-        all &= pixels_[i];
-        any |= pixels_[i];
-    }
-    if (all == 0xff) return Opacity::Opaque;
-    return any == 0 ? Opacity::Transparent : Opacity::Mixed;
-}
-
 namespace {
 
 // Bands shorter than this between mixed ones are folded into them: a few
@@ -137,7 +136,6 @@ void absorb(Image::Band& into, const Image::Band& band) {
 
 Image::Coverage Image::measureCoverage() const {
     Coverage coverage;
-    coverage.opacity = measureOpacity();
     if (isEmpty()) return coverage;
     // Runs of rows of one kind (mixed rows run together whatever their columns).
     std::vector<Band> runs;
@@ -162,6 +160,8 @@ Image::Coverage Image::measureCoverage() const {
             coverage.bands.push_back(run);
         }
     }
+    // The whole picture is of one kind when its one band is.
+    coverage.opacity = coverage.bands.size() == 1 ? coverage.bands.front().opacity : Opacity::Mixed;
     return coverage;
 }
 

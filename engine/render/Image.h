@@ -56,7 +56,6 @@ public:
         std::vector<Band> bands; // top to bottom, covering every row
     };
     // One pass over the alpha channel.
-    Opacity measureOpacity() const;
     Coverage measureCoverage() const;
 
     // Out-of-range coordinates read as transparent and write nothing.
