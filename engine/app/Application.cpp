@@ -10,6 +10,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -173,6 +174,7 @@ int Application::run(const AppOptions& options) {
         if (!saveScreenshot(options.screenshotPath)) exitCode = 1;
     }
     PngWriter::waitForAll();
+    TextureCache::getInstance().finishBackgroundWork();
     KeyValueStore::getInstance().flush();
     director->setRenderer(nullptr);
     closeOutput();

@@ -43,7 +43,7 @@ void LayoutLoader::preloadPictures(const std::string& file) {
     if (!data) return;
     std::vector<std::string> pictures;
     collectPictures(*data, pictures);
-    TextureCache::getInstance().preload(pictures);
+    TextureCache::getInstance().preloadInBackground(pictures);
 }
 
 Node* LayoutLoader::createNode(const std::string& file) {

@@ -40,9 +40,10 @@ public:
     Node* createNode(const std::string& file);
     // The same from data already read.
     Node* createNodeFromData(const LayoutNodeData& data, const std::string& fileName);
-    // Decodes the pictures a layout file names into the texture cache ahead
-    // of its use (while something else is waited for); a file that cannot
-    // be read is left for createNode to report.
+    // Starts decoding the pictures a layout file names into the texture
+    // cache ahead of its use, on threads of their own (see
+    // TextureCache::preloadInBackground); a file that cannot be read is left
+    // for createNode to report.
     void preloadPictures(const std::string& file);
 
 private:

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,15 @@ public:
     // missing or unreadable file is left for addImage to report. Returns once
     // all are decoded.
     void preload(const std::vector<std::string>& files);
+    // Starts decoding the files not cached yet on a few threads and returns
+    // at once; the first addImage or preload of one of them takes the whole
+    // lot, waiting for what is not decoded yet (on a machine of one core it
+    // is left to them). For pictures needed soon, decoded meanwhile.
+    void preloadInBackground(const std::vector<std::string>& files);
+    // Waits for the decoding started in the background and caches it.
+    void finishBackgroundWork();
+    // Whether the picture of a file is being decoded in the background.
+    bool isDecoding(const std::string& file) const;
     // The cached texture of a file, or null.
     Texture* getTextureForKey(const std::string& file) const;
     void removeTextureForKey(const std::string& file);
@@ -56,14 +66,21 @@ public:
     MemoryUse getMemoryUse() const;
 
 private:
-    TextureCache() = default;
+    TextureCache();
+    ~TextureCache();
+    class Decoding;
     struct Entry {
         RefPtr<Texture> texture;
         std::string name; // as first asked for
     };
     void insert(const std::string& path, const std::string& name, Texture* texture);
+    // The pictures to decode: resolved, not cached or being decoded, once each.
+    std::unique_ptr<Decoding> decodingOf(const std::vector<std::string>& files) const;
+    void take(Decoding& decoding);
+    bool isDecodingPath(const std::string& path) const;
 
     std::map<std::string, Entry> textures_;
+    std::vector<std::unique_ptr<Decoding>> background_;
     KeepRule keepRule_;
 };
 

@@ -32,20 +32,18 @@ Splash* Splash::create() {
 
 bool Splash::init() {
     if (!engine::Layer::init()) return false;
+    // The download starts first; while it runs, and while the splash picture
+    // is decoded here, the fonts the screens name are looked for and the top
+    // screen's pictures are decoded, on threads of their own.
+    const std::string applicationKey = Localize::getString("app_key");
+    AppInfo::getInstance().initialize(applicationKey, [] { onConfigurationLoaded(); });
+    engine::FontResolver::getInstance().lookAhead({Utility::kFukidashiFont, Utility::kCustomFont});
+    TopScene::preloadPictures();
     if (engine::Sprite* image = engine::Sprite::create("Common/images/splash.png")) {
         const engine::Size size = getContentSize();
         image->setPosition(size.width / 2, size.height / 2);
         addChild(image);
     }
-    const std::string applicationKey = Localize::getString("app_key");
-    AppInfo::getInstance().initialize(applicationKey, [] { onConfigurationLoaded(); });
-    // While the download runs, the fonts the screens name are looked for (on
-    // a thread) and the top screen's pictures are decoded once the splash has
-    // been drawn: the first frame schedules the decoding, which a timer made
-    // during a frame's update waits for the next frame to do.
-    engine::FontResolver::getInstance().lookAhead({Utility::kFukidashiFont, Utility::kCustomFont});
-    scheduleOnce([this](float) { scheduleOnce([](float) { TopScene::preloadPictures(); }, 0.0f, "preload"); },
-                 0.0f, "after_first_frame");
     return true;
 }
 

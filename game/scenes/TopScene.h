@@ -16,7 +16,7 @@ class Scene;
 class TopScene : public ReachabilityScene, public engine::ui::WidgetCallbackHandler {
 public:
     static engine::Scene* createScene();
-    // Decodes the screen's pictures ahead of createScene.
+    // Starts decoding the screen's pictures (on threads of their own) ahead of createScene.
     static void preloadPictures();
 
     bool init() override;

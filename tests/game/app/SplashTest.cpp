@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 class SplashTest : public ::testing::Test {
@@ -39,20 +41,27 @@ protected:
     GameHarness game_;
 };
 
-// The first frame, drawn at the end of its update, shows the splash; only
-// the next one turns to the top screen's pictures. The download is held open
-// so that a quick failure cannot bring the top screen (and its pictures) in
-// the first frame.
-TEST_F(SplashTest, TheSplashIsDrawnBeforeTheTopScreensPicturesAreDecoded) {
+// The splash picture is decoded here, for the first frame; the top screen's
+// pictures meanwhile on threads of their own (on a machine of more than one
+// core), so neither waits for the other. The download is held open so that
+// a quick failure cannot bring the top screen in meanwhile.
+TEST_F(SplashTest, TheTopScreensPicturesAreDecodedBesideTheSplashNotBeforeIt) {
     LocalHttpsServer server(LocalHttpsServer::Transport::Plain);
     GameHarness::holdConfigurationDownload(server);
     auto& textures = engine::TextureCache::getInstance();
     textures.removeAllTextures();
     engine::Director::getInstance()->runWithScene(Splash::createScene());
+    EXPECT_NE(textures.getTextureForKey("Common/images/splash.png"), nullptr);
+    const bool helped = std::thread::hardware_concurrency() > 1;
+    if (helped) {
+        EXPECT_TRUE(textures.isDecoding("Common/images/top/bg.png"));
+    }
     game_.frame();
-    EXPECT_EQ(textures.getTextureForKey("Common/images/top/bg.png"), nullptr);
-    game_.frame();
-    EXPECT_NE(textures.getTextureForKey("Common/images/top/bg.png"), nullptr);
+    textures.finishBackgroundWork();
+    EXPECT_FALSE(textures.isDecoding("Common/images/top/bg.png"));
+    if (helped) {
+        EXPECT_NE(textures.getTextureForKey("Common/images/top/bg.png"), nullptr);
+    }
 }
 
 TEST_F(SplashTest, FirstStartWithoutAnAnswerStillReachesTheTopScreenWithNothingToCount) {
