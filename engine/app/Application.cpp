@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SdlRenderer.h"
@@ -221,7 +222,14 @@ bool Application::saveScreenshot(const std::string& path) {
 // paces itself to the interval and feeds the real time that passed.
 double Application::nextFrameTime() {
     const double interval = Director::getInstance()->getAnimationInterval();
-    if (headless_) return interval;
+    if (headless_) {
+        // Game time runs far ahead of the wall clock here, but a download
+        // runs on the wall clock: while one is under way frames take a
+        // moment each, so that it arrives within as many frames as it would
+        // in a window (in a frame or two rather than hundreds).
+        if (HttpClient::getInstance().isBusy()) SDL_Delay(1);
+        return interval;
+    }
     const unsigned long long target = lastTicks_ + static_cast<unsigned long long>(interval * 1000.0);
     const unsigned long long now = SDL_GetTicks64();
     if (now < target) SDL_Delay(static_cast<Uint32>(target - now));

@@ -2,8 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/platform/CurlLibrary.h"
 
-#include <curl/curl.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -20,11 +20,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "HttpClient";
-
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // The scheme of url in lower case, or "" when it names none.
 std::string schemeOf(const std::string& url) {
@@ -60,6 +55,7 @@ constexpr long kReceiveBufferBytes = 256 * 1024;
 struct BodySink {
     std::vector<char>* body;
     size_t limit;
+    const CurlLibrary* curl = nullptr;
     CURL* easy = nullptr;
     bool exceeded = false;
 };
@@ -101,7 +97,7 @@ size_t collectHeader(char* data, size_t size, size_t count, void* context) {
 }
 
 // The request's headers that can be sent, as curl takes them; null for none.
-curl_slist* headerList(const std::vector<HttpHeader>& headers) {
+curl_slist* headerList(const CurlLibrary& curl, const std::vector<HttpHeader>& headers) {
     curl_slist* list = nullptr;
     for (const HttpHeader& header : headers) {
         if (!isSendable(header)) {
@@ -109,7 +105,7 @@ curl_slist* headerList(const std::vector<HttpHeader>& headers) {
                                    "\": it holds characters a header cannot");
             continue;
         }
-        curl_slist* longer = curl_slist_append(list, (header.name + ": " + header.value).c_str());
+        curl_slist* longer = curl.slist_append(list, (header.name + ": " + header.value).c_str());
         if (!longer) break;
         list = longer;
     }
@@ -127,7 +123,7 @@ size_t appendBody(char* data, size_t size, size_t count, void* context) {
         // Room for the announced length at once (never beyond the cap), so a
         // large body is not copied each time the buffer grows.
         curl_off_t announced = -1;
-        curl_easy_getinfo(sink->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        sink->curl->easy_getinfo(sink->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         if (announced > 0) sink->body->reserve(std::min(static_cast<size_t>(announced), sink->limit));
     }
     sink->body->insert(sink->body->end(), data, data + bytes);
@@ -146,10 +142,12 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
     // Responses carry the generation they were sent in; shutdown() starts a
     // new one, so responses of an earlier one are never delivered.
     std::atomic<unsigned> generation{0};
-    CURLM* multi = nullptr; // the worker's, guarded by mutex for wake-ups
+    CURLM* multi = nullptr;            // the worker's, guarded by mutex for wake-ups
+    const CurlLibrary* curl = nullptr; // set by the worker before multi
+    // Requests of this generation whose callbacks have not run yet (mutex).
+    int outstanding = 0;
 
     Impl() {
-        initialiseCurlOnce();
         // Constructed first, the queue is destroyed after any client that
         // static destruction joins, so a last response can still be posted.
         MainThreadQueue::getInstance();
@@ -162,9 +160,13 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         sigemptyset(&pipeSignal);
         sigaddset(&pipeSignal, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-        CURLM* const handle = curl_multi_init();
+        std::string why;
+        const CurlLibrary* const library = CurlLibrary::get(why);
+        CURLM* const handle = library ? library->multi_init() : nullptr;
+        if (!library) Log::error(kTag, why + "; every request fails");
         {
             std::lock_guard<std::mutex> lock(mutex);
+            curl = library;
             multi = handle;
         }
         while (true) {
@@ -187,17 +189,26 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
             std::lock_guard<std::mutex> lock(mutex);
             multi = nullptr;
         }
-        curl_multi_cleanup(handle);
+        if (handle) library->multi_cleanup(handle);
     }
 
     void deliver(unsigned sentIn, std::function<void(const HttpResponse&)> callback, HttpResponse response) {
-        if (!callback) return;
+        if (!callback) {
+            answered(sentIn);
+            return;
+        }
         MainThreadQueue::getInstance().post([alive = weak_from_this(), sentIn, callback = std::move(callback),
                                              response = std::move(response)] {
             const auto impl = alive.lock();
             if (!impl || impl->generation.load() != sentIn) return;
+            impl->answered(sentIn);
             callback(response);
         });
+    }
+
+    void answered(unsigned sentIn) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (generation.load() == sentIn && outstanding > 0) --outstanding;
     }
 
     HttpResponse transfer(CURLM* handle, const HttpRequest& request, const HttpSettings& current) {
@@ -209,35 +220,34 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
             Log::warning(kTag, response.errorText);
             return response;
         }
-        CURL* easy = curl_easy_init();
-        if (easy == nullptr || handle == nullptr) {
-            curl_easy_cleanup(easy);
+        CURL* easy = handle ? curl->easy_init() : nullptr;
+        if (easy == nullptr) {
             response.errorText = "cannot start a transfer";
             return response;
         }
         char errorBuffer[CURL_ERROR_SIZE] = {};
-        BodySink sink{&response.body, current.maxBodyBytes, easy};
-        configure(easy, url, scheme, current, sink, errorBuffer);
+        BodySink sink{&response.body, current.maxBodyBytes, curl, easy};
+        configure(*curl, easy, url, scheme, current, sink, errorBuffer);
         // Headers mean something to HTTP only.
         const bool http = scheme != "file";
         HeaderSink headers{&response.headers};
-        curl_slist* sent = http ? headerList(request.headers) : nullptr;
+        curl_slist* sent = http ? headerList(*curl, request.headers) : nullptr;
         if (http) {
-            curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, collectHeader);
-            curl_easy_setopt(easy, CURLOPT_HEADERDATA, &headers);
-            if (sent) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, sent);
+            curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, collectHeader);
+            curl->easy_setopt(easy, CURLOPT_HEADERDATA, &headers);
+            if (sent) curl->easy_setopt(easy, CURLOPT_HTTPHEADER, sent);
             // curl asks for gzip and decodes it.
-            if (request.acceptCompressed) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
+            if (request.acceptCompressed) curl->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
         }
 
-        curl_multi_add_handle(handle, easy);
+        curl->multi_add_handle(handle, easy);
         const CURLcode result = perform(handle);
-        curl_multi_remove_handle(handle, easy);
+        curl->multi_remove_handle(handle, easy);
 
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(sent);
+        curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl->easy_cleanup(easy);
+        curl->slist_free_all(sent);
 
         // A file has no status; a complete read of one counts as 200.
         response.statusCode = (scheme == "file" && result == CURLE_OK) ? 200 : status;
@@ -247,7 +257,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
             response.errorText =
                 sink.exceeded ? "response body larger than " + std::to_string(current.maxBodyBytes) + " bytes"
                 : errorBuffer[0] != '\0' ? std::string(errorBuffer)
-                                         : std::string(curl_easy_strerror(result));
+                                         : std::string(curl->easy_strerror(result));
         } else if (!httpStatusSucceeds(response.statusCode, http && request.isConditional())) {
             response.errorText = "HTTP status " + std::to_string(response.statusCode);
         } else {
@@ -258,39 +268,40 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         return response;
     }
 
-    static void configure(CURL* easy, const std::string& url, const std::string& scheme,
-                          const HttpSettings& current, BodySink& sink, char* errorBuffer) {
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    static void configure(const CurlLibrary& curl, CURL* easy, const std::string& url,
+                          const std::string& scheme, const HttpSettings& current, BodySink& sink,
+                          char* errorBuffer) {
+        curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
         // Never from https down to http, and never to a local file.
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "http" ? "http,https" : "https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, current.maxRedirects);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, current.connectTimeoutSeconds);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT, current.totalTimeoutSeconds);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!current.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, current.caFile.c_str());
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(current.maxBodyBytes));
-        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+        curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "http" ? "http,https" : "https");
+        curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl.easy_setopt(easy, CURLOPT_MAXREDIRS, current.maxRedirects);
+        curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, current.connectTimeoutSeconds);
+        curl.easy_setopt(easy, CURLOPT_TIMEOUT, current.totalTimeoutSeconds);
+        curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!current.caFile.empty()) curl.easy_setopt(easy, CURLOPT_CAINFO, current.caFile.c_str());
+        curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(current.maxBodyBytes));
+        curl.easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+        curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+        curl.easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
     }
 
     // Runs the one transfer in handle to its end, or until shutdown.
     CURLcode perform(CURLM* handle) {
         int running = 1;
         while (running > 0) {
-            if (curl_multi_perform(handle, &running) != CURLM_OK) return CURLE_FAILED_INIT;
+            if (curl->multi_perform(handle, &running) != CURLM_OK) return CURLE_FAILED_INIT;
             if (running == 0) break;
             if (stopping) return CURLE_ABORTED_BY_CALLBACK;
-            curl_multi_poll(handle, nullptr, 0, 1000, nullptr);
+            curl->multi_poll(handle, nullptr, 0, 1000, nullptr);
         }
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(handle, &left)) {
+        while (CURLMsg* message = curl->multi_info_read(handle, &left)) {
             if (message->msg == CURLMSG_DONE) return message->data.result;
         }
         return CURLE_FAILED_INIT;
@@ -302,7 +313,8 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
             stopping = true;
             ++generation;
             queue.clear();
-            if (multi != nullptr) curl_multi_wakeup(multi);
+            outstanding = 0;
+            if (multi != nullptr) curl->multi_wakeup(multi);
         }
         wake.notify_all();
         if (worker.joinable()) worker.join();
@@ -334,11 +346,17 @@ void HttpClient::send(HttpRequest request) {
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
         impl_->queue.push_back(std::move(request));
+        ++impl_->outstanding;
         if (!impl_->worker.joinable()) impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
     }
     impl_->wake.notify_one();
 }
 
 void HttpClient::shutdown() { impl_->stop(); }
+
+bool HttpClient::isBusy() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->outstanding > 0;
+}
 
 } // namespace engine

@@ -50,6 +50,8 @@ public:
 
     void send(HttpRequest request);
     void shutdown();
+    // Whether a request sent is still waiting for its callback to run.
+    bool isBusy() const;
 
 private:
     struct Impl;

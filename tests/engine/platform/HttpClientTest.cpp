@@ -273,12 +273,15 @@ TEST(HttpClient, CallbackRunsOnlyWhenTheMainThreadQueueIsDrainedAndOnThatThread)
         called = response.succeeded;
         calledOn = std::this_thread::get_id();
     }));
+    EXPECT_TRUE(client.isBusy());
     ASSERT_TRUE(waitUntil([] { return !MainThreadQueue::getInstance().empty(); }, false));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(called) << "ran before the queue was drained";
+    EXPECT_TRUE(client.isBusy()) << "until its callback has run";
     MainThreadQueue::getInstance().drain();
     EXPECT_TRUE(called);
     EXPECT_EQ(calledOn, std::this_thread::get_id());
+    EXPECT_FALSE(client.isBusy());
 }
 
 TEST(HttpClient, DestroyedOrShutDownClientNeverCallsBack) {
@@ -299,6 +302,7 @@ TEST(HttpClient, DestroyedOrShutDownClientNeverCallsBack) {
         const auto start = Clock::now();
         client.shutdown();
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+        EXPECT_FALSE(client.isBusy()) << "nothing it dropped is waited for";
     }
     {
         // Destroyed after its response was queued but before the queue ran.
