@@ -1,14 +1,20 @@
-// Cold start of the program, headless, to the first frame of the top screen,
-// with the large stage document served from a local file (a file:// base):
-// the time from the spawn to that frame and the peak memory of the process,
-// next to one plain parse of the same document (warm in this process, and
-// cold in a fresh child) and that child's peak memory.
+// Cold starts of the program, headless, to the first frame of the top screen
+// (its "screen top" line), each on a fresh data directory, with the bundled
+// sample and with the large generated document served from a local file (a
+// file:// base): the time from the spawn to that frame and the peak memory.
+// They are set against, in the same run:
+// - the floor of a start: a minimal program that starts SDL, decodes the
+//   splash picture and presents one frame (bench/floor/StartupFloor.cpp),
+//   plus one plain parse of the document in a fresh process, as the program
+//   parses it;
+// - a start whose base holds no document (what the document adds to a start)
+//   and one plain parse, warm (in this process) and cold (in a fresh child).
 #include "LargeStageDocument.h"
+#include "ProgramRun.h"
+#include "support/FileText.h"
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <rapidjson/document.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,16 +28,21 @@
 #include <sys/wait.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 
-// The document where the program looks for it, under a base of its own.
+enum Document { kSample = 0, kLarge = 1 };
+
+std::string sampleText() {
+    return readFileText(std::string(QUILLMERE_SOURCE_DIR) +
+                        "/resources/server/kw-json-bucket/date/quillmere_sample.json");
+}
+
+// A document where the program looks for it, under a base of its own.
 class ServedDocument {
 public:
-    ServedDocument() : text_(bench::largeStageFile()) {
+    explicit ServedDocument(std::string text) : text_(std::move(text)) {
         std::string pattern = (fs::temp_directory_path() / "quillmere-startup-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         root_ = pattern;
@@ -52,9 +63,10 @@ private:
     fs::path root_;
 };
 
-const ServedDocument& served() {
-    static const ServedDocument document;
-    return document;
+const ServedDocument& served(Document which = kLarge) {
+    static const ServedDocument sample(sampleText());
+    static const ServedDocument large(bench::largeStageFile());
+    return which == kSample ? sample : large;
 }
 
 double parseSeconds(const std::string& text) {
@@ -105,11 +117,6 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// The program beside the build's bench/ directory, where this benchmark is.
-std::string programPath() {
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "quillmere").string();
-}
-
 // One start of the program, stopped at the first frame of the top screen.
 struct Start {
     bool ok = false;
@@ -117,50 +124,21 @@ struct Start {
     double peakMegabytes = 0;
 };
 
-// Runs the program to the first frame of the top screen, which it reports
-// on its standard output as it reaches it; the time to that line leaves out
-// the program's exit.
 Start coldStart(const std::string& dataDir, const std::string& base) {
-    std::vector<std::string> arguments = {programPath(),   "--headless", "--data-dir", dataDir,
-                                          "--config-base", base,         "--autoplay", "0"};
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    int output[2];
-    if (::pipe(output) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto spawnedAt = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(output[1]);
-    Start start;
-    if (spawned != 0) {
-        ::close(output[0]);
-        return start;
-    }
-    std::string seen;
-    bool reached = false;
-    char buffer[4096];
-    for (ssize_t got = 0; (got = ::read(output[0], buffer, sizeof buffer)) > 0;) {
-        seen.append(buffer, static_cast<size_t>(got));
-        if (!reached && seen.find("screen top ") != std::string::npos) {
-            reached = true;
-            start.toTopScreen =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - spawnedAt).count();
-        }
-    }
-    ::close(output[0]);
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    start.ok = reached && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    start.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    return start;
+    const bench::ProgramRun run =
+        bench::runProgram({bench::buildProgram("quillmere"), "--headless", "--data-dir", dataDir,
+                           "--config-base", base, "--autoplay", "0"},
+                          "screen top ");
+    return {run.ok, run.toLineSeconds, run.peakMegabytes};
+}
+
+// The floor program's time from the spawn to its one frame.
+double floorStart() {
+    const bench::ProgramRun run =
+        bench::runProgram({bench::buildProgram("bench/startup_floor"),
+                           std::string(QUILLMERE_BINARY_DIR) + "/resources/Common/images/splash.png"},
+                          "frame");
+    return run.ok ? run.toLineSeconds : -1;
 }
 
 void BM_PlainParse(benchmark::State& state) {
@@ -214,5 +192,46 @@ void BM_ColdStartToTopScreen(benchmark::State& state) {
     state.counters["bare_peak_mb"] = barePeak;
 }
 BENCHMARK(BM_ColdStartToTopScreen)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// Each iteration starts the program on a fresh data directory and the floor
+// program, one after the other, and parses the document once in a fresh
+// child; the figure is the median start over the median floor (the floor
+// program plus the cold parse), the floor measured alongside so that the
+// machine's load of the moment weighs on both.
+void BM_StartAgainstFloor(benchmark::State& state) {
+    const ServedDocument& document = served(static_cast<Document>(state.range(0)));
+    static int run = 0;
+    std::vector<double> starts, floors, parses;
+    double peak = 0;
+    for (auto _ : state) {
+        const Start start = coldStart(document.freshDataDir(run++), document.base());
+        state.PauseTiming();
+        const double floor = floorStart();
+        const double parse = coldParse(document.text()).seconds;
+        state.ResumeTiming();
+        if (!start.ok || floor < 0 || parse < 0) {
+            state.SkipWithError("a start did not reach its frame");
+            break;
+        }
+        starts.push_back(start.toTopScreen);
+        floors.push_back(floor);
+        parses.push_back(parse);
+        peak = std::max(peak, start.peakMegabytes);
+    }
+    const double start = median(starts), floorProgram = median(floors), parse = median(parses);
+    state.counters["start_ms"] = start * 1000.0;
+    state.counters["floor_program_ms"] = floorProgram * 1000.0;
+    state.counters["cold_parse_ms"] = parse * 1000.0;
+    state.counters["floor_ms"] = (floorProgram + parse) * 1000.0;
+    state.counters["start_x_floor"] = start / (floorProgram + parse);
+    state.counters["peak_mb"] = peak;
+    state.counters["document_mb"] = static_cast<double>(document.text().size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_StartAgainstFloor)
+    ->ArgName("large")
+    ->Arg(kSample)
+    ->Arg(kLarge)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(21);
 
 } // namespace

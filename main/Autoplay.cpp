@@ -4,6 +4,7 @@
 #include "engine/app/FrameCapture.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -30,7 +31,10 @@
 #include "game/util/UtilNode.h"
 #include "host/DesktopHost.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <thread>
@@ -184,7 +188,10 @@ void Autoplay::step() {
     }
     const double settle = screen_ == Screen::Finish ? kFinishSettleTime : kSettleTime;
     if (clock_ - screenEnteredAt_ < settle || clock_ < nextActionAt_) return;
-    if (!screenshotTaken_) saveScreenshot();
+    if (!screenshotTaken_) {
+        saveScreenshot();
+        if (options_.reportMemory) reportMemory();
+    }
     nextActionAt_ = clock_ + kActionInterval;
 
     if (clock_ - lastProgressCheck_ >= kProgressCheckInterval) {
@@ -545,6 +552,24 @@ void Autoplay::saveScreenshot() {
     const std::string path = (std::filesystem::path(options_.screenshotDir) / name).string();
     if (!engine::FrameCapture::saveRunningScene(path))
         std::fprintf(stderr, "autoplay: could not write %s\n", path.c_str());
+}
+
+// "memory <screen> textures N decoded_mb D uploaded_mb U rss_mb R"
+void Autoplay::reportMemory() {
+    const engine::TextureCache::MemoryUse pictures = engine::TextureCache::getInstance().getMemoryUse();
+    constexpr double kMegabyte = 1024.0 * 1024.0;
+    // statm: the program's size, then its resident size, in pages.
+    long size = 0, residentPages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &size, &residentPages) != 2) residentPages = 0;
+        std::fclose(statm);
+    }
+    const double resident = static_cast<double>(residentPages) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+    std::fprintf(out_, "memory %s textures %zu decoded_mb %.1f uploaded_mb %.1f rss_mb %.1f\n",
+                 screenName(static_cast<int>(screen_)), pictures.textures,
+                 static_cast<double>(pictures.decodedBytes) / kMegabyte,
+                 static_cast<double>(pictures.uploadedBytes) / kMegabyte, resident / kMegabyte);
+    std::fflush(out_);
 }
 
 void Autoplay::finish(bool ok, std::string why) {

@@ -43,6 +43,9 @@ public:
         uint32_t seed = 1;
         std::string screenshotDir; // "" for none
         int monkeyEvents = 0;
+        // A "memory" line for every screen once it has settled: the pictures
+        // the texture cache holds and the process's resident memory.
+        bool reportMemory = false;
     };
 
     Autoplay(Options options, host::DesktopHost& host, engine::Application& application,
@@ -86,6 +89,7 @@ private:
     // "" while stored progress only grew and holds every finished play.
     std::string progressFault();
     void saveScreenshot();
+    void reportMemory();
     void finish(bool ok, std::string why);
     int randomInt(int low, int high);
 

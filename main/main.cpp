@@ -35,6 +35,7 @@ struct GameOptions {
     long seed = 1;
     long monkey = 0;
     std::string screenshotDir;
+    bool reportMemory = false;
 };
 
 // A whole decimal number within [low, high].
@@ -66,6 +67,10 @@ bool takeGameOptions(int argc, char** argv, GameOptions& game, std::vector<std::
                                                    {"--monkey", {&game.monkey, 0, 10000000}}};
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
+        if (argument == "--report-memory") {
+            game.reportMemory = true;
+            continue;
+        }
         const auto text = texts.find(argument);
         const auto number = numbers.find(argument);
         if (text == texts.end() && number == numbers.end()) {
@@ -88,8 +93,8 @@ bool takeGameOptions(int argc, char** argv, GameOptions& game, std::vector<std::
         }
         if (argument == "--autoplay") game.autoplay = autoplay;
     }
-    if (!game.autoplay && (!game.screenshotDir.empty() || game.monkey > 0)) {
-        error = "--screenshots and --monkey go with --autoplay";
+    if (!game.autoplay && (!game.screenshotDir.empty() || game.monkey > 0 || game.reportMemory)) {
+        error = "--screenshots, --monkey and --report-memory go with --autoplay";
         return false;
     }
     return true;
@@ -98,7 +103,7 @@ bool takeGameOptions(int argc, char** argv, GameOptions& game, std::vector<std::
 const char* const kUsage =
     "usage: quillmere [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR]\n"
     "                 [--config-base URL] [--host SETTINGS] [--ca-file FILE] [--http-timeout SECONDS]\n"
-    "                 [--autoplay N [--seed S] [--screenshots DIR] [--monkey EVENTS]]\n";
+    "                 [--autoplay N [--seed S] [--screenshots DIR] [--monkey EVENTS] [--report-memory]]\n";
 
 } // namespace
 
@@ -170,6 +175,7 @@ int main(int argc, char** argv) {
         playOptions.seed = static_cast<uint32_t>(game.seed);
         playOptions.screenshotDir = game.screenshotDir;
         playOptions.monkeyEvents = static_cast<int>(game.monkey);
+        playOptions.reportMemory = game.reportMemory;
         autoplay.emplace(playOptions, desktopHost, application);
         application.setOverlay(&*autoplay);
     } else {
