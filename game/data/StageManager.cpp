@@ -150,6 +150,11 @@ bool StageManager::canReuse(const FileStamp& stamp) const {
 }
 
 const StageManager::StageFile& StageManager::currentFile() {
+    const StageFile& stored = storedFile();
+    return !stored.parsed && bundled_ ? *bundled_ : stored;
+}
+
+const StageManager::StageFile& StageManager::storedFile() {
     const int64_t checkedAt = wallClockNow();
     const std::string path = stageFilePath();
     const FileStamp stamp = stampOf(path);
@@ -238,6 +243,21 @@ std::unique_ptr<StageManager::StageFile> StageManager::fileOf(StageFileReading r
     }
     return file;
 }
+
+bool StageManager::hasStageFile() { return storedFile().parsed; }
+
+bool StageManager::useBundledStages(const std::string& path) {
+    std::unique_ptr<StageFile> file = readStageFile(path);
+    if (!file->parsed) {
+        engine::Log::error(kLogTag, "the bundled stage document \"" + path +
+                                        "\" is missing or not valid JSON: no stages to fall back on");
+        return false;
+    }
+    bundled_ = std::move(file);
+    return true;
+}
+
+bool StageManager::isUsingBundledStages() { return bundled_ && !storedFile().parsed; }
 
 std::string StageManager::getCharaImagePath(kSituationType type, int32_t charaId) {
     return charaImagePath(type, charaId);
@@ -366,4 +386,5 @@ StageManager::kStageStatus StageManager::getStageStatus(kGameType type, int32_t 
 void StageManager::reset() {
     latest_.clear();
     file_.reset();
+    bundled_.reset();
 }

@@ -238,12 +238,17 @@ TEST_F(EndToEndTest, AFailedDownloadKeepsTheStoredDocumentAndReachesTheTopScreen
     }
 }
 
-TEST_F(EndToEndTest, AFirstStartWithoutAnyDocumentStillReachesTheTopScreen) {
+// The game ships its document: a first start that gets none still plays,
+// and stores nothing, so that the next start downloads as ever.
+TEST_F(EndToEndTest, AFirstStartWithoutAnyDocumentPlaysTheBundledOne) {
     LocalHttpsServer server;
     server.route(kDocumentPath, 503, "");
-    const auto run = play({"--autoplay", "0"}, &server);
+    const auto run = play({"--autoplay", "1"}, &server);
     EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_NE(run.out.find("screen top hearts 0/0 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("screen top hearts " + hearts(0, 2 * stageCount(sampleDocument())) + " "),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(playedIn(run.out).size(), 1u) << run.out;
     EXPECT_FALSE(fs::exists(data_ + "data.json"));
 }
 
@@ -255,7 +260,9 @@ TEST_F(EndToEndTest, AServerWhoseCertificateIsNotTrustedIsNotBelieved) {
                                          "--config-base", server.url(""), "--autoplay", "0"},
                                         root_ + "stderr.txt", kRunLimitSeconds);
     EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_NE(run.out.find("screen top hearts 0/0 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("screen top hearts " + hearts(0, 2 * stageCount(sampleDocument())) + " "),
+              std::string::npos)
+        << run.out;
     EXPECT_FALSE(fs::exists(data_ + "data.json"));
 }
 

@@ -288,4 +288,43 @@ TEST_F(StageManagerTest, InvalidTextOrAFileThatCannotBeReplacedLeavesWhatIsOnDis
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "data.json"));
 }
 
+// The shipped document serves only while no stage file can be read, is
+// never written, and gives way as soon as a stage file is stored.
+TEST_F(StageManagerTest, TheBundledDocumentServesWhileNoStageFileCanBeRead) {
+    const std::string bundled = dir.path() + "bundled.json";
+    ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(
+        R"({"data_date_1": [{"stageId": 1, "name": "shipped"}, {"stageId": 2}]})", bundled));
+    ASSERT_TRUE(stages.useBundledStages(bundled));
+    EXPECT_TRUE(stages.isUsingBundledStages());
+    EXPECT_FALSE(stages.hasStageFile());
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 2);
+    stages.changeGameType(SM::kDate1);
+    EXPECT_EQ(stages.getStageData(1).name, "shipped");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "data.json")) << "the stage file is never written";
+
+    writeStageFile("not json");
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 2) << "an unreadable stage file gives nothing to play";
+
+    writeStageFile(R"({"data_date_1": [{"stageId": 1, "name": "downloaded"}]})");
+    EXPECT_FALSE(stages.isUsingBundledStages());
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 1);
+    stages.changeGameType(SM::kDate1);
+    EXPECT_EQ(stages.getStageData(1).name, "downloaded");
+}
+
+TEST_F(StageManagerTest, AMissingOrBrokenBundledDocumentIsRefusedWithALogLine) {
+    const std::string broken = dir.path() + "broken.json";
+    ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(R"({"data_date_1": [)", broken));
+    for (const std::string& path : {dir.path() + "missing.json", broken}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        EXPECT_FALSE(stages.useBundledStages(path));
+        EXPECT_EQ(log.count("the bundled stage document \"" + path +
+                            "\" is missing or not valid JSON: no stages to fall back on"),
+                  1);
+        EXPECT_FALSE(stages.isUsingBundledStages());
+        EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 0);
+    }
+}
+
 } // namespace
