@@ -2,9 +2,12 @@
 
 #include "engine/app/AppOptions.h"
 #include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
 
 #include <memory>
 #include <string>
+
+struct SDL_MouseWheelEvent;
 
 namespace engine {
 
@@ -16,7 +19,7 @@ class SdlRenderer;
 // ("quillmere", resizable, HiDPI aware, about 85 % of the display's height
 // with the design's proportions) or, headless, an offscreen surface of the
 // design size (AppOptions::designSize, else the director's), and then plays
-// frames: SDL events become engine touches in
+// frames: SDL events become engine touches and wheel turns in
 // design coordinates, the director runs a frame, the picture is shown.
 // A minimised or hidden window goes to the background (the store is
 // flushed); shown again, it comes back. Closing the window, the director's
@@ -57,6 +60,8 @@ private:
     void handleEvents();
     void handleWindowEvent(int event);
     void dispatchPointer(int phase, float windowX, float windowY);
+    void dispatchWheel(const SDL_MouseWheelEvent& wheel);
+    Vec2 windowToFrame(float windowX, float windowY) const;
     void enterBackground();
     void enterForeground();
     void syncFrameSize();

@@ -3,7 +3,9 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerMouseWheel.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/EventMouseWheel.h"
 #include "engine/events/EventTouch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -207,10 +209,16 @@ void EventDispatcher::appendSceneGraphListeners(const std::string& listenerId,
 
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!event) return;
-    if (event->getType() == Event::Type::Custom) {
+    switch (event->getType()) {
+    case Event::Type::Custom:
         dispatchCustom(static_cast<EventCustom&>(*event));
-    } else {
+        return;
+    case Event::Type::MouseWheel:
+        dispatchMouseWheelEvent(static_cast<EventMouseWheel&>(*event));
+        return;
+    case Event::Type::Touch:
         dispatchTouchEvent(static_cast<EventTouch&>(*event));
+        return;
     }
 }
 
@@ -297,6 +305,31 @@ void EventDispatcher::dispatchTouchToClaimers(EventTouch& event) {
         if (event.isStopped()) break;
     }
     endDispatch();
+}
+
+bool EventDispatcher::dispatchMouseWheel(const Vec2& location, float scrollX, float scrollY) {
+    EventMouseWheel event(location, scrollX, scrollY);
+    return dispatchMouseWheelEvent(event);
+}
+
+bool EventDispatcher::dispatchMouseWheelEvent(EventMouseWheel& event) {
+    if (!touchEnabled_ || activeTouch_) return false;
+    bool taken = false;
+    beginDispatch();
+    const std::vector<EventListener*> ordered = orderedListeners(EventListenerMouseWheel::kListenerId);
+    for (EventListener* listener : ordered) {
+        if (!listener->isActive()) continue;
+        auto* wheelListener = static_cast<EventListenerMouseWheel*>(listener);
+        // A copy: the handler may replace itself.
+        const auto handler = wheelListener->onWheel;
+        if (!handler) continue;
+        event.setCurrentTarget(listener->getSceneGraphNode());
+        const bool took = handler(&event);
+        taken = taken || took;
+        if ((took && wheelListener->isSwallowWheel()) || event.isStopped()) break;
+    }
+    endDispatch();
+    return taken;
 }
 
 void EventDispatcher::endActiveTouch() {

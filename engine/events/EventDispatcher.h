@@ -16,11 +16,13 @@ class Event;
 class EventCustom;
 class EventListener;
 class EventListenerCustom;
+class EventListenerMouseWheel;
 class EventListenerTouchOneByOne;
+class EventMouseWheel;
 class EventTouch;
 class Node;
 
-// Delivers touches and custom events to listeners in priority order:
+// Delivers touches, wheel turns and custom events to listeners in priority order:
 // fixed priorities below 0 (lowest first), then scene-graph listeners by the
 // drawing order of their nodes (topmost first), then fixed priorities of 0
 // and above (lowest first). Equal places keep the order of registration.
@@ -68,11 +70,18 @@ public:
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
 
+    // The mouse wheel turned over a point (design coordinates), offered to
+    // the wheel listeners in the order above until a swallowing one takes
+    // it. Dropped while touches are (a transition) and while a touch is
+    // claimed, so that it never fights a finger. True when a listener took it.
+    bool dispatchMouseWheel(const Vec2& location, float scrollX, float scrollY);
+
 private:
     std::vector<EventListener*> orderedListeners(const std::string& listenerId) const;
     void appendSceneGraphListeners(const std::string& listenerId, std::vector<EventListener*>& out) const;
     void dispatchCustom(EventCustom& event);
     void dispatchTouchEvent(EventTouch& event);
+    bool dispatchMouseWheelEvent(EventMouseWheel& event);
     void addListener(EventListener* listener, Node* node, int fixedPriority);
     void unregister(EventListener* listener);
     void flushPending();

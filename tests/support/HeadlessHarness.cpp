@@ -92,6 +92,11 @@ void HeadlessHarness::tap(const engine::Vec2& designPoint) {
     release(designPoint);
 }
 
+bool HeadlessHarness::wheel(const engine::Vec2& designPoint, float scrollY, float scrollX) {
+    return engine::Director::getInstance()->getEventDispatcher()->dispatchMouseWheel(designPoint, scrollX,
+                                                                                     scrollY);
+}
+
 engine::Node* HeadlessHarness::findNode(const std::string& path) const {
     const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     return scene ? scene->findDescendant(path) : nullptr;

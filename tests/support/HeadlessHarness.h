@@ -51,6 +51,9 @@ public:
     void release(const engine::Vec2& designPoint);
     void cancel(const engine::Vec2& designPoint);
     void tap(const engine::Vec2& designPoint);
+    // The mouse wheel turned over a point by notches (y > 0: away from the
+    // player); true when a listener took it.
+    bool wheel(const engine::Vec2& designPoint, float scrollY, float scrollX = 0);
 
     // The node at a path of names ("section/btn_line") below the running
     // scene, as Node::findDescendant finds it. Null when not found.
