@@ -189,6 +189,49 @@ void SdlRenderer::drawTexture(const Texture& texture, const AffineTransform& nod
     renderQuad(uploaded, vertices, isAxisAligned(toPixels));
 }
 
+void SdlRenderer::pushClip(const AffineTransform& nodeToWorld, const Rect& localRect) {
+    const auto points = corners(view_ * nodeToWorld, localRect);
+    float left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
+    for (const SDL_FPoint& point : points) {
+        left = std::min(left, point.x);
+        right = std::max(right, point.x);
+        top = std::min(top, point.y);
+        bottom = std::max(bottom, point.y);
+    }
+    // Whole pixels the rectangle reaches into, within the clip before.
+    int x0 = static_cast<int>(std::floor(left)), x1 = static_cast<int>(std::ceil(right));
+    int y0 = static_cast<int>(std::floor(top)), y1 = static_cast<int>(std::ceil(bottom));
+    if (!clips_.empty()) {
+        const PixelRect& outer = clips_.back();
+        x0 = std::max(x0, outer.x);
+        y0 = std::max(y0, outer.y);
+        x1 = std::min(x1, outer.x + outer.width);
+        y1 = std::min(y1, outer.y + outer.height);
+    }
+    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.empty()) {
+        Log::warning(kTag, "popClip without a clip pushed: ignored");
+        return;
+    }
+    clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const PixelRect& clip = clips_.back();
+    // An empty rectangle clips everything away.
+    const SDL_Rect rect{clip.x, clip.y, clip.width, clip.height};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
 // SDL recognises a quad given as one call and draws it as a rotated copy,
 // which turns some rotations the wrong way under our y-flip. Turned quads are
 // therefore drawn as two separate triangles; upright ones (mirrored, or with

@@ -93,8 +93,7 @@ void HeadlessHarness::tap(const engine::Vec2& designPoint) {
 }
 
 bool HeadlessHarness::wheel(const engine::Vec2& designPoint, float scrollY, float scrollX) {
-    return engine::Director::getInstance()->getEventDispatcher()->dispatchMouseWheel(designPoint, scrollX,
-                                                                                     scrollY);
+    return dispatcher().dispatchMouseWheel(designPoint, scrollX, scrollY);
 }
 
 engine::Node* HeadlessHarness::findNode(const std::string& path) const {
