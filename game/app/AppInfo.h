@@ -11,7 +11,7 @@
 // stages of a start that has no stage file and gets no download. A release
 // build names the catalogue of its day.
 #ifndef QUILLMERE_BUNDLED_DOCUMENT
-#define QUILLMERE_BUNDLED_DOCUMENT "server/kw-json-bucket/date/quillmere_sample.json"
+#error "QUILLMERE_BUNDLED_DOCUMENT is a build setting (game/CMakeLists.txt)"
 #endif
 
 namespace engine {
