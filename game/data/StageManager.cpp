@@ -128,6 +128,10 @@ std::string StageManager::getResourceDirName(kGameType type) {
     return isVolume(type) ? kVolumeNames[type].resourceDir : "";
 }
 
+const char* StageManager::getSituationTitle(kSituationType situation) {
+    return situation == kSituationLine ? "スマホでやりとり編" : "会話でやりとり編";
+}
+
 size_t StageManager::slotFor(kGameType type) {
     return isVolume(type) ? static_cast<size_t>(type) : kGameTypeCount;
 }

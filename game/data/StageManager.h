@@ -84,6 +84,9 @@ public:
     static std::string getDataName(kGameType type);
     // The volume's resource directory ("Date1" ...), "" for others.
     static std::string getResourceDirName(kGameType type);
+    // The situation's title on the screens: "スマホでやりとり編" for the phone
+    // exchange, "会話でやりとり編" for anything else (the date).
+    static const char* getSituationTitle(kSituationType situation);
 
     // Loads the volume's stages from the stage file. A later load replaces
     // earlier records of the same stageId; nothing is ever dropped otherwise.

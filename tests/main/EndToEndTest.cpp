@@ -172,7 +172,8 @@ TEST_F(EndToEndTest, FirstStartDownloadsAndPlaysThenAStartWithoutTheServerKeepsE
     const std::set<std::string> places(shownPlaces.begin(), shownPlaces.end());
     for (const auto& place : places)
         EXPECT_TRUE(place == "1" || place == "2" || place == "3" || place == "4") << place;
-    EXPECT_LE(shownPlaces.count("4"), 2u);
+    // The finish screen's: at its pop-in, and again back from the answers.
+    EXPECT_LE(shownPlaces.count("4"), 4u);
     // Interstitials come at most once per four counted screens (the sample's
     // "interstitial_count"), the result screens and the two situation ends.
     EXPECT_LE(interstitials, (questions + 2) / 4);
@@ -188,7 +189,8 @@ TEST_F(EndToEndTest, FirstStartDownloadsAndPlaysThenAStartWithoutTheServerKeepsE
         pictured.insert(name.substr(name.find('_') + 1));
     }
     pictured.erase("splash"); // pictured only when the download outlasts the first frames
-    EXPECT_EQ(pictured, (std::set<std::string>{"top", "stage_select", "play", "result", "next", "finish"}));
+    EXPECT_EQ(pictured,
+              (std::set<std::string>{"top", "stage_select", "play", "result", "next", "finish", "review"}));
 
     // The server is gone: the stored document and progress carry on.
     server.stop();

@@ -4,7 +4,8 @@ volume, the review request's panel and buttons, and the particle heart.
 For every volume directory (Date1 ... Friend3):
   images/result/fukidashi.png, btn_ok.png, btn_report.png
   images/next/bg.png, fukidashi.png, btn_next.png, btn_finish.png
-  images/finish/bg.png, fukidashi.png, ribbon.png, btn_share.png, btn_review.png, btn_finish.png
+  images/finish/bg.png, fukidashi.png, ribbon.png, btn_share.png, btn_review.png, btn_answers.png,
+    btn_finish.png
 Shared:
   Common/images/review/panel.png, btn_yes.png, btn_no.png
   particles/heart_particle.png (white, tinted by each particle file)
@@ -18,6 +19,10 @@ import svgkit as k
 
 W, H = k.DESIGN_W, k.DESIGN_H
 NEUTRAL = ("#b3a6ae", "#ddd3d8", "#8d7f87")
+# The answer review's button: indigo, a colour no volume's theme takes.
+ANSWERS = ("#7986cb", "#c5cbf0", "#5262a8")
+# Width, height and label size of the finish screen's buttons.
+FINISH_BUTTON = (152, 90, 25)
 
 
 def shadow():
@@ -123,9 +128,12 @@ def images():
         out[f"{d}/images/finish/bg.svg"] = finish_bg(main, light, dark)
         out[f"{d}/images/finish/fukidashi.svg"] = balloon(440, 280, main)
         out[f"{d}/images/finish/ribbon.svg"] = ribbon(main, dark)
-        out[f"{d}/images/finish/btn_share.svg"] = pill("シェア", "#62b8f0", "#bfe3fb", "#3a8fc9", 190, 90, 28)
-        out[f"{d}/images/finish/btn_review.svg"] = pill("レビュー", "#ffb347", "#ffd9a6", "#d98a2b", 190, 90, 28)
-        out[f"{d}/images/finish/btn_finish.svg"] = pill("おわる", main, light, dark, 190, 90, 28)
+        # Four in a row across the screen, clear of the rectangle below them.
+        w, h, size = FINISH_BUTTON
+        out[f"{d}/images/finish/btn_share.svg"] = pill("シェア", "#62b8f0", "#bfe3fb", "#3a8fc9", w, h, size)
+        out[f"{d}/images/finish/btn_review.svg"] = pill("レビュー", "#ffb347", "#ffd9a6", "#d98a2b", w, h, size)
+        out[f"{d}/images/finish/btn_answers.svg"] = pill("ふりかえり", *ANSWERS, w, h, size)
+        out[f"{d}/images/finish/btn_finish.svg"] = pill("おわる", main, light, dark, w, h, size)
     return out
 
 
