@@ -43,7 +43,27 @@ public:
     engine::Node* piece(const std::string& name) const { return card_->getChildByName(name); }
     float top() const { return top_; }
     void gap(float room) { top_ -= room; }
-    void moveBelow(float y) { top_ = std::min(top_, y); }
+
+    // A stamp at the cursor with its caption beside it, centred on it (the
+    // caption alone without a stamp); the cursor below both.
+    void stampRow(engine::Node* stamp, bool withStamp, const std::string& captionName,
+                  const std::string& caption) {
+        engine::Node* captionNode = textNode(captionName, caption);
+        if (!withStamp || !stamp) {
+            if (stamp) stamp->setVisible(false);
+            place(captionNode);
+            return;
+        }
+        const float rowTop = top_;
+        const float stampHeight = stamp->getBoundingBox().size.height;
+        stamp->setVisible(true);
+        stamp->setPositionY(rowTop);
+        if (captionNode) {
+            captionNode->setVisible(true);
+            captionNode->setPositionY(rowTop - (stampHeight - captionNode->getBoundingBox().size.height) / 2);
+        }
+        top_ = rowTop - stampHeight;
+    }
 
     // The piece at the cursor (anchored at its top), the cursor below it.
     void place(engine::Node* node) {
@@ -208,35 +228,25 @@ engine::Node* AnswerReviewScene::makeCard(const Entry& entry, float& height) con
     stack.place(stack.piece("divider"));
     stack.gap(kBlockGap);
 
-    // The chosen answer, its stamp beside it.
+    // The chosen answer under its stamp.
     engine::Node* grade = stack.piece("grade");
-    const float choiceTop = stack.top();
-    if (entry.answered) {
-        UtilNode::setSpriteImage(grade, GradeStamp::picture(entry.grade));
-        if (grade) grade->setPositionY(choiceTop);
-    } else {
-        hide(grade);
-    }
-    stack.text("label_choice_caption",
-               entry.answered ? std::string("あなたの答え ・ ") + gradeWord(entry.grade) : "あなたの答え");
+    if (entry.answered) UtilNode::setSpriteImage(grade, GradeStamp::picture(entry.grade));
+    stack.stampRow(grade, entry.answered, "label_choice_caption",
+                   entry.answered ? std::string("あなたの答え ・ ") + gradeWord(entry.grade)
+                                  : "あなたの答え");
     stack.gap(kLineGap);
     stack.text("label_choice", entry.answered ? entry.choice : kNotAnswered);
-    if (entry.answered) stack.moveBelow(choiceTop - heightOf(grade));
 
     // The good answers, when the chosen one was not good.
-    engine::Node* goodStamp = stack.piece("grade_good");
     if (entry.goodAnswers.empty()) {
         for (const char* name : {"grade_good", "label_good_caption", "label_good"}) hide(stack.piece(name));
     } else {
         stack.gap(kBlockGap);
-        const float goodTop = stack.top();
-        if (goodStamp) goodStamp->setPositionY(goodTop);
-        stack.text("label_good_caption", "いい答えは…");
+        stack.stampRow(stack.piece("grade_good"), true, "label_good_caption", "いい答えは…");
         for (const std::string& good : entry.goodAnswers) {
             stack.gap(kLineGap);
             stack.text("label_good", good);
         }
-        stack.moveBelow(goodTop - heightOf(goodStamp));
     }
     stack.gap(kCardPadding);
     height = -stack.top();

@@ -1,10 +1,12 @@
 """One question's card in the answer review: the question, the answer chosen
-with its grade stamp, and the good answers when the chosen one was not good.
+under its grade stamp, and the good answers when the chosen one was not good.
 
 Only the x of each piece counts here (and its width, font and colour): the
 screen stacks the pieces from the card's top, each as tall as its text, and
-stretches the card's middle slice to the whole. The review's texts are set at
-the play screen's bubble font and size, so that the content checker measures
+stretches the card's middle slice to the whole; a caption stands beside its
+stamp, centred on it. The review's texts are set at the play screen's bubble
+font and size and at least as wide as the answer bubbles' labels, so that a
+text breaks no worse here than in its bubble; the content checker measures
 them as it does the bubbles (tools/content-check/ReviewLayout.h holds the
 same widths)."""
 
@@ -16,11 +18,10 @@ PATH = "scenes/AnswerReviewRow.csb"
 
 CARD_WIDTH = 600
 TEXT_LEFT = 28
-QUESTION_WIDTH = 544
-ANSWER_LEFT = 104
-ANSWER_WIDTH = 468
-GRADE_X = 62
-GRADE_SCALE = 0.3
+TEXT_WIDTH = 544
+CAPTION_LEFT = 88
+GRADE_X = 52
+GRADE_SCALE = 0.24
 BUBBLE_FONT = 22
 CAPTION_FONT = 18
 GREY = (150, 130, 140, 255)
@@ -40,14 +41,14 @@ def build(theme):
         sprite("card_middle", own(theme, images + "card_middle.png"), (0, 0), anchor=(0, 1)),
         sprite("card_bottom", own(theme, images + "card_bottom.png"), (0, 0), anchor=(0, 0)),
         top_left("label_number", "1問目", TEXT_LEFT, 300, BUBBLE_FONT, accent),
-        top_left("label_question", "", TEXT_LEFT, QUESTION_WIDTH, BUBBLE_FONT, INK, FONT_PLAIN),
+        top_left("label_question", "", TEXT_LEFT, TEXT_WIDTH, BUBBLE_FONT, INK, FONT_PLAIN),
         sprite("divider", own(theme, images + "divider.png"), (TEXT_LEFT, 0), anchor=(0, 1)),
         sprite("grade", own(theme, "images/result/good.png"), (GRADE_X, 0), anchor=(0.5, 1),
                scale=GRADE_SCALE),
-        top_left("label_choice_caption", "あなたの答え", ANSWER_LEFT, ANSWER_WIDTH, CAPTION_FONT, GREY),
-        top_left("label_choice", "", ANSWER_LEFT, ANSWER_WIDTH, BUBBLE_FONT, INK, FONT_PLAIN),
+        top_left("label_choice_caption", "あなたの答え", CAPTION_LEFT, 480, CAPTION_FONT, GREY),
+        top_left("label_choice", "", TEXT_LEFT, TEXT_WIDTH, BUBBLE_FONT, INK, FONT_PLAIN),
         sprite("grade_good", own(theme, "images/result/good.png"), (GRADE_X, 0), anchor=(0.5, 1),
                scale=GRADE_SCALE),
-        top_left("label_good_caption", "いい答えは…", ANSWER_LEFT, ANSWER_WIDTH, CAPTION_FONT, GREY),
-        top_left("label_good", "", ANSWER_LEFT, ANSWER_WIDTH, BUBBLE_FONT, INK, FONT_PLAIN),
+        top_left("label_good_caption", "いい答えは…", CAPTION_LEFT, 480, CAPTION_FONT, GREY),
+        top_left("label_good", "", TEXT_LEFT, TEXT_WIDTH, BUBBLE_FONT, INK, FONT_PLAIN),
     ])}
