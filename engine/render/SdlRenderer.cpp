@@ -190,17 +190,10 @@ void SdlRenderer::drawTexture(const Texture& texture, const AffineTransform& nod
 }
 
 void SdlRenderer::pushClip(const AffineTransform& nodeToWorld, const Rect& localRect) {
-    const auto points = corners(view_ * nodeToWorld, localRect);
-    float left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
-    for (const SDL_FPoint& point : points) {
-        left = std::min(left, point.x);
-        right = std::max(right, point.x);
-        top = std::min(top, point.y);
-        bottom = std::max(bottom, point.y);
-    }
+    const Rect box = (view_ * nodeToWorld).apply(localRect);
     // Whole pixels the rectangle reaches into, within the clip before.
-    int x0 = static_cast<int>(std::floor(left)), x1 = static_cast<int>(std::ceil(right));
-    int y0 = static_cast<int>(std::floor(top)), y1 = static_cast<int>(std::ceil(bottom));
+    int x0 = static_cast<int>(std::floor(box.getMinX())), x1 = static_cast<int>(std::ceil(box.getMaxX()));
+    int y0 = static_cast<int>(std::floor(box.getMinY())), y1 = static_cast<int>(std::ceil(box.getMaxY()));
     if (!clips_.empty()) {
         const PixelRect& outer = clips_.back();
         x0 = std::max(x0, outer.x);

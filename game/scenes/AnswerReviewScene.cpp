@@ -22,18 +22,6 @@ const char* const kTag = "AnswerReview";
 const char* const kCardLayout = "scenes/AnswerReviewRow.csb";
 const char* const kNotAnswered = "（答えていません）";
 
-// What the caption of the chosen answer says of its grade, besides the stamp.
-const char* gradeWord(StageManager::kScore grade) {
-    switch (grade) {
-    case StageManager::kScoreGood:
-        return "バッチリ！";
-    case StageManager::kScoreNormal:
-        return "まあまあ";
-    default:
-        return "ざんねん";
-    }
-}
-
 // Lays a card's pieces out from its top down: each piece's top where the
 // last one ended, its x as the layout has it.
 class CardStack {
@@ -232,7 +220,7 @@ engine::Node* AnswerReviewScene::makeCard(const Entry& entry, float& height) con
     engine::Node* grade = stack.piece("grade");
     if (entry.answered) UtilNode::setSpriteImage(grade, GradeStamp::picture(entry.grade));
     stack.stampRow(grade, entry.answered, "label_choice_caption",
-                   entry.answered ? std::string("あなたの答え ・ ") + gradeWord(entry.grade)
+                   entry.answered ? std::string("あなたの答え ・ ") + GradeStamp::word(entry.grade)
                                   : "あなたの答え");
     stack.gap(kLineGap);
     stack.text("label_choice", entry.answered ? entry.choice : kNotAnswered);

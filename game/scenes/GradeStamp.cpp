@@ -2,16 +2,20 @@
 
 #include "game/data/GameManager.h"
 
-const char* GradeStamp::name(StageManager::kScore grade) {
+GradeStamp::Look GradeStamp::lookOf(StageManager::kScore grade) {
     switch (grade) {
     case StageManager::kScoreGood:
-        return "good";
+        return {"good", "バッチリ！"};
     case StageManager::kScoreNormal:
-        return "normal";
+        return {"normal", "まあまあ"};
     default:
-        return "bad";
+        return {"bad", "ざんねん"};
     }
 }
+
+const char* GradeStamp::name(StageManager::kScore grade) { return lookOf(grade).name; }
+
+const char* GradeStamp::word(StageManager::kScore grade) { return lookOf(grade).word; }
 
 std::string GradeStamp::picture(StageManager::kScore grade) {
     return GameManager::getInstance().getResourcePathWithGameType(std::string("images/result/") +

@@ -9,7 +9,8 @@ For every volume directory (Date1 ... Friend3):
   images/answer_review/divider.png  between the question and the answers
   images/answer_review/btn_close.png
 
-The grades are drawn with the result screen's own stamps (images/result/).
+The grades are drawn with the result screen's own stamps (images/result/);
+the ribbon and the button are the finish screen's (finish.py).
 
 Usage: answer_review.py --list | --render REL OUT.png | --svg DIR
 """
@@ -17,6 +18,7 @@ Usage: answer_review.py --list | --render REL OUT.png | --svg DIR
 import sys
 
 import svgkit as k
+from finish import pill, ribbon
 
 W, H = k.DESIGN_W, k.DESIGN_H
 
@@ -29,10 +31,6 @@ CARD_RADIUS = 26
 RING = 4
 
 
-def shadow():
-    return k.soft_shadow("shadow", blur=5, dy=5, opacity=0.22)
-
-
 def ground(main, light):
     defs = k.linear("g", [(0, k.mix(light, "#ffffff", 0.45)), (1, k.mix(main, "#ffffff", 0.6))])
     body = (f'<rect width="{W}" height="{H}" fill="url(#g)"/>' + k.dots(W, H, 56, 5, "#ffffff", 0.55) +
@@ -40,18 +38,6 @@ def ground(main, light):
             k.heart(584, 1060, 36, fill=k.HEART, rotate=12) +
             k.sparkle(120, 1000, 10) + k.sparkle(540, 990, 12))
     return k.svg(W, H, body, defs)
-
-
-def ribbon(main, dark):
-    w, h = 440, 110
-    body = (f'<g filter="url(#shadow)">'
-            f'<path d="M10,30 H70 V96 H10 L34,63 Z" fill="{dark}"/>'
-            f'<path d="M{w - 10},30 H{w - 70} V96 H{w - 10} L{w - 34},63 Z" fill="{dark}"/>'
-            f'<rect x="50" y="12" width="{w - 100}" height="74" rx="16" fill="{main}" stroke="#ffffff" '
-            'stroke-width="5"/></g>' +
-            k.text(w / 2, 64, "ふりかえり", 42, fill="#ffffff", stroke=dark, stroke_w=7) +
-            k.sparkle(86, 30, 12) + k.sparkle(w - 86, 30, 12))
-    return k.svg(w, h, body, shadow())
 
 
 def card_slice(kind, main):
@@ -83,19 +69,13 @@ def divider(main):
                        'stroke-width="3" stroke-linecap="round" stroke-dasharray="2 9"/>')
 
 
-def pill(label, main, light, dark, w, h, size):
-    d, b = k.pill_button("face", 6, 4, w - 12, h - 20, main, dark, light)
-    return k.svg(w, h, b + k.text(w / 2, (h - 20) / 2 + 4 + size * 0.36, label, size, fill="#ffffff",
-                                   stroke=dark, stroke_w=6), shadow() + d)
-
-
 def images():
     out = {}
     for vol in k.VOLUMES:
         d, main, light, dark = vol.directory, vol.main, vol.light, vol.dark
         base = f"{d}/images/answer_review"
         out[f"{base}/bg.svg"] = ground(main, light)
-        out[f"{base}/ribbon.svg"] = ribbon(main, dark)
+        out[f"{base}/ribbon.svg"] = ribbon(main, dark, "ふりかえり")
         for kind in ("top", "middle", "bottom"):
             out[f"{base}/card_{kind}.svg"] = card_slice(kind, main)
         out[f"{base}/divider.svg"] = divider(main)

@@ -73,14 +73,15 @@ def finish_bg(main, light, dark):
     return k.svg(W, H, body, defs)
 
 
-def ribbon(main, dark):
+def ribbon(main, dark, title="結果発表"):
+    """A title ribbon in the volume's colours (the answer review's too)."""
     w, h = 440, 110
     body = (f'<g filter="url(#shadow)">'
             f'<path d="M10,30 H70 V96 H10 L34,63 Z" fill="{dark}"/>'
             f'<path d="M{w - 10},30 H{w - 70} V96 H{w - 10} L{w - 34},63 Z" fill="{dark}"/>'
             f'<rect x="50" y="12" width="{w - 100}" height="74" rx="16" fill="{main}" stroke="#ffffff" '
             'stroke-width="5"/></g>' +
-            k.text(w / 2, 64, "結果発表", 42, fill="#ffffff", stroke=dark, stroke_w=7) +
+            k.text(w / 2, 64, title, 42, fill="#ffffff", stroke=dark, stroke_w=7) +
             k.sparkle(86, 30, 12) + k.sparkle(w - 86, 30, 12))
     return k.svg(w, h, body, shadow())
 
