@@ -190,8 +190,11 @@ void FinishScene::onClickReview() {
 void FinishScene::onClickAnswers() {
     // Once: a second press before the fade starts would open the answers twice.
     if (!isReady || leaving_ || answersShown_) return;
+    // Without its layout the review would be a screen with no way back: the
+    // button then does nothing (the builder has said why in the log).
     engine::Scene* answers = AnswerReviewScene::createScene();
-    auto* fade = answers ? engine::TransitionFade::create(0.5f, answers, engine::Color3B::black()) : nullptr;
+    if (!answers || answers->getChildren().empty()) return;
+    auto* fade = engine::TransitionFade::create(0.5f, answers, engine::Color3B::black());
     if (!fade) return;
     answersShown_ = true;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);

@@ -27,7 +27,7 @@ protected:
     TempWritableDir dir;
 };
 
-TEST(StageManagerNames, EveryVolumeHasItsDataNameAndDirectory) {
+TEST(StageManagerNames, EveryVolumeHasItsDataNameAndDirectoryAndEverySituationItsTitle) {
     const struct {
         int type;
         const char* dataName;
@@ -46,6 +46,11 @@ TEST(StageManagerNames, EveryVolumeHasItsDataNameAndDirectory) {
         const auto type = static_cast<SM::kGameType>(c.type);
         EXPECT_EQ(SM::getDataName(type), c.dataName) << c.type;
         EXPECT_EQ(SM::getResourceDirName(type), c.dir) << c.type;
+    }
+    EXPECT_STREQ(SM::getSituationTitle(SM::kSituationLine), "スマホでやりとり編");
+    for (const int other : {2, 0, 7}) {
+        EXPECT_STREQ(SM::getSituationTitle(static_cast<SM::kSituationType>(other)), "会話でやりとり編")
+            << other;
     }
 }
 
