@@ -87,7 +87,9 @@ protected:
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         return arguments;
     }
+    // One run, its error output alone in the file (the runner appends to it).
     ProgramRunner::Result run(const std::vector<std::string>& extra) const {
+        fs::remove(errorFile());
         return ProgramRunner::run(withData(extra), errorFile(), kRunLimitSeconds);
     }
     std::string errorFile() const { return root_ + "stderr.txt"; }
