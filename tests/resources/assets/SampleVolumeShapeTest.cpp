@@ -35,8 +35,8 @@ struct Volume {
 
 // The volumes written to this shape, one row each.
 const Volume kVolumes[] = {
-    {"data_date_1", "Date1"},
-    {"data_date_2", "Date2"},
+    {"data_date_1", "Date1"},     {"data_date_2", "Date2"},     {"data_date_3", "Date3"},
+    {"data_friend_1", "Friend1"}, {"data_friend_2", "Friend2"}, {"data_friend_3", "Friend3"},
 };
 
 // Names the row in test listings.
@@ -204,6 +204,6 @@ TEST_P(SampleVolume, TheLongestAnswerGivesNoGradeAway) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Written, SampleVolume, ::testing::ValuesIn(kVolumes),
-                         [](const ::testing::TestParamInfo<Volume>& info) {
-                             return std::string(info.param.testName);
+                         [](const ::testing::TestParamInfo<Volume>& row) {
+                             return std::string(row.param.testName);
                          });
