@@ -7,12 +7,12 @@ ContentReview::ContentReview(std::vector<std::string> resourceRoots)
       measure_(TextMeasure::create(BubbleLayout::kFont, BubbleLayout::kFontSize)),
       checker_(resources_, measure_.get()) {}
 
-std::vector<ContentFinding> ContentReview::findings(const std::string& documentText) const {
-    return checker_.check(documentText);
+ContentReport ContentReview::report(const std::string& documentText) const {
+    return checker_.run(documentText);
 }
 
 std::vector<std::string> ContentReview::lines(const std::string& documentText) const {
     std::vector<std::string> out;
-    for (const ContentFinding& finding : findings(documentText)) out.push_back(finding.toString());
+    for (const ContentFinding& finding : checker_.check(documentText)) out.push_back(finding.toString());
     return out;
 }

@@ -15,7 +15,8 @@ class ContentReview {
 public:
     explicit ContentReview(std::vector<std::string> resourceRoots);
 
-    std::vector<ContentFinding> findings(const std::string& documentText) const;
+    // The findings and the summary of each volume.
+    ContentReport report(const std::string& documentText) const;
     // One line per finding, as the checker prints them.
     std::vector<std::string> lines(const std::string& documentText) const;
 

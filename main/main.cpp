@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
         readOptions.documentText = [document] {
             return engine::FileUtils::getInstance().getStringFromFile(document);
         };
-        readOptions.check = [&review](const std::string& text) { return review->findings(text); };
+        readOptions.check = [&review](const std::string& text) { return review->report(text); };
         readThrough.emplace(std::move(readOptions), desktopHost, application);
         application.setOpening([&readThrough] { readThrough->begin(); });
     }

@@ -101,7 +101,7 @@ ReadThrough::ReadThrough(Options options, engine::FrameOverlay& host, engine::Ap
 
 void ReadThrough::begin() {
     startedAt_ = std::chrono::steady_clock::now();
-    if (options_.check && options_.documentText) findings_ = options_.check(options_.documentText());
+    if (options_.check && options_.documentText) report_ = options_.check(options_.documentText());
     buildPlan();
     auto& files = engine::FileUtils::getInstance();
     for (const Volume& volume : volumes_) {
@@ -128,6 +128,9 @@ void ReadThrough::buildPlan() {
         if (options_.volume && *options_.volume != volumeType) continue;
         Volume volume;
         volume.type = volumeType;
+        for (const VolumeSummary& summary : report_.volumes) {
+            if (summary.volume == StageManager::getDataName(volumeType)) volume.summary = summary.describe();
+        }
         for (auto& [id, stage] : stagesById(volumeType)) {
             Character character;
             for (const auto situation : {StageManager::kSituationLine, StageManager::kSituationDate}) {
@@ -319,7 +322,7 @@ void ReadThrough::finish() {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
     std::string error;
-    if (!readthrough::writePages(options_.dir, volumes_, findings_,
+    if (!readthrough::writePages(options_.dir, volumes_, report_.findings,
                                  {options_.documentName, seconds, pictureFiles_}, error)) {
         std::fprintf(stderr, "read-through: %s\n", error.c_str());
         ++failures_;

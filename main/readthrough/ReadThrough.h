@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContentFinding.h"
+#include "ContentChecker.h"
 #include "engine/app/FrameOverlay.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
@@ -40,7 +40,7 @@ public:
         std::string documentName;
         // The played document's text and its findings.
         std::function<std::string()> documentText;
-        std::function<std::vector<ContentFinding>(const std::string& text)> check;
+        std::function<ContentReport(const std::string& text)> check;
     };
 
     ReadThrough(Options options, engine::FrameOverlay& host, engine::Application& application,
@@ -91,7 +91,7 @@ private:
     std::FILE* out_;
 
     std::vector<readthrough::Volume> volumes_;
-    std::vector<ContentFinding> findings_;
+    ContentReport report_;
     std::vector<Job> jobs_;
     size_t job_ = 0;
     size_t answer_ = 0;

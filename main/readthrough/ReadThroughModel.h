@@ -43,6 +43,8 @@ struct Character {
 struct Volume {
     StageManager::kGameType type = StageManager::kDate1;
     std::vector<Character> characters;
+    // The checker's summary of the volume, a line each.
+    std::vector<std::string> summary;
 };
 
 // "phone chat" or "date".

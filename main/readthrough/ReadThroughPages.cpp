@@ -294,6 +294,11 @@ std::string volumePage(const Volume& volume, const PlacedFindings& placed) {
                 escapeHtml(characterTitle(character.stage)) + "</a> ";
     }
     html += "</nav>\n";
+    if (!volume.summary.empty()) {
+        html += "<h2>Summary</h2>\n<ul class=\"summary\">\n";
+        for (const std::string& line : volume.summary) html += "<li>" + escapeHtml(line) + "</li>\n";
+        html += "</ul>\n";
+    }
     html += findingList(found(placed.volumes, static_cast<int>(volume.type)), false);
     for (const Character& character : volume.characters) html += characterSection(volume, character, placed);
     return html + "</body>\n</html>\n";

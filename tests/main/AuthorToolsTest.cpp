@@ -230,6 +230,7 @@ TEST_F(AuthorToolsTest, TheReadThroughOfAVolumePicturesEveryQuestionAndReactionI
     EXPECT_FALSE(fs::exists(dir + "/Date2.html")) << "one volume read";
 
     EXPECT_NE(page.find("湊 &lt;b&gt;&amp;"), std::string::npos);
+    EXPECT_NE(page.find("good answer at place 1, 2, 3, 4"), std::string::npos) << "the checker's summary";
     EXPECT_EQ(page.find("湊 <b>"), std::string::npos);
     const size_t block = page.find("id=\"s1-1-q2\"");
     const size_t finding = page.find("&quot;text_answer_3&quot; repeats an earlier answer");

@@ -40,6 +40,7 @@ std::vector<Volume> sampleVolumes() {
     Volume volume;
     volume.type = SM::kDate1;
     volume.characters = {first, second};
+    volume.summary = {"2 characters <of the summary>"};
     return {volume};
 }
 
@@ -114,6 +115,7 @@ TEST(ReadThroughPagesTest, WritesTheIndexAndOnePagePerVolumeWithTheFindingsInThe
     EXPECT_EQ(page.find(escaped, finding + escaped.size()), std::string::npos);
     EXPECT_NE(page.find("src=\"Date1/q2.png\""), std::string::npos);
     EXPECT_NE(page.find("<span class=\"grade grade-2\">good</span>"), std::string::npos);
+    EXPECT_NE(page.find("<li>2 characters &lt;of the summary&gt;</li>"), std::string::npos);
 
     EXPECT_NE(index.find("href=\"Date1.html\""), std::string::npos);
     EXPECT_NE(index.find("doc &lt;1&gt;.json"), std::string::npos);
