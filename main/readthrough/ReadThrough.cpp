@@ -329,11 +329,11 @@ void ReadThrough::finish() {
     }
     size_t characters = 0;
     for (const Volume& volume : volumes_) characters += volume.characters.size();
-    std::fprintf(out_,
-                 "read-through: %zu questions of %zu characters in %zu volumes, %zu pictures, %s/index.html, "
-                 "%.1f s%s\n",
-                 jobs_.size(), characters, volumes_.size(), pictureFiles_, options_.dir.c_str(), seconds,
-                 failures_ == 0 ? "" : ", with failures");
+    std::fprintf(
+        out_,
+        "read-through: %zu questions of %zu characters in %zu %s, %zu pictures, %s/index.html, %.1f s%s\n",
+        jobs_.size(), characters, volumes_.size(), volumes_.size() == 1 ? "volume" : "volumes", pictureFiles_,
+        options_.dir.c_str(), seconds, failures_ == 0 ? "" : ", with failures");
     std::fflush(out_);
     if (detachedRenderer_) engine::Director::getInstance()->setRenderer(detachedRenderer_);
     detachedRenderer_ = nullptr;

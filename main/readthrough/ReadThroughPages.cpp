@@ -249,8 +249,9 @@ std::string characterSection(const Volume& volume, const Character& character, c
     html += findingList(found(placed.characters, PlacedFindings::CharacterKey{volume.type, stage.stageId}),
                         false);
     for (const Situation& situation : character.situations) {
-        html += "<h3>" + std::string(situationName(situation.type)) + " (" +
-                std::to_string(situation.questions.size()) + " questions)</h3>\n";
+        const size_t count = situation.questions.size();
+        html += "<h3>" + std::string(situationName(situation.type)) + " (" + std::to_string(count) +
+                (count == 1 ? " question" : " questions") + ")</h3>\n";
         if (!situation.card.empty())
             html += "<div class=\"pictures\">" + figure(situation.card, "title card") + "</div>\n";
         for (const Question& question : situation.questions) {

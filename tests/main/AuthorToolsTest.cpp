@@ -222,7 +222,7 @@ TEST_F(AuthorToolsTest, TheReadThroughOfAVolumePicturesEveryQuestionAndReactionI
     const std::string dir = root_ + "pages";
     const auto result = run({"--content", document_, "--read-through", dir, "--volume", "0"});
     ASSERT_EQ(result.exitCode, 0) << result.out << errors();
-    EXPECT_NE(result.out.find("read-through: 5 questions of 2 characters in 1 volumes"), std::string::npos)
+    EXPECT_NE(result.out.find("read-through: 5 questions of 2 characters in 1 volume,"), std::string::npos)
         << result.out;
     const std::string page = readFile(dir + "/Date1.html");
     ASSERT_FALSE(page.empty());
