@@ -107,9 +107,10 @@ void ReadThrough::begin() {
     for (const Volume& volume : volumes_) {
         const std::string folder = options_.dir + "/" + StageManager::getResourceDirName(volume.type);
         if (!files.createDirectories(folder)) {
-            std::fprintf(stderr, "read-through: cannot make the folder %s\n", folder.c_str());
+            std::fprintf(stderr, "read-through: cannot make the folder %s: nothing pictured\n",
+                         folder.c_str());
             ++failures_;
-            finish();
+            stop();
             return;
         }
     }
@@ -335,6 +336,11 @@ void ReadThrough::finish() {
         jobs_.size(), characters, volumes_.size(), volumes_.size() == 1 ? "volume" : "volumes", pictureFiles_,
         options_.dir.c_str(), seconds, failures_ == 0 ? "" : ", with failures");
     std::fflush(out_);
+    stop();
+}
+
+void ReadThrough::stop() {
+    phase_ = Phase::Done;
     if (detachedRenderer_) engine::Director::getInstance()->setRenderer(detachedRenderer_);
     detachedRenderer_ = nullptr;
     done_ = true;

@@ -77,7 +77,10 @@ private:
     // Runs scene in place of the running one; false while it has not yet started.
     void show(engine::Scene* scene);
     void nextJob();
+    // Writes the pages, reports and stops.
     void finish();
+    // Ends the run after this frame.
+    void stop();
 
     readthrough::Question& question();
     std::string picturePath(const std::string& suffix) const;

@@ -257,3 +257,19 @@ TEST_F(AuthorToolsTest, TheReadThroughOfAVolumePicturesEveryQuestionAndReactionI
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AuthorToolsTest, AReadThroughThatCannotWriteItsFolderSaysSoAndExitsWithOne) {
+    const std::string notADirectory = root_ + "taken";
+    writeFile(notADirectory, "a file where the folder should go");
+    const auto result = run({"--content", document_, "--read-through", notADirectory});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(
+        errors().find("read-through: cannot make the folder " + notADirectory + "/Date1: nothing pictured"),
+        std::string::npos)
+        << errors();
+    EXPECT_EQ(readFile(notADirectory), "a file where the folder should go");
+}
+
+} // namespace
