@@ -219,6 +219,9 @@ int main(int argc, char** argv) {
     }
 
     host::HostSettings settings;
+    // Every question of a read-through is pictured with the hint button up:
+    // a rewarded movie is ready from the start (unless the settings say otherwise).
+    if (readingThrough) settings.apply("movie_warmup=0");
     if (const char* fromEnvironment = std::getenv("QUILLMERE_HOST")) settings.apply(fromEnvironment);
     settings.apply(game.hostSettings);
     host::GameCallbacks callbacks;
