@@ -18,8 +18,6 @@
 namespace {
 
 constexpr const char* kTag = "content";
-// The play screen's state once the decision is taken: its result screen is on the way.
-constexpr int kPlayDecided = 7;
 // File times move in steps: whole seconds on some file systems, a
 // scheduler tick on the others. A file changed within one step of being
 // read may change again without its time moving.
@@ -156,7 +154,8 @@ void LiveContent::applyWhereAllowed() {
         return;
     }
     auto* play = dynamic_cast<PlayScene*>(screen);
-    if (!play || !warpPlay_ || !hasPending_ || play->getState() == kPlayDecided) return;
+    // A decided answer is on its way to the result screen: that goes first.
+    if (!play || !warpPlay_ || !hasPending_ || play->getState() == PlayScene::kStateDecided) return;
     putInPlay("play");
     stageSelectStale_ = true;
     rebuildPlay();

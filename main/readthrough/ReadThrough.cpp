@@ -26,8 +26,6 @@ using readthrough::Question;
 using readthrough::Situation;
 using readthrough::Volume;
 
-// The play screen's state while the player may choose an answer.
-constexpr int kPlayChoosing = 1;
 // Frames after the answers are up, for the last pop-in to rest at its size.
 constexpr int kPlaySettleFrames = 2;
 // The reaction is pictured once the bad grade's background has slid home
@@ -238,7 +236,7 @@ void ReadThrough::stepPlay(engine::Node* screen) {
             events->dispatchTouchEnded({size.width / 2, size.height / 2});
         }
     }
-    if (!timedOut && (!play || play->getState() != kPlayChoosing)) return;
+    if (!timedOut && (!play || play->getState() != PlayScene::kStateChoosing)) return;
     if (!timedOut && ++settleFrames_ <= kPlaySettleFrames) return;
     if (timedOut && question().note.empty())
         question().note = "the play screen did not offer the answers within " +

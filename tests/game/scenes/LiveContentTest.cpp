@@ -5,9 +5,10 @@
 #include "engine/text/Label.h"
 #include "game/app/LiveContent.h"
 #include "game/app/Warp.h"
-#include "support/LogCapture.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/StageSelectScene.h"
+#include "support/FileText.h"
+#include "support/LogCapture.h"
 #include "support/TempWritableDir.h"
 
 #include <fstream>
@@ -17,15 +18,10 @@ namespace {
 
 using SM = StageManager;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class LiveContentTest : public PlayTest {
 protected:
     LiveContentTest() : path_(game_.writableDir().file("local.json")) {
-        storedFile_ = readFile(SM::stageFilePath());
+        storedFile_ = readFileText(SM::stageFilePath());
         // The local copy differs from the stored stage file from the start.
         local_ = playStageFile();
         replace("名前1", "ローカルの名前");
@@ -43,7 +39,7 @@ protected:
         live_->start();
     }
     ~LiveContentTest() override {
-        EXPECT_EQ(readFile(SM::stageFilePath()), storedFile_) << "the stored stage file was touched";
+        EXPECT_EQ(readFileText(SM::stageFilePath()), storedFile_) << "the stored stage file was touched";
     }
 
     void replace(const std::string& from, const std::string& to) {

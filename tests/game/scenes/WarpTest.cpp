@@ -28,7 +28,7 @@ TEST_F(WarpTest, StartsOnTheQuestionWithNoPointsAndRetiringReturnsToTheStageSele
     EXPECT_EQ(game.getCurrentScore(), 0);
     EXPECT_FALSE(SM::getInstance().isOpenStage(SM::kDate1, 3));
     // The second question has no title card: the answers come at once.
-    EXPECT_EQ(play->getState(), 1);
+    EXPECT_EQ(play->getState(), PlayScene::kStateChoosing);
 
     ASSERT_TRUE(game_.tapNode("btn_retire"));
     game_.advance(0.1);
@@ -41,9 +41,10 @@ TEST_F(WarpTest, StartsOnTheQuestionWithNoPointsAndRetiringReturnsToTheStageSele
 TEST_F(WarpTest, TheFirstQuestionOpensWithTheTitleCardAsInPlay) {
     ASSERT_EQ(Warp::enter({SM::kDate1, 1, SM::kSituationLine, 1}), "");
     game_.advance(0.1);
-    ASSERT_NE(GameHarness::runningScreen<PlayScene>(), nullptr);
+    const auto* play = GameHarness::runningScreen<PlayScene>();
+    ASSERT_NE(play, nullptr);
     EXPECT_EQ(textAt("label_rest"), "1問目");
-    EXPECT_EQ(GameHarness::runningScreen<PlayScene>()->getState(), 0) << "the card is up";
+    EXPECT_EQ(play->getState(), PlayScene::kStateNotShown) << "the card is up";
 }
 
 TEST_F(WarpTest, APointThatIsNotThereSaysWhatIsAndChangesNothing) {

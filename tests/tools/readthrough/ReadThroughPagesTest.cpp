@@ -1,6 +1,7 @@
 // The read-through's pages: each finding beside what it concerns, every
 // document text escaped, and no file named after the document's text.
 #include "main/readthrough/ReadThroughPages.h"
+#include "support/FileText.h"
 #include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
@@ -84,11 +85,6 @@ TEST(ReadThroughPagesTest, EscapesEveryTextAndBreaksItsLines) {
     EXPECT_EQ(escapeHtml("こんばんは。"), "こんばんは。");
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(ReadThroughPagesTest, WritesTheIndexAndOnePagePerVolumeWithTheFindingsInTheirQuestion) {
     TempWritableDir dir;
     std::string error;
@@ -97,8 +93,8 @@ TEST(ReadThroughPagesTest, WritesTheIndexAndOnePagePerVolumeWithTheFindingsInThe
         {"trap_a", "is missing"}};
     ASSERT_TRUE(writePages(dir.path(), sampleVolumes(), findings, {"doc <1>.json", 12.5, 9}, error)) << error;
     EXPECT_EQ(volumePageName(SM::kDate1), "Date1.html");
-    const std::string page = readFile(dir.path() + "Date1.html");
-    const std::string index = readFile(dir.path() + "index.html");
+    const std::string page = readFileText(dir.path() + "Date1.html");
+    const std::string index = readFileText(dir.path() + "index.html");
 
     EXPECT_NE(page.find("湊 &lt;b&gt;&amp;"), std::string::npos);
     EXPECT_EQ(page.find("湊 <b>"), std::string::npos) << "a name is text, never markup";
