@@ -56,6 +56,11 @@ void GameManager::setCurrentAnswer(int32_t choice) {
     currentAnswers[index] = choice;
 }
 
+void GameManager::startPlayAt(int32_t stageId, kSituationType situation, int32_t sectionIndex) {
+    setCurrentStageId(stageId, situation);
+    currentSectionIndex = sectionIndex;
+}
+
 void GameManager::addCurrentScore(kScore score) {
     if (score == StageManager::kScoreBad) {
         return;
