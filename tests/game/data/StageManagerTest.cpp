@@ -294,7 +294,8 @@ TEST_F(StageManagerTest, InvalidTextOrAFileThatCannotBeReplacedLeavesWhatIsOnDis
 }
 
 // The shipped document serves only while no stage file can be read, is
-// never written, and gives way as soon as a stage file is stored.
+// never written, and gives way as soon as a stage file is stored (and to a
+// document an author plays).
 TEST_F(StageManagerTest, TheBundledDocumentServesWhileNoStageFileCanBeRead) {
     const std::string bundled = dir.path() + "bundled.json";
     ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(
@@ -315,6 +316,13 @@ TEST_F(StageManagerTest, TheBundledDocumentServesWhileNoStageFileCanBeRead) {
     EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 1);
     stages.changeGameType(SM::kDate1);
     EXPECT_EQ(stages.getStageData(1).name, "downloaded");
+
+    // An author's played document stands before both.
+    std::filesystem::remove(dir.path() + "data.json");
+    ASSERT_TRUE(
+        stages.playDocument(R"({"data_date_1": [{"stageId": 1}, {"stageId": 2}, {"stageId": 3}]})").parsed);
+    EXPECT_FALSE(stages.isUsingBundledStages());
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 3);
 }
 
 TEST_F(StageManagerTest, AMissingOrBrokenBundledDocumentIsRefusedWithALogLine) {
