@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/app/SoundManager.h"
+#include "game/util/UtilKeys.h"
 
 #include <new>
 
@@ -76,6 +77,7 @@ bool DialogLayer::init(const std::string& message, kBtnType left, kBtnType right
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                                   this);
+    UtilKeys::listen(this, UtilKeys::escapeTo(this, escapeButton(left, right)));
 
     contentsNode->setOpacity(0);
     contentsNode->setScale(0);
@@ -85,6 +87,14 @@ bool DialogLayer::init(const std::string& message, kBtnType left, kBtnType right
                                   engine::CallFunc::create([this] { isBusy = false; })}),
     }));
     return true;
+}
+
+// Escape answers as the button that closes or cancels does; a dialog with
+// one button has no other answer. "" for none.
+std::string DialogLayer::escapeButton(kBtnType left, kBtnType right) {
+    const auto closes = [](kBtnType type) { return type == kBtnTypeClose || type == kBtnTypeCancel; };
+    if (right == kBtnTypeNone || closes(left)) return "btn_left";
+    return closes(right) ? "btn_right" : "";
 }
 
 void DialogLayer::attachButton(const std::string& name, int index, kBtnType type) {

@@ -16,6 +16,7 @@
 #include "engine/ui/Widget.h"
 #include "game/app/SoundManager.h"
 #include "game/data/GameManager.h"
+#include "game/util/UtilKeys.h"
 
 #include <new>
 
@@ -55,6 +56,11 @@ bool ProfileLayer::init(const std::string& picturePath, const std::string& name,
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                                   this);
+    UtilKeys::listen(this, [this](const engine::EventKeyboard& key) {
+        if (!UtilKeys::isPress(key, engine::KeyCode::Escape)) return false;
+        if (!UtilKeys::press(this, "btn_ok") && !hasOkButton()) hide();
+        return true;
+    });
 
     const uint8_t veil = getOpacity();
     setOpacity(0);

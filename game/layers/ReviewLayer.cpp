@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "game/app/SoundManager.h"
+#include "game/util/UtilKeys.h"
 
 #include <new>
 
@@ -64,6 +65,7 @@ bool ReviewLayer::init() {
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                                   this);
+    UtilKeys::listen(this, UtilKeys::escapeTo(this, "btn_no"));
 
     contentsNode->setOpacity(0);
     contentsNode->setScale(0.0f);

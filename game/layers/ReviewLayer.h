@@ -12,7 +12,7 @@ class Node;
 // "Common/layers/ReviewLayer.csb" popping up with its "btn_yes" (index 1)
 // and "btn_no" (index 0), every touch below blocked. With an on-select
 // callback set the layer does not close by itself; without one either
-// button closes it.
+// button closes it. Escape answers as "btn_no" does.
 class ReviewLayer : public engine::LayerColor {
 public:
     using OnSelect = std::function<void(ReviewLayer* layer, int index)>;

@@ -12,6 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameManager.h"
+#include "game/util/UtilKeys.h"
 
 #include <new>
 
@@ -65,6 +66,15 @@ bool StartLayer::init(const std::string& name, int age, const std::string& job,
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                                   this);
+    // The card has no button: the keys that answer a card put it away as a touch does.
+    UtilKeys::listen(this, [this](const engine::EventKeyboard& key) {
+        using engine::KeyCode;
+        if (UtilKeys::isPress(key, KeyCode::Escape) || UtilKeys::isPress(key, KeyCode::Enter) ||
+            UtilKeys::isPress(key, KeyCode::Space)) {
+            hide();
+        }
+        return true;
+    });
 
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(5.0f), engine::CallFunc::create([this] { hide(); })}));

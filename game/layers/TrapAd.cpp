@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "game/native/NativeManager.h"
+#include "game/util/UtilKeys.h"
 
 #include <new>
 
@@ -38,6 +39,7 @@ bool TrapAd::init() {
         button->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
             if (type == engine::ui::Widget::TouchEventType::Ended) close();
         });
+        button->setName(kCloseName);
         button->setPosition(getContentSize().width * 0.5f,
                             button->getContentSize().height * 0.5f + kCloseButtonLift);
         addChild(button);
@@ -47,6 +49,7 @@ bool TrapAd::init() {
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    UtilKeys::listen(this, UtilKeys::escapeTo(this, kCloseName));
     return true;
 }
 
