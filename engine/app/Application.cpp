@@ -25,6 +25,9 @@ namespace {
 constexpr const char* kTag = "App";
 // Frames longer than this (a breakpoint, a stalled machine) count as this long.
 constexpr double kLongestFrame = 0.25;
+// How many frames a window waits for its window manager's frame before it
+// is put in its place all the same.
+constexpr int kSettleFrames = 30;
 
 Application* runningApplication = nullptr;
 
@@ -153,13 +156,32 @@ bool Application::openWindow() {
     window_ = window;
     windowed_ = state;
     windowed_.fullScreen = false;
+    placePending_ = true;
     if (state.fullScreen) toggleFullScreen();
     return true;
 }
 
-// The window's own place, while it has one (not full, minimised or maximised).
+// Some window managers (X11's) put their frame, not the picture, where a new
+// window asks to be, and tell the frame's size only later: once it is known,
+// the window is moved so that the picture stands where it was left, or runs
+// would creep by a title bar each time.
+void Application::settleWindowPlace() {
+    if (!placePending_ || !window_ || fullScreen_) return;
+    SDL_Window* window = asWindow(window_);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed =
+        SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && (top > 0 || left > 0);
+    if (!framed && ++settleFrames_ < kSettleFrames) return;
+    placePending_ = false;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    if (x != windowed_.x || y != windowed_.y) SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+}
+
+// The window's own place, while it has one (not full, minimised or maximised)
+// and stands where it was put.
 void Application::rememberWindowedPlace() {
-    if (!window_) return;
+    if (!window_ || placePending_) return;
     SDL_Window* window = asWindow(window_);
     const Uint32 flags = SDL_GetWindowFlags(window);
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED |
@@ -190,6 +212,9 @@ void Application::toggleFullScreen() {
     if (!wanted) {
         SDL_SetWindowSize(asWindow(window_), windowed_.width, windowed_.height);
         SDL_SetWindowPosition(asWindow(window_), windowed_.x, windowed_.y);
+        // Framed again: put in place once the frame is known.
+        placePending_ = true;
+        settleFrames_ = 0;
     }
     if (renderer_) syncFrameSize();
 }
@@ -233,6 +258,7 @@ int Application::run(const AppOptions& options) {
     while (!quitRequested_ && !director->isEndRequested() &&
            !(options.frames && framesRun_ >= *options.frames)) {
         handleEvents();
+        settleWindowPlace();
         if (quitRequested_) break;
         if (background_) {
             SDL_Delay(50); // nothing is drawn in the background

@@ -67,6 +67,7 @@ private:
     bool openOutput(const AppOptions& options);
     bool openWindow();
     void rememberWindowedPlace();
+    void settleWindowPlace();
     void saveWindowState();
     void handleKeyDown(int keyCode, unsigned modifiers, bool repeat);
     void closeOutput();
@@ -92,6 +93,8 @@ private:
     bool pointerDown_ = false;
     bool fullScreen_ = false;
     WindowState windowed_; // the window's own place, kept while it fills the screen
+    bool placePending_ = false;
+    int settleFrames_ = 0;
     long framesRun_ = 0;
     unsigned long long lastTicks_ = 0;
 };
