@@ -170,6 +170,8 @@ bool FocusScope::isTarget(const Button* button) const {
     return std::find(targets.begin(), targets.end(), button) != targets.end();
 }
 
+void FocusScope::setFocus(Button* button) { focused_ = button; }
+
 bool FocusScope::isKeyReceiver() const { return events().getKeyboardReceiver() == listener_.get(); }
 
 bool FocusScope::isRingShown() const {

@@ -49,7 +49,7 @@ public:
     // The button with the focus, which may take no touch now (a panel still
     // popping up); null for none.
     Button* getFocused() const { return focused_.get(); }
-    void setFocus(Button* button) { focused_ = button; }
+    void setFocus(Button* button);
     bool isRingShown() const;
 
     // What the root's listener does with a key; always true (taken).
