@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "support/EnvironmentValue.h"
+#include "support/FileText.h"
 #include "support/HeadlessHarness.h"
 #include "support/LogCapture.h"
 #include "support/TempWritableDir.h"
@@ -22,7 +23,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 
 using engine::AppOptions;
@@ -333,10 +333,7 @@ namespace {
 // The window's place as the run left it in the writable directory.
 std::optional<engine::WindowState> storedWindow(const TempWritableDir& dir) {
     std::string error;
-    std::ifstream file(dir.file(engine::WindowState::kFileName));
-    std::stringstream text;
-    text << file.rdbuf();
-    return engine::WindowState::parse(text.str(), error);
+    return engine::WindowState::parse(readFileText(dir.file(engine::WindowState::kFileName)), error);
 }
 
 } // namespace

@@ -84,6 +84,10 @@ protected:
         game_.advance(0.3);
         return GameHarness::runningScreen<PlayScene>();
     }
+    static bool finishReady() {
+        const FinishScene* finish = GameHarness::runningScreen<FinishScene>();
+        return finish && finish->isButtonsReady();
+    }
     template <class Screen>
     static bool showing() {
         return GameHarness::runningScreen<Screen>() != nullptr;
@@ -179,8 +183,7 @@ TEST_F(KeyboardTest, TheRingVisitsTheButtonsOfTheTopmostLayerInReadingOrder) {
         {"finish",
          [&] {
              game_.runScene(FinishScene::createScene());
-             ASSERT_TRUE(
-                 game_.runUntil([] { return GameHarness::runningScreen<FinishScene>()->isButtonsReady(); }));
+             ASSERT_TRUE(game_.runUntil(finishReady));
              game_.advance(1.0);
          },
          {"btn_share", "btn_review", "btn_finish"}},
@@ -214,9 +217,9 @@ TEST_F(KeyboardTest, ADigitChoosesAnAnswerAndEnterConfirmsIt) {
     game_.advance(0.4);
     keys({KeyCode::Space});
     game_.advance(0);
-    ASSERT_TRUE(showing<ResultScene>());
-    EXPECT_EQ(GameHarness::runningScreen<ResultScene>()->getScore(), StageManager::kScoreGood)
-        << "answer 2 is good";
+    const ResultScene* result = GameHarness::runningScreen<ResultScene>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->getScore(), StageManager::kScoreGood) << "answer 2 is good";
 }
 
 // After the hint the digits count the two bubbles that are left, from the top.
@@ -293,8 +296,8 @@ TEST_F(KeyboardTest, EscapeAnswersTheDialogsAndCards) {
              game_.tapNode("thumbnails/2");
          },
          [&] {
-             return !layerUp<DialogLayer>() &&
-                    GameHarness::runningScreen<StageSelectScene>()->isTouchEnabled();
+             const StageSelectScene* screen = GameHarness::runningScreen<StageSelectScene>();
+             return !layerUp<DialogLayer>() && screen && screen->isTouchEnabled();
          }},
         {"trap",
          [&] {
@@ -310,8 +313,7 @@ TEST_F(KeyboardTest, EscapeAnswersTheDialogsAndCards) {
              game_.runScene(below.get());
              engine::Director::getInstance()->pushScene(FinishScene::createScene());
              game_.advance(0);
-             ASSERT_TRUE(
-                 game_.runUntil([] { return GameHarness::runningScreen<FinishScene>()->isButtonsReady(); }));
+             ASSERT_TRUE(game_.runUntil(finishReady));
              game_.tapNode("btn_finish");
          },
          [&] { return engine::Director::getInstance()->getRunningScene() == below.get(); }},
