@@ -10,6 +10,7 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
 #include "game/app/SoundManager.h"
 #include "game/util/UtilKeys.h"
 #include "game/util/UtilNode.h"
@@ -31,6 +32,8 @@ void OverlayLayer::swallowTouches(std::function<void()> onTouch) {
         return true;
     };
     UtilNode::events().addEventListenerWithSceneGraphPriority(listener, this);
+    // What takes every touch takes every key too: none reaches the screen below.
+    if (!engine::ui::FocusScope::of(this)) swallowKeys({});
 }
 
 namespace {

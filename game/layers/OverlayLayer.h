@@ -18,7 +18,8 @@ protected:
     // The veil: color over an area of size. Its colour and opacity are its
     // own; the overlay's content keeps its colours.
     bool initVeil(const engine::Color4B& color, const engine::Size& size);
-    // Takes every touch from now on; onTouch, when set, hears each one as it begins.
+    // Takes every touch from now on; onTouch, when set, hears each one as it
+    // begins. Takes every key too, until swallowKeys says what Escape does.
     void swallowTouches(std::function<void()> onTouch = {});
     // Takes every key from now on: the ring among the overlay's buttons
     // (UtilKeys). Escape calls onEscape, the overlay's close or cancel, as do

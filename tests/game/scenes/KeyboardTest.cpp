@@ -1,5 +1,6 @@
 #include "PlayTestSupport.h"
 #include "engine/app/FrameCapture.h"
+#include "engine/base/Autoreleased.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/FocusScope.h"
 #include "game/app/AppInfo.h"
 #include "game/layers/DialogLayer.h"
+#include "game/layers/OverlayLayer.h"
 #include "game/layers/ProfileLayer.h"
 #include "game/layers/ReviewLayer.h"
 #include "game/layers/StartLayer.h"
@@ -31,6 +33,22 @@ namespace {
 using engine::KeyCode;
 using engine::ui::FocusScope;
 using Names = std::vector<std::string>;
+
+// An overlay that says nothing of keys: it still takes them all.
+class BareOverlay : public OverlayLayer {
+public:
+    static BareOverlay* create() {
+        return engine::autoreleased(new BareOverlay(), [](BareOverlay& made) { return made.init(); });
+    }
+
+protected:
+    bool init() override {
+        if (!initVeil(engine::Color4B(0, 0, 0, 200), engine::Director::getInstance()->getWinSize()))
+            return false;
+        swallowTouches();
+        return true;
+    }
+};
 
 // Every focus scope below node, deepest first.
 void collectScopes(engine::Node* node, std::vector<FocusScope*>& out) {
@@ -281,6 +299,17 @@ TEST_F(KeyboardTest, EscapeClosesTheTopmostLayerOrGoesTheScreensWayBack) {
     // The stage select screen's way back is its title button: here a movie first.
     keys({KeyCode::Escape});
     EXPECT_EQ(game_.host().fullScreenView(), host::FullScreenView::Movie);
+}
+
+TEST_F(KeyboardTest, AnOverlayThatTakesTouchesTakesKeysToo) {
+    PlayScene* screen = showQuestion();
+    screen->addChild(BareOverlay::create());
+    game_.advance(0);
+    const bool soundOn = GameManager::getInstance().isSoundEnable();
+    keys({KeyCode::M, KeyCode::Digit1, KeyCode::Escape});
+    EXPECT_EQ(GameManager::getInstance().isSoundEnable(), soundOn);
+    EXPECT_EQ(screen->getState(), 1);
+    EXPECT_FALSE(layerUp<DialogLayer>()) << "no retire question under the overlay";
 }
 
 TEST_F(KeyboardTest, EscapeAnswersTheDialogsAndCards) {
