@@ -205,18 +205,18 @@ bool FocusScope::handleKey(const EventKeyboard& key) {
     return true;
 }
 
-bool FocusScope::moveFocus(bool forward) {
+// From a button that is no target (none, or one gone), to the first or the last.
+void FocusScope::moveFocus(bool forward) {
     const std::vector<Button*> targets = getTargets();
-    if (targets.empty()) return false;
+    if (targets.empty()) return;
     const auto at = std::find(targets.begin(), targets.end(), focused_.get());
     if (at == targets.end()) {
         focused_ = forward ? targets.front() : targets.back();
-        return true;
+        return;
     }
     const size_t index = static_cast<size_t>(at - targets.begin());
     const size_t count = targets.size();
     focused_ = targets[forward ? (index + 1) % count : (index + count - 1) % count];
-    return true;
 }
 
 void FocusScope::pressFocused() {

@@ -68,7 +68,7 @@ private:
     void registerListener();
     bool isKeyReceiver() const;
     bool isTarget(const Button* button) const;
-    bool moveFocus(bool forward);
+    void moveFocus(bool forward);
     void pressFocused();
 
     RefPtr<EventListenerKeyboard> listener_;
