@@ -73,6 +73,12 @@ bool DesktopHost::overlayTouch(engine::TouchPhase phase, float frameX, float fra
 
 bool DesktopHost::overlayWheel(float frameX, float frameY) { return covers(frameX, frameY); }
 
+bool DesktopHost::overlayKey(const engine::EventKeyboard& key) {
+    if (view_ == FullScreenView::None) return false;
+    if (key.getKeyCode() == engine::KeyCode::Escape && !key.isRepeat()) closeFullScreenView();
+    return true;
+}
+
 void DesktopHost::drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) {
     setFrameSize(frameWidth, frameHeight);
     if (!overlayView_) overlayView_ = std::make_unique<HostOverlayView>();

@@ -152,6 +152,8 @@ bool Autoplay::overlayTouch(engine::TouchPhase phase, float frameX, float frameY
     return host_.overlayTouch(phase, frameX, frameY);
 }
 
+bool Autoplay::overlayKey(const engine::EventKeyboard& key) { return host_.overlayKey(key); }
+
 bool Autoplay::overlayWheel(float frameX, float frameY) { return host_.overlayWheel(frameX, frameY); }
 
 void Autoplay::drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) {

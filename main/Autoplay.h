@@ -54,6 +54,7 @@ public:
 
     void updateOverlay(double seconds) override;
     bool overlayTouch(engine::TouchPhase phase, float frameX, float frameY) override;
+    bool overlayKey(const engine::EventKeyboard& key) override;
     bool overlayWheel(float frameX, float frameY) override;
     void drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) override;
 

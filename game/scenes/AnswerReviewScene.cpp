@@ -12,6 +12,7 @@
 #include "game/scenes/ClickHandlers.h"
 #include "game/scenes/GradeStamp.h"
 #include "game/scenes/SceneBuilder.h"
+#include "game/util/UtilKeys.h"
 #include "game/util/UtilNode.h"
 
 #include <algorithm>
@@ -122,7 +123,25 @@ engine::Scene* AnswerReviewScene::createScene() {
     return createScreenScene<AnswerReviewScene, AnswerReviewSceneReader>("AnswerReviewSceneReader", path);
 }
 
-bool AnswerReviewScene::init() { return engine::Layer::init(); }
+bool AnswerReviewScene::init() {
+    if (!engine::Layer::init()) return false;
+    UtilKeys::listen(this, [this](const engine::EventKeyboard& key) { return onKey(key); });
+    return true;
+}
+
+// Escape closes; the up and down keys scroll a wheel's step, held down too.
+bool AnswerReviewScene::onKey(const engine::EventKeyboard& key) {
+    if (UtilKeys::isPress(key, engine::KeyCode::Escape)) {
+        UtilKeys::press(this, "btn_close");
+        return true;
+    }
+    const engine::KeyCode code = key.getKeyCode();
+    if (!list_ || (code != engine::KeyCode::Up && code != engine::KeyCode::Down)) return false;
+    const float step = code == engine::KeyCode::Down ? engine::ui::ScrollView::kWheelStep
+                                                     : -engine::ui::ScrollView::kWheelStep;
+    list_->setScrollOffset(list_->getScrollOffset() + step);
+    return true;
+}
 
 void AnswerReviewScene::onEnter() {
     engine::Layer::onEnter();

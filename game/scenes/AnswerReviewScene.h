@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace engine {
+class EventKeyboard;
 class Node;
 class Scene;
 namespace ui {
@@ -19,8 +20,9 @@ class ScrollView;
 // The look back at a situation just played (ふりかえり), opened over the
 // finish screen: every question in order, each on a card with the question,
 // the answer chosen and its grade stamp and, when that answer was not good,
-// the good ones. The cards scroll in "list" (a finger, a flick, the wheel);
-// the close button goes back to the finish screen. Not the store-review
+// the good ones. The cards scroll in "list" (a finger, a flick, the wheel,
+// the up and down keys); the close button (and Escape) goes back to the
+// finish screen. Not the store-review
 // request (ReviewLayer): this one teaches, that one asks for stars.
 class AnswerReviewScene : public engine::Layer, public engine::ui::WidgetCallbackHandler {
 public:
@@ -58,6 +60,7 @@ private:
         std::vector<std::string> goodAnswers; // shown when the choice was not good
     };
 
+    bool onKey(const engine::EventKeyboard& key);
     static std::vector<Entry> entriesOfCurrentPlay();
     void showTitle();
     void buildList(const std::vector<Entry>& entries);

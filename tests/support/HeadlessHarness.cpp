@@ -96,6 +96,10 @@ bool HeadlessHarness::wheel(const engine::Vec2& designPoint, float scrollY, floa
     return dispatcher().dispatchMouseWheel(designPoint, scrollX, scrollY);
 }
 
+bool HeadlessHarness::pressKey(engine::KeyCode key, engine::KeyModifiers modifiers) {
+    return dispatcher().dispatchKeyPressed(key, modifiers);
+}
+
 engine::Node* HeadlessHarness::findNode(const std::string& path) const {
     const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     return scene ? scene->findDescendant(path) : nullptr;

@@ -255,6 +255,25 @@ TEST_F(AnswerReviewSceneTest, TheAnswersButtonWaitsForTheScreenAndOpensOnce) {
     EXPECT_EQ(taps(), 1);
 }
 
+// A desktop player reads the list with the up and down keys and leaves with
+// Escape, as the close button does.
+TEST_F(AnswerReviewSceneTest, TheKeysScrollTheListAndEscapeCloses) {
+    std::vector<Question> eight;
+    for (int n = 1; n <= 8; ++n) eight.push_back({"質問" + std::to_string(n), {2, 1, 0, 0}});
+    play(eight, {1, 1, 1, 1, 1, 1, 1, 1});
+    ASSERT_TRUE(openAnswers());
+    engine::ui::ScrollView* view = list();
+    ASSERT_GT(view->getMaxScrollOffset(), 2 * engine::ui::ScrollView::kWheelStep);
+    game_.pressKey(engine::KeyCode::Down);
+    game_.pressKey(engine::KeyCode::Down);
+    EXPECT_FLOAT_EQ(view->getScrollOffset(), 2 * engine::ui::ScrollView::kWheelStep);
+    game_.pressKey(engine::KeyCode::Up);
+    EXPECT_FLOAT_EQ(view->getScrollOffset(), engine::ui::ScrollView::kWheelStep);
+    game_.pressKey(engine::KeyCode::Escape);
+    game_.advance(0.6);
+    EXPECT_EQ(GameHarness::runningScreen<FinishScene>(), finish_);
+}
+
 TEST_F(AnswerReviewSceneTest, ASituationWithoutQuestionsSaysSo) {
     play({}, {});
     ASSERT_TRUE(openAnswers());
