@@ -320,20 +320,13 @@ bool EventDispatcher::dispatchKeyPressed(KeyCode key, KeyModifiers modifiers, bo
 
 bool EventDispatcher::dispatchKeyboardEvent(EventKeyboard& event) {
     if (!touchEnabled_ || activeTouch_) return false;
-    bool taken = false;
-    beginDispatch();
-    const std::vector<EventListener*> ordered = orderedListeners(EventListenerKeyboard::kListenerId);
-    for (EventListener* listener : ordered) {
-        if (!listener->isActive()) continue;
-        auto* keyListener = static_cast<EventListenerKeyboard*>(listener);
-        if (!keyListener->onKeyPressed) continue;
-        event.setCurrentTarget(listener->getSceneGraphNode());
-        const auto handler = keyListener->onKeyPressed; // a copy: the handler may replace itself
-        const bool took = handler(&event);
-        taken = taken || took;
-        if ((took && keyListener->isSwallowKeys()) || event.isStopped()) break;
-    }
-    endDispatch();
+    const bool taken =
+        offerInOrder(EventListenerKeyboard::kListenerId, event, [&event](EventListener* listener) {
+            auto* keyListener = static_cast<EventListenerKeyboard*>(listener);
+            const auto handler = keyListener->onKeyPressed; // a copy: the handler may replace itself
+            if (!handler) return Answer{};
+            return Answer{handler(&event), keyListener->isSwallowKeys()};
+        });
     keyboardInUse_ = true;
     return taken;
 }
@@ -353,19 +346,25 @@ bool EventDispatcher::dispatchMouseWheel(const Vec2& location, float scrollX, fl
 
 bool EventDispatcher::dispatchMouseWheelEvent(EventMouseWheel& event) {
     if (!touchEnabled_ || activeTouch_) return false;
+    return offerInOrder(EventListenerMouseWheel::kListenerId, event, [&event](EventListener* listener) {
+        auto* wheelListener = static_cast<EventListenerMouseWheel*>(listener);
+        const auto handler = wheelListener->onWheel; // a copy: the handler may replace itself
+        if (!handler) return Answer{};
+        return Answer{handler(&event), wheelListener->isSwallowWheel()};
+    });
+}
+
+bool EventDispatcher::offerInOrder(const std::string& listenerId, Event& event,
+                                   const std::function<Answer(EventListener*)>& offer) {
     bool taken = false;
     beginDispatch();
-    const std::vector<EventListener*> ordered = orderedListeners(EventListenerMouseWheel::kListenerId);
+    const std::vector<EventListener*> ordered = orderedListeners(listenerId);
     for (EventListener* listener : ordered) {
         if (!listener->isActive()) continue;
-        auto* wheelListener = static_cast<EventListenerMouseWheel*>(listener);
-        // A copy: the handler may replace itself.
-        const auto handler = wheelListener->onWheel;
-        if (!handler) continue;
         event.setCurrentTarget(listener->getSceneGraphNode());
-        const bool took = handler(&event);
-        taken = taken || took;
-        if ((took && wheelListener->isSwallowWheel()) || event.isStopped()) break;
+        const Answer answer = offer(listener);
+        taken = taken || answer.took;
+        if ((answer.took && answer.swallows) || event.isStopped()) break;
     }
     endDispatch();
     return taken;

@@ -95,6 +95,15 @@ private:
     void dispatchTouchEvent(EventTouch& event);
     bool dispatchKeyboardEvent(EventKeyboard& event);
     bool dispatchMouseWheelEvent(EventMouseWheel& event);
+    // What a listener did with an event offered to it.
+    struct Answer {
+        bool took = false;
+        bool swallows = false; // the listeners below do not hear what it took
+    };
+    // Offers event to the active listeners of listenerId in order until a
+    // swallowing one takes it (or it is stopped); true when one took it.
+    bool offerInOrder(const std::string& listenerId, Event& event,
+                      const std::function<Answer(EventListener*)>& offer);
     void addListener(EventListener* listener, Node* node, int fixedPriority);
     void unregister(EventListener* listener);
     void flushPending();
