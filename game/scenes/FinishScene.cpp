@@ -180,7 +180,7 @@ void FinishScene::onClickReview() {
 }
 
 void FinishScene::onClickFinish() {
-    if (!isReady) return;
+    if (!isReady || sceneChange_.isTaken()) return;
     NativeManager::hideRectangle(NativeManager::kRectanglePlaceFinish);
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
     auto& game = GameManager::getInstance();
@@ -201,6 +201,7 @@ void FinishScene::onClickFinish() {
         return;
     }
     review->setOnSelect([this](ReviewLayer*, int index) {
+        if (sceneChange_.isTaken()) return;
         if (index == ReviewLayer::kIndexYes) {
             GameManager::getInstance().setAlreadyReview();
             NativeManager::openURL(AppInfo::getInstance().shareLink);
@@ -211,8 +212,6 @@ void FinishScene::onClickFinish() {
 }
 
 void FinishScene::back() {
-    // One way back: a second press before the fade starts would pop the screen below too.
-    if (leaving_) return;
-    leaving_ = true;
+    if (!sceneChange_.take()) return;
     engine::Director::getInstance()->popSceneWithTransition(0.5f);
 }

@@ -354,7 +354,7 @@ void PlayScene::onTouchEnded(engine::Touch* touch) {
 }
 
 void PlayScene::onClickDecision() {
-    if (state != kStateConfirming) return;
+    if (state != kStateConfirming || !sceneChange_.take()) return;
     playTap();
     state = kStateDecided;
     const size_t index = static_cast<size_t>(selectedIndex - 1);
@@ -462,6 +462,7 @@ void PlayScene::onClickRetire() {
             shown->hide({});
             return;
         }
+        if (!sceneChange_.take()) return;
         // The play is over: a movie reward arriving from now on has no question to serve.
         hostListeners_.forget();
         engine::Director::getInstance()->popSceneWithTransition(0.5f);
