@@ -90,10 +90,8 @@ void FinishScene::onEnter() {
 engine::Node* FinishScene::captureContainer() const { return getChildByName("container_capture"); }
 
 void FinishScene::screenShot(const std::function<void()>& then) {
-    int top = 0;
-    for (const engine::Node* child : getChildren()) top = std::max(top, child->getLocalZOrder());
     cover_ = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255));
-    if (cover_) addChild(cover_, top + 1);
+    UtilNode::addOnTop(this, cover_);
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(0.1f), engine::CallFunc::create([this, then] { capture(then); })}));
 }
@@ -208,7 +206,7 @@ void FinishScene::onClickFinish() {
         }
         back();
     });
-    addChild(review);
+    UtilNode::addOnTop(this, review);
 }
 
 void FinishScene::back() {

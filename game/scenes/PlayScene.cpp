@@ -214,7 +214,7 @@ void PlayScene::setupOnFirstEnter() {
         return;
     }
     card->setDidHide([this] { start(); });
-    addChild(card);
+    UtilNode::addOnTop(this, card);
 }
 
 void PlayScene::showMusicState(bool soundOn) {
@@ -390,7 +390,7 @@ void PlayScene::onClickHint() {
         SoundManager::getInstance().stopBgm();
         NativeManager::showMovieReward();
     });
-    addChild(dialog);
+    UtilNode::addOnTop(this, dialog);
 }
 
 void PlayScene::listenForMovie() {
@@ -467,7 +467,7 @@ void PlayScene::onClickRetire() {
         hostListeners_.forget();
         engine::Director::getInstance()->popSceneWithTransition(0.5f);
     });
-    addChild(dialog);
+    UtilNode::addOnTop(this, dialog);
 }
 
 void PlayScene::onClickProfile() {
@@ -477,7 +477,7 @@ void PlayScene::onClickProfile() {
     ProfileLayer* card =
         ProfileLayer::create(format("Common/images/chara/%d/chara.png", stage.charaId), stage.name, stage.age,
                              stage.job, stage.personality, stage.profile);
-    if (card) addChild(card);
+    UtilNode::addOnTop(this, card);
 }
 
 void PlayScene::onClickMusic() {
