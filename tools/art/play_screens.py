@@ -5,7 +5,8 @@ For every volume directory (Date1 ... Friend3):
   images/stage_select/bg, header, btn_title, frame_heart, section, btn_line,
     btn_date, date_off, angel
   images/play/frame_male, frame_female, question, item, answer, btn_decision,
-    btn_rethink, btn_hint, btn_retire, btn_profile, rest
+    btn_rethink, btn_hint (and its dimmed picture for while it takes no
+    touch), btn_retire, btn_profile, rest
   images/start/ribbon, images/profile/frame
 and Common/images/dialog/frame.png.
 
@@ -176,6 +177,7 @@ def images():
         out[f"{p}/btn_decision.svg"] = pill("これにする", main, dark, light, 260, 100, 32)
         out[f"{p}/btn_rethink.svg"] = pill("かんがえなおす", *NEUTRAL, 260, 100, 28)
         out[f"{p}/btn_hint.svg"] = round_icon(hint_symbol, "#ffc94d", "#d9a22a", "#ffe7a6")
+        out[f"{p}/btn_hint_disabled.svg"] = ui.dimmed_round_button(hint_symbol)
         out[f"{p}/btn_retire.svg"] = round_icon(retire_symbol, *NEUTRAL)
         out[f"{p}/btn_profile.svg"] = round_icon(profile_symbol, main, dark, light)
         out[f"{p}/rest.svg"] = rest_plate(main, dark)

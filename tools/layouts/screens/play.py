@@ -64,7 +64,9 @@ def build(theme):
             button("btn_decision", own(theme, "images/play/btn_decision.png"), (422, 55), callback="onClickDecision"),
         ]),
         button("btn_music", own(theme, "images/play/btn_music_on.png"), (576, 1070), callback="onClickMusic"),
-        button("btn_hint", own(theme, "images/play/btn_hint.png"), (100, BUTTON_ROW), callback="onClickHint"),
+        # Disabled while an answer is confirmed and once used.
+        button("btn_hint", own(theme, "images/play/btn_hint.png"), (100, BUTTON_ROW), callback="onClickHint",
+               disabled=own(theme, "images/play/btn_hint_disabled.png")),
         button("btn_profile", own(theme, "images/play/btn_profile.png"), (320, BUTTON_ROW), callback="onClickProfile"),
         button("btn_retire", own(theme, "images/play/btn_retire.png"), (540, BUTTON_ROW), callback="onClickRetire"),
         # Last, so that a search by name meets the screen's own nodes first.
