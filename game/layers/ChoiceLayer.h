@@ -3,6 +3,7 @@
 #include "game/layers/OverlayLayer.h"
 
 #include <functional>
+#include <string>
 
 // An overlay whose panel pops up with buttons that report their index to
 // the on-select callback, which decides when to close it with hide();

@@ -83,7 +83,7 @@ void OverlayLayer::finish(const std::function<void()>& then) {
 
 void OverlayLayer::callKeptAlive(const std::function<void()>& callback) {
     const engine::RefPtr<OverlayLayer> self(this);
-    // A copy: the callback may replace the one it was given as.
+    // A copy: the callback may replace the member it came from.
     const std::function<void()> call = callback;
     if (call) call();
 }

@@ -11,9 +11,6 @@
 // itself at the end of it. Callbacks run with the overlay kept alive, since
 // they may remove it or replace the whole scene.
 class OverlayLayer : public engine::LayerColor {
-public:
-    bool isClosing() const { return closing_; }
-
 protected:
     OverlayLayer() = default;
     using engine::LayerColor::init;
@@ -43,7 +40,7 @@ protected:
 
     // Calls callback with the overlay kept alive through it.
     void callKeptAlive(const std::function<void()>& callback);
-    // The sound of a button of an overlay.
+    // The tap sound of the overlays' buttons.
     static void playTap();
 
 private:

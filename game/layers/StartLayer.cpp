@@ -14,7 +14,8 @@
 
 namespace {
 
-void setText(engine::Node* root, const char* name, const std::string& text) {
+// The card is filled by name: a missing text is worth a line in the log.
+void fillText(engine::Node* root, const char* name, const std::string& text) {
     if (UtilNode::setText(root->getChildByName(name), text)) return;
     engine::Log::warning("start", std::string("no text \"") + name + "\" in the start card's layout");
 }
@@ -35,11 +36,11 @@ bool StartLayer::init(const std::string& name, int age, const std::string& job,
     layoutNode = engine::LayoutLoader::getInstance().createNode(path);
     if (layoutNode) {
         addChild(layoutNode);
-        setText(layoutNode, "label_name", name);
-        setText(layoutNode, "label_sub", std::to_string(age) + "歳 " + personality);
-        setText(layoutNode, "label_job", job);
-        setText(layoutNode, "label_situation",
-                situation == StageManager::kSituationLine ? "スマホでやりとり編" : "会話でやりとり編");
+        fillText(layoutNode, "label_name", name);
+        fillText(layoutNode, "label_sub", std::to_string(age) + "歳 " + personality);
+        fillText(layoutNode, "label_job", job);
+        fillText(layoutNode, "label_situation",
+                 situation == StageManager::kSituationLine ? "スマホでやりとり編" : "会話でやりとり編");
     } else {
         // The veil alone still introduces the question and goes away on time.
         engine::Log::error("start", "\"" + path + "\" could not be loaded; the card shows no text");

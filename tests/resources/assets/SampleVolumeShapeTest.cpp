@@ -204,6 +204,6 @@ TEST_P(SampleVolume, TheLongestAnswerGivesNoGradeAway) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Written, SampleVolume, ::testing::ValuesIn(kVolumes),
-                         [](const ::testing::TestParamInfo<Volume>& info) {
-                             return std::string(info.param.testName);
+                         [](const ::testing::TestParamInfo<Volume>& row) {
+                             return std::string(row.param.testName);
                          });
