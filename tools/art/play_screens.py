@@ -107,7 +107,9 @@ def frame(colour, light):
             f'M24,150 Q24,126 48,126 H{W - 48} Q{W - 24},126 {W - 24},150 V{H - FRAME_BOTTOM - 24} '
             f'Q{W - 24},{H - FRAME_BOTTOM} {W - 48},{H - FRAME_BOTTOM} H48 Q24,{H - FRAME_BOTTOM} 24,{H - FRAME_BOTTOM - 24} Z"/>'
             f'<rect x="24" y="126" width="{W - 48}" height="{H - FRAME_BOTTOM - 126}" rx="24" fill="none" stroke="#ffffff" stroke-width="6"/>' +
-            k.dots(W, 126, 40, 5, "#ffffff", 0.35) +
+            # The pattern runs a row past the height it is given: one row less
+            # keeps its dots on the rim, off the window.
+            k.dots(W, 126 - 40, 40, 5, "#ffffff", 0.35) +
             f'<g transform="translate(0,{H - FRAME_BOTTOM})">{k.dots(W, FRAME_BOTTOM, 40, 5, "#ffffff", 0.35)}</g>' +
             k.heart(60, 64, 36, fill=light, shine=False) + k.heart(W - 60, 64, 36, fill=light, shine=False))
     return k.svg(W, H, body)

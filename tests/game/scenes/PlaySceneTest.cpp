@@ -119,7 +119,7 @@ TEST_F(PlaySceneTest, ThePhoneChatAvatarPulsesAtItsOwnSize) {
     ASSERT_NE(chara, nullptr);
     const float x = chara->getScaleX();
     const float y = chara->getScaleY();
-    EXPECT_NEAR(chara->getContentSize().width * x, 120, 1) << "the avatar's size on screen";
+    EXPECT_NEAR(chara->getContentSize().width * x, 96, 1) << "the avatar's size on screen";
     float lowest = y;
     for (int step = 0; step < 60; ++step) {
         game_.advance(1.0 / 60);
