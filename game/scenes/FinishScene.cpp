@@ -58,6 +58,20 @@ bool splitShareFormat(const std::string& format, std::string pieces[3]) {
     return conversion == 2;
 }
 
+// The score and its unit side by side, the pair centred on the balloon
+// whatever the number of digits.
+void centreScore(engine::Node* balloon) {
+    constexpr float kGap = 4.0f;
+    engine::Node* score = UtilNode::child(balloon, "label_score");
+    engine::Node* unit = UtilNode::child(balloon, "label_unit");
+    if (!score || !unit) return;
+    const float scoreWidth = score->getContentSize().width * score->getScaleX();
+    const float unitWidth = unit->getContentSize().width * unit->getScaleX();
+    const float left = (balloon->getContentSize().width - scoreWidth - kGap - unitWidth) * 0.5f;
+    score->setPositionX(left + scoreWidth * score->getAnchorPoint().x);
+    unit->setPositionX(left + scoreWidth + kGap + unitWidth * unit->getAnchorPoint().x);
+}
+
 } // namespace
 
 engine::Scene* FinishScene::createScene() {
@@ -84,6 +98,7 @@ void FinishScene::onEnter() {
     engine::Node* balloon = UtilNode::child(captureContainer(), "fukidashi");
     UtilNode::setText(UtilNode::child(balloon, "label_score"),
                       std::to_string(GameManager::getInstance().getCurrentScore()));
+    centreScore(balloon);
     screenShot([this] { popIn(); });
 }
 

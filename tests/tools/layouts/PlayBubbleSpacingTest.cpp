@@ -1,6 +1,7 @@
 // The play screen of every volume, in the phone chat and on the date: what
 // each picture draws (its opaque pixels, tails included) stands clear of the
 // other bubbles and of the frame's rim, and the chat's avatar shows whole.
+#include "DrawnBox.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -43,49 +44,8 @@ std::string stageFile(const char* key) {
            sections + "]}]}";
 }
 
-// A box in world (design) units.
-struct Box {
-    float minX, minY, maxX, maxY;
-    bool clearOf(const Box& other) const {
-        return maxX + kClearance <= other.minX || other.maxX + kClearance <= minX ||
-               maxY + kClearance <= other.minY || other.maxY + kClearance <= minY;
-    }
-    bool inside(const Box& outer) const {
-        return minX >= outer.minX + kClearance && maxX <= outer.maxX - kClearance &&
-               minY >= outer.minY + kClearance && maxY <= outer.maxY - kClearance;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Box& box) {
-    return out << "(" << box.minX << ", " << box.minY << ") to (" << box.maxX << ", " << box.maxY << ")";
-}
-
-// Where a sprite draws: its picture's opaque pixels, in world units.
-Box drawnBox(const engine::Node* node) {
-    const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-    EXPECT_TRUE(sprite && sprite->getTexture()) << node->getName();
-    if (!sprite || !sprite->getTexture()) return {};
-    const engine::Image& picture = sprite->getTexture()->getImage();
-    int left = picture.getWidth(), right = -1, top = picture.getHeight(), bottom = -1;
-    for (int y = 0; y < picture.getHeight(); ++y) {
-        for (int x = 0; x < picture.getWidth(); ++x) {
-            if (picture.getPixel(x, y).a == 0) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    // Picture rows run down, the node's y up.
-    const float h = static_cast<float>(picture.getHeight());
-    const engine::Rect local(static_cast<float>(left), h - static_cast<float>(bottom + 1),
-                             static_cast<float>(right + 1 - left), static_cast<float>(bottom + 1 - top));
-    const engine::Rect world = node->getNodeToWorldTransform().apply(local);
-    return {world.getMinX(), world.getMinY(), world.getMaxX(), world.getMaxY()};
-}
-
 // The frame's window: the transparent run through the picture's centre, both ways.
-Box windowOf(const engine::Node* frame) {
+DrawnBox windowOf(const engine::Node* frame) {
     const auto* sprite = dynamic_cast<const engine::Sprite*>(frame);
     EXPECT_TRUE(sprite && sprite->getTexture());
     if (!sprite || !sprite->getTexture()) return {};
@@ -96,11 +56,7 @@ Box windowOf(const engine::Node* frame) {
     while (right + 1 < picture.getWidth() && picture.getPixel(right + 1, cy).a == 0) ++right;
     while (top > 0 && picture.getPixel(cx, top - 1).a == 0) --top;
     while (bottom + 1 < picture.getHeight() && picture.getPixel(cx, bottom + 1).a == 0) ++bottom;
-    const float h = static_cast<float>(picture.getHeight());
-    const engine::Rect local(static_cast<float>(left), h - static_cast<float>(bottom + 1),
-                             static_cast<float>(right + 1 - left), static_cast<float>(bottom + 1 - top));
-    const engine::Rect world = frame->getNodeToWorldTransform().apply(local);
-    return {world.getMinX(), world.getMinY(), world.getMaxX(), world.getMaxY()};
+    return DrawnBox::ofPictureRows(frame, picture.getHeight(), left, right, top, bottom);
 }
 
 TEST(PlayBubbleSpacing, NoTailTouchesAnotherBubbleOrTheFrameInAnyVolume) {
@@ -117,21 +73,22 @@ TEST(PlayBubbleSpacing, NoTailTouchesAnotherBubbleOrTheFrameInAnyVolume) {
             game.runScene(PlayScene::createScene());
             game.advance(0.5); // the bubbles have popped in
 
-            const Box window = windowOf(game.findNode("frame"));
-            std::vector<std::pair<std::string, Box>> drawn{{"question", drawnBox(game.findNode("question"))}};
+            const DrawnBox window = windowOf(game.findNode("frame"));
+            std::vector<std::pair<std::string, DrawnBox>> drawn{
+                {"question", DrawnBox::ofPicture(game.findNode("question"))}};
             for (int i = 1; i <= 4; ++i) {
                 const std::string name = "items/item_" + std::to_string(i);
-                drawn.emplace_back(name, drawnBox(game.findNode(name)));
+                drawn.emplace_back(name, DrawnBox::ofPicture(game.findNode(name)));
             }
             if (situation == StageManager::kSituationLine) {
                 // The avatar pulses by squeezing towards its top: its full size counts.
-                drawn.emplace_back("chara", drawnBox(game.findNode("chara")));
+                drawn.emplace_back("chara", DrawnBox::ofPicture(game.findNode("chara")));
             }
             for (size_t a = 0; a < drawn.size(); ++a) {
-                EXPECT_TRUE(drawn[a].second.inside(window))
+                EXPECT_TRUE(drawn[a].second.inside(window, kClearance))
                     << drawn[a].first << " " << drawn[a].second << " reaches the frame's rim " << window;
                 for (size_t b = a + 1; b < drawn.size(); ++b) {
-                    EXPECT_TRUE(drawn[a].second.clearOf(drawn[b].second))
+                    EXPECT_TRUE(drawn[a].second.clearOf(drawn[b].second, kClearance))
                         << drawn[a].first << " " << drawn[a].second << " touches " << drawn[b].first << " "
                         << drawn[b].second;
                 }
