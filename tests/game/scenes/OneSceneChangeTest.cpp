@@ -169,7 +169,7 @@ const TwoTaps kTwoTaps[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Buttons, TwoTapsInOneFrame, ::testing::ValuesIn(kTwoTaps),
-                         [](const ::testing::TestParamInfo<TwoTaps>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TwoTaps>& param) { return param.param.name; });
 
 // The finish screen's way back goes through the review request on some
 // finishes: the request comes once, and its answer pops the screen once.
