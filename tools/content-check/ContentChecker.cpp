@@ -118,6 +118,10 @@ private:
                  int counts[3]);
     void fits(const std::string& place, const char* what, const std::string& text,
               const BubbleLayout::Bubble& bubble);
+    void fits(const std::string& place, const char* what, const std::string& text,
+              const BubbleLayout::TextLine& line);
+    void judgeFit(const std::string& place, const char* what, const BubbleTextFit::Result& fitted,
+                  const std::string& where);
     void stageIds(const std::string& volume, const std::vector<StageInfo>& stages);
     void opening(const std::string& volume, const std::vector<StageInfo>& stages);
     void thumbnailRoom(size_t volumeIndex, size_t stageCount);
@@ -309,16 +313,26 @@ void Run::trapTimings(const Value& root) {
 void Run::fits(const std::string& place, const char* what, const std::string& value,
                const BubbleLayout::Bubble& bubble) {
     if (!measure_) return;
-    const BubbleTextFit::Result fitted = BubbleTextFit::fit(*measure_, value, bubble.size);
+    judgeFit(place, what, BubbleTextFit::fit(*measure_, value, bubble.size), bubble.name);
+}
+
+void Run::fits(const std::string& place, const char* what, const std::string& value,
+               const BubbleLayout::TextLine& line) {
+    if (!measure_) return;
+    judgeFit(place, what, BubbleTextFit::fitLines(*measure_, value, line.width, line.lines), line.name);
+}
+
+void Run::judgeFit(const std::string& place, const char* what, const BubbleTextFit::Result& fitted,
+                   const std::string& where) {
     if (!fitted.fits) {
-        report(place, std::string(what) + " does not fit the " + bubble.name + ": it takes " +
-                          std::to_string(fitted.lines.size()) + " lines, the " + bubble.name + " holds " +
+        report(place, std::string(what) + " does not fit the " + where + ": it takes " +
+                          std::to_string(fitted.lines.size()) + " lines, the " + where + " holds " +
                           std::to_string(fitted.room) + ": shorten it");
         return;
     }
     if (BubbleTextFit::hasWidow(fitted.lines)) {
         warn(place, std::string(what) + " leaves \"" + fitted.lines.back() +
-                        "\" alone on the last line of the " + bubble.name +
+                        "\" alone on the last line of the " + where +
                         ": reword it or break the line earlier with \\n");
     }
 }
@@ -408,6 +422,8 @@ Run::StageInfo Run::stage(const std::string& volume, int position, const Value& 
         if (const Value* v = integer(place, stage, key)) values[key] = v->GetInt();
     }
     for (const char* key : kStageTexts) text(place, stage, key);
+    if (const auto it = stage.FindMember("personality"); it != stage.MemberEnd() && it->value.IsString())
+        fits(place, "\"personality\"", it->value.GetString(), BubbleLayout::kCardPersonality);
     if (values.count("stageId")) info.id = values["stageId"];
     if (values.count("first_open")) {
         info.firstOpen = values["first_open"] == 1;

@@ -324,7 +324,8 @@ TEST_F(PlaySceneTest, RetireAndProfileActWhileChoosingOrConfirmingOnly) {
 
     ASSERT_TRUE(game_.tapNode("btn_profile"));
     ASSERT_NE(game_.findNode("btn_ok"), nullptr);
-    EXPECT_EQ(textAt("ProfileLayer/frame/label_name"), "名前1（24歳）\n仕事 / 明るい");
+    EXPECT_EQ(textAt("ProfileLayer/frame/label_name"), "名前1（24歳）\n仕事");
+    EXPECT_EQ(textAt("ProfileLayer/frame/label_personality"), "明るい");
     ASSERT_TRUE(game_.tapNode("confirm/btn_decision"));
     EXPECT_EQ(screen->getState(), PlayScene::kStateConfirming) << "the card swallows the touch";
     ASSERT_TRUE(game_.tapNode("btn_ok"));
