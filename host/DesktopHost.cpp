@@ -80,6 +80,12 @@ void DesktopHost::frameChanged(const engine::FrameLayout& layout) {
     screen_ = {viewport.origin.x, viewport.origin.y, viewport.size.width, viewport.size.height};
 }
 
+bool DesktopHost::overlayKey(const engine::EventKeyboard& key) {
+    if (view_ == FullScreenView::None) return false;
+    if (key.getKeyCode() == engine::KeyCode::Escape && !key.isRepeat()) closeFullScreenView();
+    return true;
+}
+
 void DesktopHost::drawOverlay(engine::Renderer& renderer, float, float frameHeight) {
     if (!overlayView_) overlayView_ = std::make_unique<HostOverlayView>();
     overlayView_->draw(*this, renderer, frameHeight);
