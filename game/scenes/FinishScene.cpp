@@ -22,7 +22,6 @@
 #include "game/util/Localize.h"
 #include "game/util/UtilNode.h"
 
-#include <algorithm>
 
 namespace {
 
