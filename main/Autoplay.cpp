@@ -127,6 +127,8 @@ Autoplay::Autoplay(Options options, host::DesktopHost& host, engine::Application
     }
 }
 
+void Autoplay::frameChanged(const engine::FrameLayout& layout) { host_.frameChanged(layout); }
+
 void Autoplay::updateOverlay(double seconds) {
     host_.updateOverlay(seconds);
     if (quitNextFrame_) {

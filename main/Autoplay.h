@@ -52,6 +52,7 @@ public:
     Autoplay(Options options, host::DesktopHost& host, engine::Application& application,
              std::FILE* out = stdout);
 
+    void frameChanged(const engine::FrameLayout& layout) override;
     void updateOverlay(double seconds) override;
     bool overlayTouch(engine::TouchPhase phase, float frameX, float frameY) override;
     bool overlayKey(const engine::EventKeyboard& key) override;

@@ -217,7 +217,7 @@ void PlayScene::setupOnFirstEnter() {
         return;
     }
     card->setDidHide([this] { start(); });
-    addChild(card);
+    UtilNode::addOnTop(this, card);
 }
 
 void PlayScene::showMusicState(bool soundOn) {
@@ -398,7 +398,7 @@ int PlayScene::shownAnswer(int place) const {
 }
 
 void PlayScene::onClickDecision() {
-    if (state != kStateConfirming) return;
+    if (state != kStateConfirming || !sceneChange_.take()) return;
     playTap();
     state = kStateDecided;
     const size_t index = static_cast<size_t>(selectedIndex - 1);
@@ -436,7 +436,7 @@ void PlayScene::onClickHint() {
         SoundManager::getInstance().stopBgm();
         NativeManager::showMovieReward();
     });
-    addChild(dialog);
+    UtilNode::addOnTop(this, dialog);
 }
 
 void PlayScene::listenForMovie() {
@@ -508,11 +508,12 @@ void PlayScene::onClickRetire() {
             shown->hide({});
             return;
         }
+        if (!sceneChange_.take()) return;
         // The play is over: a movie reward arriving from now on has no question to serve.
         hostListeners_.forget();
         engine::Director::getInstance()->popSceneWithTransition(0.5f);
     });
-    addChild(dialog);
+    UtilNode::addOnTop(this, dialog);
 }
 
 void PlayScene::onClickProfile() {
@@ -522,7 +523,7 @@ void PlayScene::onClickProfile() {
     ProfileLayer* card =
         ProfileLayer::create(format("Common/images/chara/%d/chara.png", stage.charaId), stage.name, stage.age,
                              stage.job, stage.personality, stage.profile);
-    if (card) addChild(card);
+    UtilNode::addOnTop(this, card);
 }
 
 void PlayScene::onClickMusic() {

@@ -83,6 +83,8 @@ void StageSelectScene::onEnter() {
     std::snprintf(name, sizeof name, "ステージセレクト%d", static_cast<int>(game().getCurrentGameType()));
     NativeManager::sendScreen(name);
     angelTapCount = 0;
+    // Entered again after a play pushed over it: the way out is free again.
+    sceneChange_.release();
     if (isFirstEnter) {
         setupOnFirstEnter();
     } else {
@@ -320,7 +322,7 @@ void StageSelectScene::onClickThumbnail(engine::Ref* sender) {
 }
 
 void StageSelectScene::startPlay(int situation) {
-    if (!isTouchEnable) return;
+    if (!isTouchEnable || !sceneChange_.take()) return;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
     game().setCurrentStageId(selectedStageId, static_cast<StageManager::kSituationType>(situation));
     engine::Director::getInstance()->pushScene(
@@ -337,7 +339,7 @@ bool StageSelectScene::onKey(const engine::EventKeyboard& key) {
 }
 
 void StageSelectScene::onClickTitle() {
-    if (!isTouchEnable) return;
+    if (!isTouchEnable || !sceneChange_.take()) return;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
     if (!NativeManager::isReadyMovieReward()) {
         goToTop();
@@ -352,6 +354,7 @@ void StageSelectScene::onClickTitle() {
         SoundManager::getInstance().playBgm();
         // Closed early: this movie's reward will never come, so its listener must not wait for another's.
         hostListeners_.forget();
+        sceneChange_.release();
     });
     SoundManager::getInstance().stopBgm();
     NativeManager::showMovieReward();

@@ -2,6 +2,7 @@
 
 #include "engine/base/Vec2.h"
 #include "engine/ui/WidgetCallbackHandler.h"
+#include "game/scenes/ClickHandlers.h"
 #include "game/scenes/HostEventListeners.h"
 #include "game/scenes/ReachabilityScene.h"
 #include "game/scenes/T_NodeReader.h"
@@ -90,6 +91,7 @@ private:
     // leaves for a play, and when the movie is closed early, so that the
     // reward of another screen's movie never sends the player to the top.
     HostEventListeners hostListeners_;
+    SceneChangeGuard sceneChange_;
 };
 
 class StageSelectSceneReader : public T_NodeReader<StageSelectSceneReader, StageSelectScene> {};

@@ -5,7 +5,8 @@ For every volume directory (Date1 ... Friend3):
   images/stage_select/bg, header, btn_title, frame_heart, section, btn_line,
     btn_date, date_off, angel
   images/play/frame_male, frame_female, question, item, answer, btn_decision,
-    btn_rethink, btn_hint, btn_retire, btn_profile, rest
+    btn_rethink, btn_hint (and its dimmed picture for while it takes no
+    touch), btn_retire, btn_profile, rest
   images/start/ribbon, images/profile/frame
 and Common/images/dialog/frame.png.
 
@@ -106,7 +107,9 @@ def frame(colour, light):
             f'M24,150 Q24,126 48,126 H{W - 48} Q{W - 24},126 {W - 24},150 V{H - FRAME_BOTTOM - 24} '
             f'Q{W - 24},{H - FRAME_BOTTOM} {W - 48},{H - FRAME_BOTTOM} H48 Q24,{H - FRAME_BOTTOM} 24,{H - FRAME_BOTTOM - 24} Z"/>'
             f'<rect x="24" y="126" width="{W - 48}" height="{H - FRAME_BOTTOM - 126}" rx="24" fill="none" stroke="#ffffff" stroke-width="6"/>' +
-            k.dots(W, 126, 40, 5, "#ffffff", 0.35) +
+            # The pattern runs a row past the height it is given: one row less
+            # keeps its dots on the rim, off the window.
+            k.dots(W, 126 - 40, 40, 5, "#ffffff", 0.35) +
             f'<g transform="translate(0,{H - FRAME_BOTTOM})">{k.dots(W, FRAME_BOTTOM, 40, 5, "#ffffff", 0.35)}</g>' +
             k.heart(60, 64, 36, fill=light, shine=False) + k.heart(W - 60, 64, 36, fill=light, shine=False))
     return k.svg(W, H, body)
@@ -176,6 +179,7 @@ def images():
         out[f"{p}/btn_decision.svg"] = pill("これにする", main, dark, light, 260, 100, 32)
         out[f"{p}/btn_rethink.svg"] = pill("かんがえなおす", *NEUTRAL, 260, 100, 28)
         out[f"{p}/btn_hint.svg"] = round_icon(hint_symbol, "#ffc94d", "#d9a22a", "#ffe7a6")
+        out[f"{p}/btn_hint_disabled.svg"] = ui.dimmed_round_button(hint_symbol)
         out[f"{p}/btn_retire.svg"] = round_icon(retire_symbol, *NEUTRAL)
         out[f"{p}/btn_profile.svg"] = round_icon(profile_symbol, main, dark, light)
         out[f"{p}/rest.svg"] = rest_plate(main, dark)

@@ -120,6 +120,8 @@ private:
     // Each true when the text reads well where it is measured.
     bool fits(const std::string& place, const char* what, const std::string& text,
               const BubbleLayout::Bubble& bubble);
+    bool fits(const std::string& place, const char* what, const std::string& text,
+              const BubbleLayout::TextLine& line);
     void fitsReview(const std::string& place, const char* what, const std::string& text,
                     const ReviewLayout::Slot& slot, bool warnOfWidow);
     bool judgeFit(const std::string& place, const char* what, const char* where,
@@ -328,6 +330,13 @@ void Run::fitsReview(const std::string& place, const char* what, const std::stri
              warnOfWidow);
 }
 
+bool Run::fits(const std::string& place, const char* what, const std::string& value,
+               const BubbleLayout::TextLine& line) {
+    if (!measure_) return true;
+    return judgeFit(place, what, line.name,
+                    BubbleTextFit::fitLines(*measure_, value, line.width, line.lines));
+}
+
 bool Run::judgeFit(const std::string& place, const char* what, const char* where,
                    const BubbleTextFit::Result& fitted, bool warnOfWidow) {
     if (!fitted.fits) {
@@ -434,6 +443,8 @@ Run::StageInfo Run::stage(const std::string& volume, int position, const Value& 
         if (const Value* v = integer(place, stage, key)) values[key] = v->GetInt();
     }
     for (const char* key : kStageTexts) text(place, stage, key);
+    if (const auto it = stage.FindMember("personality"); it != stage.MemberEnd() && it->value.IsString())
+        fits(place, "\"personality\"", it->value.GetString(), BubbleLayout::kCardPersonality);
     if (values.count("stageId")) info.id = values["stageId"];
     if (values.count("first_open")) {
         info.firstOpen = values["first_open"] == 1;

@@ -297,6 +297,17 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
          "data_friend_3: has 3 stages, but its stage select screen "
          "(layouts/Friend3/scenes/StageSelectScene.csb) has "
          "thumbnails for 2: stage 3 can never be chosen"},
+        {"personality beyond the two lines of the character card",
+         [&](Doc& d) { firstStage(d)["personality"] = str(d, repeated("とても明るくて元気。", 8)); },
+         "data_date_1, stage 1 (名前 1): \"personality\" does not fit the character card's personality line: "
+         "it takes 4 lines, the "
+         "character card's personality line holds 2"},
+        {"two characters alone on the personality's last line",
+         [&](Doc& d) {
+             firstStage(d)["personality"] = str(d, "明るくて面倒見がいい。ちょっぴりおっちょこちょい。");
+         },
+         "data_date_1, stage 1 (名前 1): warning: \"personality\" leaves \"い。\" alone on the last line of "
+         "the character card's"},
         {"one character alone on an answer's last line",
          [&](Doc& d) {
              firstQuestion(d)["text_answer_1"] =
