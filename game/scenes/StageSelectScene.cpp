@@ -68,6 +68,7 @@ engine::ui::Button* copyThumbnail(const engine::ui::Button& model, int stageId) 
         const auto* picture = dynamic_cast<const engine::Sprite*>(part);
         if (!picture) continue;
         engine::Sprite* heart = engine::Sprite::createWithTexture(picture->getTexture());
+        if (!heart) continue;
         heart->setName(picture->getName());
         heart->setPosition(picture->getPosition());
         heart->setAnchorPoint(picture->getAnchorPoint());
