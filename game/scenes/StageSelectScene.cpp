@@ -161,11 +161,7 @@ void StageSelectScene::setupOnFirstEnter() {
 // container slides from page to page. A volume of one page is centred in
 // its room, and the angel keeps the middle of the room under the rows.
 void StageSelectScene::arrangeThumbnails(int count) {
-    std::vector<engine::ui::Button*> models;
-    while (auto* model = dynamic_cast<engine::ui::Button*>(
-               UtilNode::child(thumbnails_, std::to_string(models.size() + 1)))) {
-        models.push_back(model);
-    }
+    const std::vector<engine::ui::Button*> models = thumbnailModels();
     pageSize_ = static_cast<int>(models.size());
     if (pageSize_ == 0) {
         if (count > 0)
@@ -179,26 +175,37 @@ void StageSelectScene::arrangeThumbnails(int count) {
     std::vector<engine::Vec2> places;
     for (const engine::ui::Button* model : models) places.push_back(model->getPosition());
     const ThumbnailGrid grid(places);
-    const bool onePage = pageCount_ == 1;
-    for (int page = 0; page < pageCount_; ++page) {
-        const int first = page * pageSize_ + 1;
-        const int onPage = std::min(pageSize_, arrangedCount_ - first + 1);
-        const std::vector<engine::Vec2> arranged = grid.arrange(onPage, onePage);
-        for (int k = 0; k < onPage; ++k) {
-            const int stageId = first + k;
-            engine::ui::Button* thumbnail = stageId <= pageSize_
-                                                ? models[static_cast<size_t>(k)]
-                                                : copyThumbnail(*models[static_cast<size_t>(k)], stageId);
-            if (!thumbnail->getParent()) {
-                thumbnail->addClickEventListener([this](engine::Ref* sender) { onClickThumbnail(sender); });
-                thumbnails_->addChild(thumbnail);
-            }
-            thumbnail->setPosition(arranged[static_cast<size_t>(k)] +
-                                   engine::Vec2(static_cast<float>(page) * DesignSize::kWidth, 0));
-        }
-    }
-    if (onePage && angelNode) angelNode->setPositionY(angelNode->getPositionY() + grid.rise(count) / 2);
+    for (int page = 0; page < pageCount_; ++page) placePage(grid, models, page);
+    if (pageCount_ == 1 && angelNode)
+        angelNode->setPositionY(angelNode->getPositionY() + grid.rise(count) / 2);
     makePageDots();
+}
+
+// The layout's thumbnails "1", "2", ... up to the first missing number.
+std::vector<engine::ui::Button*> StageSelectScene::thumbnailModels() const {
+    std::vector<engine::ui::Button*> models;
+    while (auto* model = dynamic_cast<engine::ui::Button*>(
+               UtilNode::child(thumbnails_, std::to_string(models.size() + 1)))) {
+        models.push_back(model);
+    }
+    return models;
+}
+
+void StageSelectScene::placePage(const ThumbnailGrid& grid, const std::vector<engine::ui::Button*>& models,
+                                 int page) {
+    const int first = page * pageSize_ + 1;
+    const int onPage = std::min(pageSize_, arrangedCount_ - first + 1);
+    const std::vector<engine::Vec2> places = grid.arrange(onPage, pageCount_ == 1);
+    const engine::Vec2 pageOffset(static_cast<float>(page) * DesignSize::kWidth, 0);
+    for (int k = 0; k < onPage; ++k) {
+        const auto slot = static_cast<size_t>(k);
+        engine::ui::Button* thumbnail = page == 0 ? models[slot] : copyThumbnail(*models[slot], first + k);
+        if (page > 0) {
+            thumbnail->addClickEventListener([this](engine::Ref* sender) { onClickThumbnail(sender); });
+            thumbnails_->addChild(thumbnail);
+        }
+        thumbnail->setPosition(places[slot] + pageOffset);
+    }
 }
 
 // One dot a page, spread over the dots' node and drawn smaller when many must share it.
@@ -275,16 +282,25 @@ void StageSelectScene::showPage(int page, bool slide) {
         showOnlyPages(page, page);
         thumbnails_->setPosition(target);
     }
-    if (engine::Node* previous = getChildByName("btn_prev")) previous->setVisible(page > 0);
-    if (engine::Node* next = getChildByName("btn_next")) next->setVisible(page + 1 < pageCount_);
+    drawPageControls();
+    openWaitingOnPage();
+}
+
+void StageSelectScene::drawPageControls() {
+    if (engine::Node* previous = getChildByName("btn_prev")) previous->setVisible(page_ > 0);
+    if (engine::Node* next = getChildByName("btn_next")) next->setVisible(page_ + 1 < pageCount_);
+    engine::Node* dots = getChildByName("pages");
     for (int each = 0; each < pageCount_; ++each) {
-        setVolumeImage(UtilNode::child(getChildByName("pages"), "dot_" + std::to_string(each + 1)),
-                       each == page ? "images/stage_select/page_dot_on.png"
-                                    : "images/stage_select/page_dot_off.png");
+        setVolumeImage(UtilNode::child(dots, "dot_" + std::to_string(each + 1)),
+                       each == page_ ? "images/stage_select/page_dot_on.png"
+                                     : "images/stage_select/page_dot_off.png");
     }
+}
+
+void StageSelectScene::openWaitingOnPage() {
     for (auto at = waitingToOpen_.begin(); at != waitingToOpen_.end();) {
         const int stageId = *at;
-        if (pageOf(stageId) != page) {
+        if (pageOf(stageId) != page_) {
             ++at;
             continue;
         }

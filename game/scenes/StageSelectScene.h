@@ -9,6 +9,9 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
+
+class ThumbnailGrid;
 
 namespace engine {
 class Scene;
@@ -90,12 +93,16 @@ protected:
 private:
     void setupOnFirstEnter();
     void arrangeThumbnails(int count);
+    std::vector<engine::ui::Button*> thumbnailModels() const;
+    void placePage(const ThumbnailGrid& grid, const std::vector<engine::ui::Button*>& models, int page);
     void makePageDots();
     void listenForSwipes();
     void onSwipeEnded(const engine::Touch& touch);
     int pageOf(int stageId) const;
     void showPage(int page, bool slide);
     void showOnlyPages(int page, int alsoPage);
+    void drawPageControls();
+    void openWaitingOnPage();
     void turnPage(int step);
     void drawThumbnail(int stageId, bool animate);
     void scheduleOpenEffect(int stageId);
