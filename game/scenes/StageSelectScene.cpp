@@ -26,6 +26,7 @@
 #include "game/scenes/SceneBuilder.h"
 #include "game/scenes/ThumbnailGrid.h"
 #include "game/scenes/TopScene.h"
+#include "game/util/UtilKeys.h"
 #include "game/util/UtilNode.h"
 
 #include <algorithm>
@@ -557,6 +558,12 @@ void StageSelectScene::startPlay(int situation) {
 
 void StageSelectScene::onClickLine() { startPlay(StageManager::kSituationLine); }
 void StageSelectScene::onClickDate() { startPlay(StageManager::kSituationDate); }
+
+bool StageSelectScene::onKey(const engine::EventKeyboard& key) {
+    if (!UtilKeys::isPress(key, engine::KeyCode::Escape)) return ReachabilityScene::onKey(key);
+    UtilKeys::press(this, "btn_title");
+    return true;
+}
 
 void StageSelectScene::onClickTitle() {
     if (!isTouchEnable) return;
