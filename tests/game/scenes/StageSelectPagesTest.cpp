@@ -6,6 +6,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/StageSelectScene.h"
 #include "support/VolumeDocument.h"
@@ -193,6 +195,29 @@ TEST_F(StageSelectPagesTest, ArrowsAndSwipesTurnThePageAndAnySwipedThumbnailStay
     game_.advance(0.5);
     EXPECT_EQ(select->getPage(), 1);
     EXPECT_EQ(select->getSelectedStageId(), 14);
+}
+
+// A keyboard player reaches the arrows with the focus ring and turns the page with Enter.
+TEST_F(StageSelectPagesTest, TheArrowsTakeEnterLikeAnyButton) {
+    StageSelectScene* select = showVolume(30);
+    const engine::ui::FocusScope* scope = engine::ui::FocusScope::of(select);
+    ASSERT_NE(scope, nullptr);
+    const auto focusOn = [&](const std::string& name) {
+        for (int step = 0; step < 40; ++step) {
+            if (scope->getFocused() && scope->getFocused()->getName() == name) return true;
+            game_.pressKey(engine::KeyCode::Tab);
+        }
+        return false;
+    };
+    ASSERT_TRUE(focusOn("btn_next"));
+    game_.pressKey(engine::KeyCode::Enter);
+    game_.advance(0.4);
+    EXPECT_EQ(select->getPage(), 1);
+    EXPECT_FALSE(focusOn("1")) << "the first page's thumbnails take no key while out of sight";
+    ASSERT_TRUE(focusOn("btn_prev"));
+    game_.pressKey(engine::KeyCode::Enter);
+    game_.advance(0.4);
+    EXPECT_EQ(select->getPage(), 0);
 }
 
 TEST_F(StageSelectPagesTest, LocksHeartsAndTheOpenEffectWorkOnEveryPage) {
