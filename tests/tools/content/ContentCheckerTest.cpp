@@ -291,6 +291,10 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
                  str(d, repeated("ずっと話したかったことがあるんだ。", 5));
          },
          "\"text_question\" does not fit the date's question balloon"},
+        {"answer too long for its card in the answer review",
+         [&](Doc& d) { firstQuestion(d)["text_answer_2"] = str(d, repeated("たのしかったね。", 14)); },
+         "\"text_answer_2\" does not fit the answer review's answer: it takes 5 lines, the answer review's "
+         "answer holds 3"},
         {"one character alone on an answer's last line",
          [&](Doc& d) {
              firstQuestion(d)["text_answer_1"] =
