@@ -21,7 +21,9 @@ class DesktopHost;
 }
 
 // Plays the game as a player would, through touches only: from the top
-// screen it picks volumes and open characters, plays a character's phone
+// screen it picks volumes and open characters (looking through every page
+// of a volume's characters, and preferring those it has not played through),
+// plays a character's phone
 // chat and then its date by tapping answer bubbles and the confirm button
 // (chosen by the seed), closes the host's interstitials and portal (a
 // rewarded movie is watched to its end), looks back at the answers of every
@@ -80,6 +82,9 @@ private:
     bool handleLayers(engine::Node* scene);
     void actOnTop(engine::Node* screen);
     void actOnStageSelect(engine::Node* screen);
+    bool lookThroughPages(engine::Node* screen);
+    void chooseStage();
+    bool goToPageOf(engine::Node* screen, engine::Node* thumbnail);
     void actOnPlay(engine::Node* screen);
     void actOnFinish(engine::Node* screen);
     void actOnReview(engine::Node* screen);
@@ -127,6 +132,9 @@ private:
     int volume_ = -1;
     int stage_ = -1;
     int shownStage_ = -1;
+    // The open characters seen while looking through a volume's pages.
+    std::vector<int> seenOpen_;
+    bool lookingThrough_ = false;
     int wantedSituation_ = 1;
     bool leaveVolume_ = false;
     // Of the finish screen on show: whether its situation is counted, and

@@ -3,7 +3,7 @@ profile cards and the dialog panel, tinted with each volume's theme colour.
 
 For every volume directory (Date1 ... Friend3):
   images/stage_select/bg, header, btn_title, frame_heart, section, btn_line,
-    btn_date, date_off, angel
+    btn_date, date_off, angel, page_prev, page_next, page_dot_on, page_dot_off
   images/play/frame_male, frame_female, question, item, answer, btn_decision,
     btn_rethink, btn_hint (and its dimmed picture for while it takes no
     touch), btn_retire, btn_profile, rest
@@ -82,6 +82,27 @@ def angel(main, dark):
             '<ellipse cx="130" cy="136" rx="8" ry="5" fill="#ffffff" opacity="0.45"/>' +
             k.sparkle(176, 46, 12) + k.sparkle(22, 60, 9))
     return k.svg(w, h, body)
+
+
+def page_arrow(direction, main, dark):
+    """A tab at the screen's edge with a chevron pointing the way the page turns: 44 x 120."""
+    w, h = 44, 120
+    x0, x1 = (28, 16) if direction == "prev" else (16, 28)
+    body = ('<g filter="url(#shadow)">'
+            f'<rect x="4" y="6" width="{w - 8}" height="{h - 18}" rx="16" fill="{main}" stroke="#ffffff" '
+            'stroke-width="4"/></g>'
+            f'<path d="M{x0},40 L{x1},{h / 2 - 3} L{x0},{h - 46}" fill="none" stroke="#ffffff" stroke-width="7" '
+            'stroke-linecap="round" stroke-linejoin="round"/>'
+            f'<path d="M{x0},40 L{x1},{h / 2 - 3} L{x0},{h - 46}" fill="none" stroke="{dark}" stroke-width="2" '
+            'stroke-linecap="round" stroke-linejoin="round" opacity="0.35"/>')
+    return k.svg(w, h, body, ui.shadow_defs())
+
+
+def page_dot(shown, main, dark):
+    """The page shown is a filled dot, the others hollow rings: 20 x 20."""
+    if shown:
+        return k.svg(20, 20, f'<circle cx="10" cy="10" r="8" fill="{dark}" stroke="#ffffff" stroke-width="2"/>')
+    return k.svg(20, 20, f'<circle cx="10" cy="10" r="7" fill="#ffffff" stroke="{main}" stroke-width="3"/>')
 
 
 def situation_button(label, icon_kind, main, dark, light, w=270, h=110):
@@ -170,6 +191,10 @@ def images():
         out[f"{s}/btn_date.svg"] = situation_button("デート編", "heart", main, dark, light)
         out[f"{s}/date_off.svg"] = situation_button("まだひみつ", "heart", *NEUTRAL)
         out[f"{s}/angel.svg"] = angel(main, dark)
+        for direction in ("prev", "next"):
+            out[f"{s}/page_{direction}.svg"] = page_arrow(direction, main, dark)
+        out[f"{s}/page_dot_on.svg"] = page_dot(True, main, dark)
+        out[f"{s}/page_dot_off.svg"] = page_dot(False, main, dark)
         p = f"{d}/images/play"
         out[f"{p}/frame_male.svg"] = frame(k.mix(MALE, main, 0.35), k.mix(MALE, "#ffffff", 0.6))
         out[f"{p}/frame_female.svg"] = frame(k.mix(FEMALE, main, 0.35), k.mix(FEMALE, "#ffffff", 0.6))

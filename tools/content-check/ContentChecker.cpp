@@ -128,7 +128,7 @@ private:
                   const BubbleTextFit::Result& fitted, bool warnOfWidow = true);
     void stageIds(const std::string& volume, const std::vector<StageInfo>& stages);
     void opening(const std::string& volume, const std::vector<StageInfo>& stages);
-    void thumbnailRoom(size_t volumeIndex, size_t stageCount);
+    void thumbnailModel(size_t volumeIndex, size_t stageCount);
 
     const ResourceFinder& resources_;
     const TextMeasure* measure_;
@@ -541,10 +541,11 @@ void Run::opening(const std::string& volume, const std::vector<StageInfo>& stage
     }
 }
 
-// The stage select screen shows stage n on its thumbnail named "n": a stage
-// past the layout's last thumbnail can never be chosen. Checked when the
-// resources hold the volume's layout.
-void Run::thumbnailRoom(size_t volumeIndex, size_t stageCount) {
+// The stage select screen pages through any number of stages, each page
+// made like the layout's thumbnails "1", "2", ...: without a thumbnail "1"
+// no stage can be chosen. Checked when the resources hold the volume's layout.
+void Run::thumbnailModel(size_t volumeIndex, size_t stageCount) {
+    if (stageCount == 0) return;
     char relative[96];
     const std::string dir =
         StageManager::getResourceDirName(static_cast<StageManager::kGameType>(volumeIndex));
@@ -560,21 +561,14 @@ void Run::thumbnailRoom(size_t volumeIndex, size_t stageCount) {
                std::string("its stage select screen ") + relative + " cannot be read");
         return;
     }
-    std::set<std::string> names;
     for (const engine::LayoutNodeData& node : layout->children) {
         if (node.name != "thumbnails") continue;
-        for (const engine::LayoutNodeData& thumbnail : node.children) names.insert(thumbnail.name);
+        for (const engine::LayoutNodeData& thumbnail : node.children) {
+            if (thumbnail.name == "1") return;
+        }
     }
-    size_t room = 0;
-    while (names.count(std::to_string(room + 1))) ++room;
-    if (stageCount > room) {
-        const std::string unseen = stageCount == room + 1 ? "stage " + std::to_string(stageCount)
-                                                          : "stages " + std::to_string(room + 1) + " to " +
-                                                                std::to_string(stageCount);
-        report(volumeName(volumeIndex),
-               "has " + std::to_string(stageCount) + " stages, but its stage select screen (" + relative +
-                   ") has thumbnails for " + std::to_string(room) + ": " + unseen + " can never be chosen");
-    }
+    report(volumeName(volumeIndex), std::string("its stage select screen (") + relative +
+                                        ") has no thumbnail \"1\" in \"thumbnails\": no stage can be chosen");
 }
 
 void Run::volume(size_t index, const Value& stages) {
@@ -586,7 +580,7 @@ void Run::volume(size_t index, const Value& stages) {
     if (infos.empty()) report(name, "has no stages: the volume shows no characters");
     stageIds(name, infos);
     opening(name, infos);
-    thumbnailRoom(index, infos.size());
+    thumbnailModel(index, infos.size());
 }
 
 void Run::document(const Value& root) {
