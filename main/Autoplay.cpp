@@ -11,6 +11,7 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/app/Splash.h"
 #include "game/data/GameManager.h"
@@ -22,6 +23,7 @@
 #include "game/layers/StartLayer.h"
 #include "game/layers/TrapAd.h"
 #include "game/native/NativeCallbacks.h"
+#include "game/scenes/AnswerReviewScene.h"
 #include "game/scenes/FinishScene.h"
 #include "game/scenes/NextScene.h"
 #include "game/scenes/PlayScene.h"
@@ -113,8 +115,8 @@ Vec2 worldCenter(const Node* node) {
 }
 
 const char* screenName(int screen) {
-    static const char* const kNames[] = {"none", "splash", "top",  "stage_select",
-                                         "play", "result", "next", "finish"};
+    static const char* const kNames[] = {"none",   "splash", "top",    "stage_select", "play",
+                                         "result", "next",   "finish", "review"};
     return kNames[screen];
 }
 
@@ -128,6 +130,8 @@ Autoplay::Autoplay(Options options, host::DesktopHost& host, engine::Application
         std::filesystem::create_directories(options_.screenshotDir, error);
     }
 }
+
+void Autoplay::frameChanged(const engine::FrameLayout& layout) { host_.frameChanged(layout); }
 
 void Autoplay::updateOverlay(double seconds) {
     host_.updateOverlay(seconds);
@@ -148,6 +152,10 @@ void Autoplay::updateOverlay(double seconds) {
 bool Autoplay::overlayTouch(engine::TouchPhase phase, float frameX, float frameY) {
     return host_.overlayTouch(phase, frameX, frameY);
 }
+
+bool Autoplay::overlayKey(const engine::EventKeyboard& key) { return host_.overlayKey(key); }
+
+bool Autoplay::overlayWheel(float frameX, float frameY) { return host_.overlayWheel(frameX, frameY); }
 
 void Autoplay::drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) {
     host_.drawOverlay(renderer, frameWidth, frameHeight);
@@ -226,6 +234,9 @@ void Autoplay::step() {
     case Screen::Finish:
         actOnFinish(root);
         break;
+    case Screen::Review:
+        actOnReview(root);
+        break;
     case Screen::None:
     case Screen::Splash:
         break;
@@ -247,6 +258,8 @@ void Autoplay::onScreenEntered() {
         screen = Screen::Next;
     else if (dynamic_cast<FinishScene*>(root))
         screen = Screen::Finish;
+    else if (dynamic_cast<AnswerReviewScene*>(root))
+        screen = Screen::Review;
     else if (dynamic_cast<Splash*>(root))
         screen = Screen::Splash;
     const Screen previous = screen_;
@@ -254,10 +267,17 @@ void Autoplay::onScreenEntered() {
     screenEnteredAt_ = clock_;
     screenReported_ = false;
     screenshotTaken_ = false;
-    finishRecorded_ = false;
+    reviewEndShown_ = false;
+    // The finish screen seen again after its answers is the same one.
+    if (screen == Screen::Finish && previous != Screen::Review) {
+        finishRecorded_ = false;
+        answersReviewed_ = false;
+    }
     // A stage select screen made afresh (from the top screen) shows no
     // chosen stage; one entered again after a play keeps its choice.
     if (screen == Screen::StageSelect && previous != Screen::Finish) shownStage_ = -1;
+    // Looking through the pages starts again from the first.
+    lookingThrough_ = false;
 }
 
 bool Autoplay::handleHostView() {
@@ -352,20 +372,18 @@ void Autoplay::actOnStageSelect(Node* screen) {
     }
     Node* thumbnails = UtilNode::child(screen, "thumbnails");
     if (stage_ < 0) {
-        std::vector<int> open;
-        for (Node* thumbnail : thumbnails ? thumbnails->getChildren() : std::vector<Node*>{}) {
-            if (isShown(thumbnail) && !thumbnail->getChildByTag(StageSelectScene::kLockTag))
-                open.push_back(std::atoi(thumbnail->getName().c_str()));
-        }
-        if (open.empty()) {
+        if (lookThroughPages(screen)) return;
+        chooseStage();
+        if (stage_ < 0) {
             leaveVolume_ = true;
             return;
         }
-        stage_ = open[static_cast<size_t>(randomInt(0, static_cast<int>(open.size()) - 1))];
         wantedSituation_ = SM::kSituationLine;
     }
+    Node* thumbnail = UtilNode::child(thumbnails, std::to_string(stage_));
+    if (goToPageOf(screen, thumbnail)) return;
     if (shownStage_ != stage_) {
-        tapNode(UtilNode::child(thumbnails, std::to_string(stage_)));
+        tapNode(thumbnail);
         shownStage_ = stage_;
         nextActionAt_ = clock_ + 1.0; // the panel drops and rises again
         return;
@@ -379,6 +397,64 @@ void Autoplay::actOnStageSelect(Node* screen) {
     }
     tapNode(UtilNode::child(section, button));
     situationStartedAt_ = clock_;
+}
+
+// Collects the open characters (thumbnails without their lock) page by
+// page, from the first: true while there is a page to turn to.
+bool Autoplay::lookThroughPages(Node* screen) {
+    Node* previous = UtilNode::child(screen, "btn_prev");
+    Node* next = UtilNode::child(screen, "btn_next");
+    if (!lookingThrough_) {
+        if (isShown(previous)) {
+            tapNode(previous);
+            nextActionAt_ = clock_ + 0.6; // the page slides in
+            return true;
+        }
+        lookingThrough_ = true;
+        seenOpen_.clear();
+    }
+    Node* thumbnails = UtilNode::child(screen, "thumbnails");
+    for (Node* thumbnail : thumbnails ? thumbnails->getChildren() : std::vector<Node*>{}) {
+        if (isShown(thumbnail) && !thumbnail->getChildByTag(StageSelectScene::kLockTag))
+            seenOpen_.push_back(std::atoi(thumbnail->getName().c_str()));
+    }
+    if (isShown(next)) {
+        tapNode(next);
+        nextActionAt_ = clock_ + 1.0; // the page slides in and its newly opened characters open
+        return true;
+    }
+    lookingThrough_ = false;
+    return false;
+}
+
+// One of the open characters seen, of those not yet played through (both
+// situations stored) when there are any, as a player takes the new ones first.
+void Autoplay::chooseStage() {
+    const auto volume = GameManager::getInstance().getCurrentGameType();
+    std::vector<int> unfinished;
+    for (const int stage : seenOpen_) {
+        if (SM::getInstance().getStageScore(volume, stage, SM::kSituationLine) < 0 ||
+            SM::getInstance().getStageScore(volume, stage, SM::kSituationDate) < 0)
+            unfinished.push_back(stage);
+    }
+    const std::vector<int>& from = unfinished.empty() ? seenOpen_ : unfinished;
+    stage_ = from.empty() ? -1 : from[static_cast<size_t>(randomInt(0, static_cast<int>(from.size()) - 1))];
+    seenOpen_.clear();
+}
+
+// Turns the page towards a thumbnail that lies beside the screen; true while it does.
+bool Autoplay::goToPageOf(Node* screen, Node* thumbnail) {
+    if (!thumbnail || isShown(thumbnail)) return false;
+    const float x = worldCenter(thumbnail).x;
+    const float width = engine::Director::getInstance()->getWinSize().width;
+    Node* arrow = UtilNode::child(screen, x < 0 ? "btn_prev" : x >= width ? "btn_next" : "");
+    if (!isShown(arrow)) {
+        stage_ = -1; // not on any page to be reached: choose again
+        return true;
+    }
+    tapNode(arrow);
+    nextActionAt_ = clock_ + 0.6;
+    return true;
 }
 
 void Autoplay::actOnPlay(Node* screen) {
@@ -419,7 +495,30 @@ void Autoplay::actOnFinish(Node* screen) {
         nextActionAt_ = clock_ + 1.0; // the score pops in
         return;
     }
+    if (!answersReviewed_) {
+        answersReviewed_ = true;
+        tapNode(UtilNode::child(screen, "btn_answers"));
+        return;
+    }
     tapNode(UtilNode::child(screen, "btn_finish"));
+}
+
+// Scrolls the answers to their end a finger's stroke at a time, keeps a
+// picture of the end too, and closes them.
+void Autoplay::actOnReview(Node* screen) {
+    auto* list = dynamic_cast<engine::ui::ScrollView*>(descendant(screen, "list/scroll"));
+    if (list && !list->isScrolledToEnd()) {
+        const engine::Size size = list->getContentSize();
+        const Vec2 from = list->convertToWorldSpace(Vec2(size.width / 2, size.height * 0.2f));
+        dragDesign(from, list->convertToWorldSpace(Vec2(size.width / 2, size.height * 0.8f)));
+        return;
+    }
+    if (list && list->getMaxScrollOffset() > 0 && !reviewEndShown_) {
+        reviewEndShown_ = true;
+        saveScreenshot();
+        return;
+    }
+    tapNode(UtilNode::child(screen, "btn_close"));
 }
 
 void Autoplay::monkeyEvent() {
@@ -486,6 +585,17 @@ void Autoplay::tapFrame(float x, float y) {
     releaseDesign_ = director->convertToDesign(Vec2(x, y));
     director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, releaseDesign_);
     release_ = Release::Game;
+}
+
+void Autoplay::dragDesign(const Vec2& from, const Vec2& to) {
+    releasePending();
+    const Vec2 frame = designToFrame(from);
+    if (host_.covers(frame.x, frame.y)) return;
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchTouch(engine::TouchPhase::Began, from);
+    dispatcher->dispatchTouch(engine::TouchPhase::Moved, (from + to) * 0.5f);
+    dispatcher->dispatchTouch(engine::TouchPhase::Moved, to);
+    dispatcher->dispatchTouch(engine::TouchPhase::Ended, to);
 }
 
 void Autoplay::releasePending() {

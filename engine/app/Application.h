@@ -1,10 +1,14 @@
 #pragma once
 
 #include "engine/app/AppOptions.h"
+#include "engine/app/WindowState.h"
 #include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
 
 #include <memory>
 #include <string>
+
+struct SDL_MouseWheelEvent;
 
 namespace engine {
 
@@ -16,13 +20,19 @@ class SdlRenderer;
 // ("quillmere", resizable, HiDPI aware, about 85 % of the display's height
 // with the design's proportions) or, headless, an offscreen surface of the
 // design size (AppOptions::designSize, else the director's), and then plays
-// frames: SDL events become engine touches in
-// design coordinates, the director runs a frame, the picture is shown.
+// frames: SDL events become engine touches and wheel turns in
+// design coordinates and keys become engine keys (offered to the overlay
+// first), the director runs a frame, the picture is shown.
+// F11 and Alt+Enter switch the window to and from full screen; keys held
+// with Ctrl, Alt or the system key are the desktop's and reach nobody.
+// The window opens where it was left, as large and as full, as the file
+// WindowState::kFileName of the writable directory says.
 // Headless, only the frames someone looks at are drawn: the last one (for
 // --screenshot; when the loop ends on its own, its final state is drawn for
-// the picture). A minimised or hidden window goes to the background (the store is
-// flushed); shown again, it comes back. Closing the window, the director's
-// end or the frame limit stops the loop; the store is flushed on the way out.
+// the picture), or every one for an overlay that looks at each. A minimised or hidden window goes to the
+// background (the store is flushed, no frame is played); shown again, it comes back. Closing the window, the
+// director's end or the frame limit stops the loop; the store and the window's place are saved on the way
+// out.
 class Application {
 public:
     static constexpr const char* kWindowTitle = "quillmere";
@@ -48,9 +58,20 @@ public:
     int run(const AppOptions& options);
     // Ends the loop after the current frame.
     void quit() { quitRequested_ = true; }
+    // Resizes the frame as a player resizing the window would: the window
+    // asks for the size (its resize event follows), a headless run draws
+    // into a new offscreen frame of that size at once. False, with a log
+    // line, for a size that is not positive or before run() has made the output.
+    bool resizeFrame(int width, int height);
 
-    // Views of the platform over the game (not owned); null for none.
-    void setOverlay(FrameOverlay* overlay) { overlay_ = overlay; }
+    // Views of the platform over the game (not owned); null for none. The
+    // overlay hears the frame's layout at once and after every change.
+    void setOverlay(FrameOverlay* overlay);
+
+    // Fills the screen with the window, or gives it back its own place;
+    // nothing without a window.
+    void toggleFullScreen();
+    bool isFullScreen() const { return fullScreen_; }
 
     bool isInBackground() const { return background_; }
     long getFramesRun() const { return framesRun_; }
@@ -58,13 +79,21 @@ public:
 private:
     void takeDesignSize(const AppOptions& options);
     bool openOutput(const AppOptions& options);
+    bool openWindow();
+    void rememberWindowedPlace();
+    void settleWindowPlace();
+    void saveWindowState();
+    void handleKeyDown(int keyCode, unsigned modifiers, bool repeat);
     void closeOutput();
     void handleEvents();
     void handleWindowEvent(int event);
     void dispatchPointer(int phase, float windowX, float windowY);
+    void dispatchWheel(const SDL_MouseWheelEvent& wheel);
+    Vec2 windowToFrame(float windowX, float windowY) const;
     void enterBackground();
     void enterForeground();
     void syncFrameSize();
+    void tellOverlayTheFrame();
     double nextFrameTime();
 
     bool isFrameWatched(const AppOptions& options) const;
@@ -81,6 +110,10 @@ private:
     bool quitRequested_ = false;
     bool background_ = false;
     bool pointerDown_ = false;
+    bool fullScreen_ = false;
+    WindowState windowed_; // the window's own place, kept while it fills the screen
+    bool placePending_ = false;
+    int settleFrames_ = 0;
     long framesRun_ = 0;
     unsigned long long lastTicks_ = 0;
 };

@@ -43,6 +43,8 @@ struct SdlRenderer::Command {
     bool axisAligned = false;
     PixelBox reach; // every pixel it may change
     PixelBox cover; // pixels it certainly leaves opaque; empty for none
+    bool clipped = false;
+    PixelRect clip; // the clip it was made under
 };
 
 namespace {
@@ -217,11 +219,13 @@ void SdlRenderer::clear(Color4B color) {
 
 void SdlRenderer::present() {
     flush();
+    applyClip(false, {});
     if (!surface_) SDL_RenderPresent(renderer_);
 }
 
 Image SdlRenderer::readPixels() {
     flush();
+    applyClip(false, {});
     Image image(getOutputWidth(), getOutputHeight());
     if (image.isEmpty()) return image;
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, image.getPixels().data(),
@@ -292,6 +296,29 @@ void SdlRenderer::drawTexture(const Texture& texture, const AffineTransform& nod
     record(command);
 }
 
+void SdlRenderer::pushClip(const AffineTransform& nodeToWorld, const Rect& localRect) {
+    const Rect box = (view_ * nodeToWorld).apply(localRect);
+    // Whole pixels the rectangle reaches into, within the clip before.
+    int x0 = static_cast<int>(std::floor(box.getMinX())), x1 = static_cast<int>(std::ceil(box.getMaxX()));
+    int y0 = static_cast<int>(std::floor(box.getMinY())), y1 = static_cast<int>(std::ceil(box.getMaxY()));
+    if (!clips_.empty()) {
+        const PixelRect& outer = clips_.back();
+        x0 = std::max(x0, outer.x);
+        y0 = std::max(y0, outer.y);
+        x1 = std::min(x1, outer.x + outer.width);
+        y1 = std::min(y1, outer.y + outer.height);
+    }
+    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.empty()) {
+        Log::warning(kTag, "popClip without a clip pushed: ignored");
+        return;
+    }
+    clips_.pop_back();
+}
+
 void SdlRenderer::recordCopy(Command copy, const Texture& texture, Color4B tint) {
     copy.reach = reachOfRect(copy.target);
     // SDL trims a source that reaches past the picture, and the target with it.
@@ -333,14 +360,36 @@ void SdlRenderer::recordCopy(Command copy, const Texture& texture, Color4B tint)
     }
 }
 
-void SdlRenderer::record(const Command& command) {
+void SdlRenderer::record(Command command) {
+    // A clear fills the whole output whatever the clip.
+    if (command.kind != Command::Kind::Clear && !clips_.empty()) {
+        const PixelRect& clip = clips_.back();
+        const PixelBox inside{clip.x, clip.y, clip.x + clip.width, clip.y + clip.height};
+        command.clipped = true;
+        command.clip = clip;
+        command.reach = command.reach.clippedTo(inside);
+        if (!command.cover.isEmpty()) command.cover = command.cover.clippedTo(inside);
+    }
     if (!shortcuts_) {
         execute(command);
         ++stats_.drawn;
         return;
     }
+    command.reach = command.reach.clippedTo(PixelBox{0, 0, getOutputWidth(), getOutputHeight()});
     pending_.push_back(command);
-    pending_.back().reach = command.reach.clippedTo(PixelBox{0, 0, getOutputWidth(), getOutputHeight()});
+}
+
+void SdlRenderer::applyClip(bool clipped, const PixelRect& clip) {
+    const PixelRect wanted = clipped ? clip : PixelRect{0, 0, -1, 0};
+    if (wanted == appliedClip_) return;
+    appliedClip_ = wanted;
+    if (!clipped) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    // An empty rectangle clips everything away.
+    const SDL_Rect rect{clip.x, clip.y, clip.width, clip.height};
+    SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 // From the last drawing back to the first: what a later opaque rectangle
@@ -386,6 +435,7 @@ void SdlRenderer::flush() {
 
 void SdlRenderer::execute(const Command& command) {
     const SDL_Color& color = command.color;
+    applyClip(command.clipped, command.clip);
     switch (command.kind) {
     case Command::Kind::Clear:
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

@@ -57,6 +57,8 @@ public:
     void drawTexture(const Texture& texture, const AffineTransform& nodeToWorld, const Rect& localRect,
                      const Rect& textureRect, Color4B tint) override;
     void setBlendMode(BlendMode mode) override { blendMode_ = mode; }
+    void pushClip(const AffineTransform& nodeToWorld, const Rect& localRect) override;
+    void popClip() override;
 
     // Off: every quad is blended as it comes, nothing is left out (the
     // reference the shortcuts must match, pixel for pixel).
@@ -85,13 +87,19 @@ public:
 
 private:
     struct Command;
+    // Output pixels from (x, y), width by height.
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const PixelRect&) const = default;
+    };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     SDL_Texture* uploadedTexture(const Texture& texture);
     void recordCopy(Command copy, const Texture& texture, Color4B tint);
-    void record(const Command& command);
+    void record(Command command);
     void flush();
     void execute(const Command& command);
+    void applyClip(bool clipped, const PixelRect& clip);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr; // offscreen only
@@ -102,6 +110,11 @@ private:
     std::set<const Texture*> uploads_;
     std::vector<Command> pending_; // drawn at the next flush
     Stats stats_;
+    // Pushed clips, each within the one before; a drawing keeps the clip it
+    // was made under.
+    std::vector<PixelRect> clips_;
+    // The clip SDL is set to: none (-1 width), or a rectangle.
+    PixelRect appliedClip_{0, 0, -1, 0};
 };
 
 } // namespace engine

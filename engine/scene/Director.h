@@ -50,6 +50,8 @@ public:
     Scene* getRunningScene() const { return runningScene_.get(); }
     size_t getSceneCount() const { return sceneStack_.size(); }
     bool isInTransition() const;
+    // A scene change was asked for and starts with the next change point.
+    bool hasPendingScene() const { return nextScene_ || endPending_; }
 
     // Runs at the end of a frame in which a scene ended for good (replaced or
     // popped, and cleaned up), once the frame's autorelease pool is drained:

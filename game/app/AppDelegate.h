@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 
+#include <functional>
 #include <string>
 
 #ifndef QUILLMERE_LAYOUT_DIR
@@ -23,6 +24,11 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
+    // What follows the loading of the stages in place of the fade to the
+    // top screen (an author's tool: a warp, a read-through); empty for the top.
+    void setOpening(std::function<void()> opening) { opening_ = std::move(opening); }
+    const std::function<void()>& getOpening() const { return opening_; }
+
     // The pictures the texture cache keeps when no screen uses them: those
     // under "Common/" that the screens share (top, dialogs, review), so that
     // the screens players come back to show at once. Characters and
@@ -30,6 +36,9 @@ public:
     // and the splash is shown once: they go with their screens.
     static bool isSharedPicture(const std::string& name);
     static void keepSharedPictures();
+
+private:
+    std::function<void()> opening_;
 };
 
 // The native start-up hook the host calls once before the engine starts:

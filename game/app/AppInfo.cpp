@@ -19,8 +19,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "game/app/StageFileValidators.h"
+#include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
 #include "game/data/StageManager.h"
 #include "game/native/NativeManager.h"
 
@@ -118,6 +121,15 @@ int pick(const std::vector<int>& list) {
 
 void AppInfo::initialize(const std::string& applicationKey, std::function<void()> completion) {
     appKey = applicationKey;
+    if (!localDocument_.empty()) {
+        loadLocalDocument();
+        // As after a download: later, on the main thread.
+        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+            [completion = std::move(completion)] {
+                if (completion) completion();
+            });
+        return;
+    }
     engine::HttpRequest request;
     request.url = getConfigUrl(applicationKey);
     // Compressed, and only when it changed since the stored stage file came.
@@ -125,6 +137,7 @@ void AppInfo::initialize(const std::string& applicationKey, std::function<void()
     request.headers = StageFileValidators::load().requestHeaders();
     request.callback = [this, completion = std::move(completion)](const engine::HttpResponse& response) {
         handleResponse(response);
+        fallBackToBundledStages();
         if (completion) completion();
     };
     engine::HttpClient::getInstance().send(std::move(request));
@@ -184,6 +197,17 @@ void AppInfo::useStoredDocument() {
     applySettings(*stored.kept[0], *stored.kept[1]);
 }
 
+void AppInfo::loadLocalDocument() {
+    const std::string text = engine::FileUtils::getInstance().getStringFromFile(localDocument_);
+    const StageManager::Replacement played =
+        StageManager::getInstance().playDocument(text, {kStatusMember, kTrapMember});
+    if (!played.parsed) {
+        engine::Log::error(kLogTag, localDocument_ + " is not valid JSON: no stages until it is mended");
+        return;
+    }
+    applySettings(*played.kept[0], *played.kept[1]);
+}
+
 void AppInfo::applySettings(const rapidjson::Value& statusMember, const rapidjson::Value& trapMember) {
     static const rapidjson::Value kEmpty(rapidjson::kObjectType);
     const rapidjson::Value& status = statusMember.IsObject() ? statusMember : kEmpty;
@@ -208,6 +232,16 @@ void AppInfo::applySettings(const rapidjson::Value& statusMember, const rapidjso
 
     rectangleAdIds = buildPickList(status, "admob_ratio", "five_ratio", "adg_ratio");
     trapRectangleAdIds = buildPickList(status, "trap_admob_ratio", "trap_five_ratio", "trap_adg_ratio");
+}
+
+// A first start without network still has volumes to play; the stage file
+// is left to the downloads alone.
+void AppInfo::fallBackToBundledStages() {
+    auto& stages = StageManager::getInstance();
+    if (stages.hasStageFile() || !stages.useBundledStages(kBundledDocument)) return;
+    engine::Log::info(kLogTag, std::string("no stage file is stored and none came with the download: "
+                                           "the stages of this run come from the bundled document ") +
+                                   kBundledDocument);
 }
 
 int AppInfo::getUseRectangleAdId() { return pick(rectangleAdIds); }
@@ -250,4 +284,5 @@ void AppInfo::reset() {
     trapRectangleAdIds.clear();
     trapTimings.clear();
     configBase_.clear();
+    localDocument_.clear();
 }

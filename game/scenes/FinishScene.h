@@ -4,6 +4,7 @@
 #include "engine/base/Vec2.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/ui/WidgetCallbackHandler.h"
+#include "game/scenes/ClickHandlers.h"
 #include "game/scenes/ReachabilityScene.h"
 #include "game/scenes/T_NodeReader.h"
 
@@ -17,8 +18,10 @@ class Scene;
 } // namespace engine
 
 // The end of a conversation: the total in a balloon, a screenshot of the
-// upper part for sharing, share and review buttons, and the way back to the
-// stage select screen (through the review request on some finishes).
+// upper part for sharing, share and review buttons, the look back at the
+// answers (AnswerReviewScene, pushed above and closed back to this screen),
+// and the way back to the stage select screen (through the review request
+// on some finishes).
 class FinishScene : public ReachabilityScene, public engine::ui::WidgetCallbackHandler {
 public:
     static engine::Scene* createScene();
@@ -37,6 +40,7 @@ public:
 
     void onClickShare();
     void onClickReview();
+    void onClickAnswers();
     void onClickFinish();
 
     const std::string& getScreenshotPath() const { return screenshotPath; }
@@ -66,7 +70,8 @@ private:
     engine::LayerColor* cover_ = nullptr;          // a child while the capture runs
     engine::RefPtr<engine::RenderTexture> target_; // kept until its save has completed
     engine::Vec2 containerPosition_;
-    bool leaving_ = false;
+    bool answersShown_ = false; // the answer review is above, or on its way
+    SceneChangeGuard sceneChange_;
 };
 
 class FinishSceneReader : public T_NodeReader<FinishSceneReader, FinishScene> {};

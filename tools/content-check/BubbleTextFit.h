@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// How the play screen sets the text of a speech bubble, measured: one label
+// How the play screen sets the text of a speech bubble (and the character
+// card a line in the same font), measured: one label
 // at the bubble font's size, as wide as the bubble less a side margin, the
 // text wrapped within it. A text fits when its lines leave the bubble's
 // tail and rim free (and are few enough to read as one remark); a longer one
@@ -36,12 +37,19 @@ public:
     // The text laid out in a bubble of that size, by a measure at the bubble
     // font's size.
     static Result fit(const TextMeasure& measure, const std::string& text, const engine::Size& bubble) {
-        Result result;
-        result.lines = measure.wrap(text, labelWidth(bubble));
         const float lineHeight = measure.lineHeight();
-        result.room =
+        const int room =
             lineHeight > 0 ? std::min(kMaxLines, static_cast<int>(textRoom(bubble) / lineHeight)) : 0;
-        result.fits = static_cast<int>(result.lines.size()) <= result.room;
+        return fitLines(measure, text, labelWidth(bubble), room);
+    }
+
+    // The text wrapped at width, with room for that many lines (the answer
+    // review's cards and the character card's personality line, for two).
+    static Result fitLines(const TextMeasure& measure, const std::string& text, float width, int room) {
+        Result result;
+        result.lines = measure.wrap(text, width);
+        result.room = room;
+        result.fits = static_cast<int>(result.lines.size()) <= room;
         return result;
     }
 

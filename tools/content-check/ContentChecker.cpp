@@ -3,6 +3,7 @@
 #include "BubbleLayout.h"
 #include "BubbleTextFit.h"
 #include "ResourceFinder.h"
+#include "ReviewLayout.h"
 #include "TextMeasure.h"
 #include "Utf8Check.h"
 #include "engine/layout/LayoutParser.h"
@@ -116,11 +117,18 @@ private:
     StageInfo stage(const std::string& volume, int position, const Value& stage);
     void section(const std::string& stagePlace, int position, const Value& section, std::set<int>& sectionIds,
                  int counts[3]);
-    void fits(const std::string& place, const char* what, const std::string& text,
+    // Each true when the text reads well where it is measured.
+    bool fits(const std::string& place, const char* what, const std::string& text,
               const BubbleLayout::Bubble& bubble);
+    bool fits(const std::string& place, const char* what, const std::string& text,
+              const BubbleLayout::TextLine& line);
+    void fitsReview(const std::string& place, const char* what, const std::string& text,
+                    const ReviewLayout::Slot& slot, bool warnOfWidow);
+    bool judgeFit(const std::string& place, const char* what, const char* where,
+                  const BubbleTextFit::Result& fitted, bool warnOfWidow = true);
     void stageIds(const std::string& volume, const std::vector<StageInfo>& stages);
     void opening(const std::string& volume, const std::vector<StageInfo>& stages);
-    void thumbnailRoom(size_t volumeIndex, size_t stageCount);
+    void thumbnailModel(size_t volumeIndex, size_t stageCount);
 
     const ResourceFinder& resources_;
     const TextMeasure* measure_;
@@ -306,21 +314,44 @@ void Run::trapTimings(const Value& root) {
     }
 }
 
-void Run::fits(const std::string& place, const char* what, const std::string& value,
+bool Run::fits(const std::string& place, const char* what, const std::string& value,
                const BubbleLayout::Bubble& bubble) {
+    if (!measure_) return true;
+    return judgeFit(place, what, bubble.name, BubbleTextFit::fit(*measure_, value, bubble.size));
+}
+
+// The answer review sets the texts again, in labels of their own width. A
+// stray last character there is not told twice: once its bubble has one,
+// the author rewords the text anyway.
+void Run::fitsReview(const std::string& place, const char* what, const std::string& value,
+                     const ReviewLayout::Slot& slot, bool warnOfWidow) {
     if (!measure_) return;
-    const BubbleTextFit::Result fitted = BubbleTextFit::fit(*measure_, value, bubble.size);
+    judgeFit(place, what, slot.name, BubbleTextFit::fitLines(*measure_, value, slot.width, slot.maxLines),
+             warnOfWidow);
+}
+
+bool Run::fits(const std::string& place, const char* what, const std::string& value,
+               const BubbleLayout::TextLine& line) {
+    if (!measure_) return true;
+    return judgeFit(place, what, line.name,
+                    BubbleTextFit::fitLines(*measure_, value, line.width, line.lines));
+}
+
+bool Run::judgeFit(const std::string& place, const char* what, const char* where,
+                   const BubbleTextFit::Result& fitted, bool warnOfWidow) {
     if (!fitted.fits) {
-        report(place, std::string(what) + " does not fit the " + bubble.name + ": it takes " +
-                          std::to_string(fitted.lines.size()) + " lines, the " + bubble.name + " holds " +
+        report(place, std::string(what) + " does not fit the " + where + ": it takes " +
+                          std::to_string(fitted.lines.size()) + " lines, the " + where + " holds " +
                           std::to_string(fitted.room) + ": shorten it");
-        return;
+        return false;
     }
-    if (BubbleTextFit::hasWidow(fitted.lines)) {
+    if (!BubbleTextFit::hasWidow(fitted.lines)) return true;
+    if (warnOfWidow) {
         warn(place, std::string(what) + " leaves \"" + fitted.lines.back() +
-                        "\" alone on the last line of the " + bubble.name +
+                        "\" alone on the last line of the " + where +
                         ": reword it or break the line earlier with \\n");
     }
+    return false;
 }
 
 void Run::section(const std::string& stagePlace, int position, const Value& section,
@@ -358,7 +389,8 @@ void Run::section(const std::string& stagePlace, int position, const Value& sect
         }
     }
     if (const Value* question = text(place, section, "text_question")) {
-        fits(place, "\"text_question\"", question->GetString(), *questionBubble);
+        const bool readsWell = fits(place, "\"text_question\"", question->GetString(), *questionBubble);
+        fitsReview(place, "\"text_question\"", question->GetString(), ReviewLayout::kQuestion, readsWell);
     }
     std::set<std::string> answers;
     int good = 0;
@@ -369,7 +401,10 @@ void Run::section(const std::string& stagePlace, int position, const Value& sect
         if (const Value* answer = text(place, section, answerKey.c_str())) {
             if (!answers.insert(answer->GetString()).second)
                 report(place, quoted(answerKey) + " repeats an earlier answer");
-            fits(place, quoted(answerKey).c_str(), answer->GetString(), BubbleLayout::kAnswer);
+            const bool readsWell =
+                fits(place, quoted(answerKey).c_str(), answer->GetString(), BubbleLayout::kAnswer);
+            fitsReview(place, quoted(answerKey).c_str(), answer->GetString(), ReviewLayout::kAnswer,
+                       readsWell);
         }
         const Value* score = integer(place, section, scoreKey.c_str());
         if (!score) {
@@ -408,6 +443,8 @@ Run::StageInfo Run::stage(const std::string& volume, int position, const Value& 
         if (const Value* v = integer(place, stage, key)) values[key] = v->GetInt();
     }
     for (const char* key : kStageTexts) text(place, stage, key);
+    if (const auto it = stage.FindMember("personality"); it != stage.MemberEnd() && it->value.IsString())
+        fits(place, "\"personality\"", it->value.GetString(), BubbleLayout::kCardPersonality);
     if (values.count("stageId")) info.id = values["stageId"];
     if (values.count("first_open")) {
         info.firstOpen = values["first_open"] == 1;
@@ -504,10 +541,11 @@ void Run::opening(const std::string& volume, const std::vector<StageInfo>& stage
     }
 }
 
-// The stage select screen shows stage n on its thumbnail named "n": a stage
-// past the layout's last thumbnail can never be chosen. Checked when the
-// resources hold the volume's layout.
-void Run::thumbnailRoom(size_t volumeIndex, size_t stageCount) {
+// The stage select screen pages through any number of stages, each page
+// made like the layout's thumbnails "1", "2", ...: without a thumbnail "1"
+// no stage can be chosen. Checked when the resources hold the volume's layout.
+void Run::thumbnailModel(size_t volumeIndex, size_t stageCount) {
+    if (stageCount == 0) return;
     char relative[96];
     const std::string dir =
         StageManager::getResourceDirName(static_cast<StageManager::kGameType>(volumeIndex));
@@ -523,21 +561,14 @@ void Run::thumbnailRoom(size_t volumeIndex, size_t stageCount) {
                std::string("its stage select screen ") + relative + " cannot be read");
         return;
     }
-    std::set<std::string> names;
     for (const engine::LayoutNodeData& node : layout->children) {
         if (node.name != "thumbnails") continue;
-        for (const engine::LayoutNodeData& thumbnail : node.children) names.insert(thumbnail.name);
+        for (const engine::LayoutNodeData& thumbnail : node.children) {
+            if (thumbnail.name == "1") return;
+        }
     }
-    size_t room = 0;
-    while (names.count(std::to_string(room + 1))) ++room;
-    if (stageCount > room) {
-        const std::string unseen = stageCount == room + 1 ? "stage " + std::to_string(stageCount)
-                                                          : "stages " + std::to_string(room + 1) + " to " +
-                                                                std::to_string(stageCount);
-        report(volumeName(volumeIndex),
-               "has " + std::to_string(stageCount) + " stages, but its stage select screen (" + relative +
-                   ") has thumbnails for " + std::to_string(room) + ": " + unseen + " can never be chosen");
-    }
+    report(volumeName(volumeIndex), std::string("its stage select screen (") + relative +
+                                        ") has no thumbnail \"1\" in \"thumbnails\": no stage can be chosen");
 }
 
 void Run::volume(size_t index, const Value& stages) {
@@ -549,7 +580,7 @@ void Run::volume(size_t index, const Value& stages) {
     if (infos.empty()) report(name, "has no stages: the volume shows no characters");
     stageIds(name, infos);
     opening(name, infos);
-    thumbnailRoom(index, infos.size());
+    thumbnailModel(index, infos.size());
 }
 
 void Run::document(const Value& root) {
