@@ -162,6 +162,18 @@ TEST(RenderShortcuts, DrawExactlyThePixelsOfBlendingEverything) {
              drawPicture(r, *p.solid, at(100, 120));
              r.fillRect(at(100.5f, 120.5f), Rect(0, 0, 29, 19), Color4B(1, 2, 3, 255)); // almost covers it
          }},
+        {"clipped drawing, an opaque fill covering only within its clip",
+         [](SdlRenderer& r, const Pictures& p) {
+             drawPicture(r, *p.background, at(0, 0), 4);
+             r.pushClip(at(20.5f, 30), Rect(0, 0, 100, 60));
+             r.fillRect(at(0, 0), Rect(0, 0, kWidth, kHeight), Color4B(10, 200, 30, 255));
+             drawPicture(r, *p.bands, at(40, 20));
+             r.pushClip(at(60, 40), Rect(0, 0, 200, 200)); // within the first
+             drawPicture(r, *p.solid, at(50, 50), 2);
+             r.popClip();
+             r.popClip();
+             drawPicture(r, *p.bands, at(110, 70));
+         }},
     };
     for (const auto& c : cases) {
         for (const Color4B ground : {Color4B(0, 0, 0, 255), Color4B(0, 0, 0, 0)}) {
