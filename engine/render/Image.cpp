@@ -106,21 +106,46 @@ namespace {
 // Bands shorter than this between mixed ones are folded into them: a few
 // more pixels blended cost less than another drawing.
 constexpr int kShortestBand = 8;
+// A clear run of columns narrower than this is not worth a drawing of its own.
+constexpr int kNarrowestGap = 32;
+// Mixed rows go on in one band while its gap loses at most this much.
+constexpr int kGapSlack = 16;
 
-// One row's alpha: transparent, opaque or mixed, with its non-transparent columns.
+int gapWidth(const Image::Band& band) { return band.gapRight - band.gapLeft; }
+
+// The longest run of clear pixels strictly between a mixed row's ends.
+void measureGap(const uint8_t* row, Image::Band& band) {
+    int run = 0;
+    for (int x = band.left; x < band.right; ++x) {
+        run = row[x * 4 + 3] == 0 ? run + 1 : 0;
+        if (run > gapWidth(band)) band.gapLeft = x + 1 - run, band.gapRight = x + 1;
+    }
+}
+
+// One row's alpha: transparent, opaque or mixed, with its non-transparent
+// columns and (mixed) its widest clear run of columns among them. A clear
+// row's gap is the whole row, an opaque row has none.
 Image::Band measureRow(const uint8_t* row, int width, int y) {
     uint8_t all = 0xff, any = 0;
     for (int x = 0; x < width; ++x) {
         all &= row[x * 4 + 3];
         any |= row[x * 4 + 3];
     }
-    Image::Band band{y, y + 1, 0, width, Image::Opacity::Mixed};
+    Image::Band band{y, y + 1, 0, width, 0, 0, Image::Opacity::Mixed};
     if (all == 0xff) band.opacity = Image::Opacity::Opaque;
-    if (any == 0) band = {y, y + 1, 0, 0, Image::Opacity::Transparent};
+    if (any == 0) band = {y, y + 1, 0, 0, 0, width, Image::Opacity::Transparent};
     if (band.opacity != Image::Opacity::Mixed) return band;
     while (row[band.left * 4 + 3] == 0) ++band.left;
     while (row[(band.right - 1) * 4 + 3] == 0) --band.right;
+    measureGap(row, band);
     return band;
+}
+
+// The gap of two bands together: the columns clear in both, when wide enough.
+void joinGaps(Image::Band& into, const Image::Band& band) {
+    into.gapLeft = std::max(into.gapLeft, band.gapLeft);
+    into.gapRight = std::min(into.gapRight, band.gapRight);
+    if (gapWidth(into) < kNarrowestGap) into.gapLeft = into.gapRight = 0;
 }
 
 void absorb(Image::Band& into, const Image::Band& band) {
@@ -128,20 +153,35 @@ void absorb(Image::Band& into, const Image::Band& band) {
     const bool bandEmpty = band.opacity == Image::Opacity::Transparent;
     into.left = intoEmpty ? band.left : bandEmpty ? into.left : std::min(into.left, band.left);
     into.right = intoEmpty ? band.right : bandEmpty ? into.right : std::max(into.right, band.right);
+    joinGaps(into, band);
     into.bottom = band.bottom;
     into.opacity = Image::Opacity::Mixed;
 }
+
+// Whether a mixed band would lose its gap (one worth drawing around) if it
+// went together with other.
+bool losesGap(const Image::Band& band, const Image::Band& other) {
+    if (band.opacity != Image::Opacity::Mixed || gapWidth(band) < kNarrowestGap) return false;
+    Image::Band joined = band;
+    joinGaps(joined, other);
+    return gapWidth(joined) + kGapSlack < gapWidth(band);
+}
+
+bool goTogether(const Image::Band& a, const Image::Band& b) { return !losesGap(a, b) && !losesGap(b, a); }
 
 } // namespace
 
 Image::Coverage Image::measureCoverage() const {
     Coverage coverage;
     if (isEmpty()) return coverage;
-    // Runs of rows of one kind (mixed rows run together whatever their columns).
+    // Runs of rows of one kind; mixed rows run together while their clear
+    // middles (if any) stay alike.
     std::vector<Band> runs;
     for (int y = 0; y < height_; ++y) {
         const Band row = measureRow(pixels_.data() + pixelOffset(0, y), width_, y);
-        if (!runs.empty() && runs.back().opacity == row.opacity) {
+        const bool alike =
+            !runs.empty() && runs.back().opacity == row.opacity && goTogether(runs.back(), row);
+        if (alike) {
             const Opacity kind = row.opacity;
             absorb(runs.back(), row);
             runs.back().opacity = kind;
@@ -149,16 +189,22 @@ Image::Coverage Image::measureCoverage() const {
             runs.push_back(row);
         }
     }
-    // Mixed runs take in the short clear or solid runs beside them.
+    // Mixed runs take in the short clear or solid runs beside them, unless
+    // that closes a gap.
     const auto foldable = [](const Band& band) {
         return band.opacity == Opacity::Mixed || band.bottom - band.top < kShortestBand;
     };
     for (const Band& run : runs) {
-        if (!coverage.bands.empty() && foldable(run) && foldable(coverage.bands.back())) {
-            absorb(coverage.bands.back(), run);
+        Band* last = coverage.bands.empty() ? nullptr : &coverage.bands.back();
+        if (last && foldable(run) && foldable(*last) && goTogether(*last, run)) {
+            absorb(*last, run);
         } else {
             coverage.bands.push_back(run);
         }
+    }
+    for (Band& band : coverage.bands) {
+        if (band.opacity != Opacity::Mixed || gapWidth(band) < kNarrowestGap)
+            band.gapLeft = band.gapRight = 0;
     }
     // The whole picture is of one kind when its one band is.
     coverage.opacity = coverage.bands.size() == 1 ? coverage.bands.front().opacity : Opacity::Mixed;

@@ -46,9 +46,11 @@ public:
 
     // Rows of the picture in runs: each band's rows are all transparent, all
     // opaque, or neither (Mixed), and its pixels that are not transparent lie
-    // in columns [left, right).
+    // in columns [left, right); in a mixed band, columns [gapLeft, gapRight)
+    // are transparent too (none when equal), as in the hole of a frame.
     struct Band {
         int top = 0, bottom = 0, left = 0, right = 0;
+        int gapLeft = 0, gapRight = 0;
         Opacity opacity = Opacity::Mixed;
     };
     struct Coverage {

@@ -337,27 +337,43 @@ void SdlRenderer::recordCopy(Command copy, const Texture& texture, Color4B tint)
     }
     // Texel for pixel, the copy goes band by band: clear rows are left out,
     // solid rows copied (and cover what is below), the others blended only
-    // across their columns that are not clear.
-    const SDL_Rect source = copy.source;
+    // across their columns that are not clear, around a clear middle.
     for (const Image::Band& band : texture.getBands()) {
-        const int top = std::max(band.top, source.y), bottom = std::min(band.bottom, source.y + source.h);
-        const bool opaque = band.opacity == Image::Opacity::Opaque;
-        const int left = std::max(opaque ? 0 : band.left, source.x);
-        const int right = std::min(opaque ? whole.w : band.right, source.x + source.w);
-        if (top >= bottom) continue;
-        if (band.opacity == Image::Opacity::Transparent || left >= right) {
-            ++stats_.invisible;
+        if (band.opacity == Image::Opacity::Transparent) {
+            if (band.top < copy.source.y + copy.source.h && band.bottom > copy.source.y) ++stats_.invisible;
             continue;
         }
-        Command part = copy;
-        part.source = {left, top, right - left, bottom - top};
-        part.target = {copy.target.x + static_cast<float>(left - source.x),
-                       copy.target.y + static_cast<float>(top - source.y), static_cast<float>(right - left),
-                       static_cast<float>(bottom - top)};
-        part.reach = reachOfRect(part.target);
-        if (solid && opaque) part.cover = part.reach;
-        record(part);
+        if (band.opacity == Image::Opacity::Opaque) {
+            recordPart(copy, band.top, band.bottom, 0, whole.w, solid);
+        } else if (band.gapLeft < band.gapRight) {
+            recordPart(copy, band.top, band.bottom, band.left, band.gapLeft, false);
+            recordPart(copy, band.top, band.bottom, band.gapRight, band.right, false);
+        } else {
+            recordPart(copy, band.top, band.bottom, band.left, band.right, false);
+        }
     }
+}
+
+// The texels [left, right) x [top, bottom) of an unscaled copy, as far as
+// its source reaches; solid ones cover what lies below them.
+void SdlRenderer::recordPart(const Command& copy, int top, int bottom, int left, int right, bool solid) {
+    const SDL_Rect& source = copy.source;
+    top = std::max(top, source.y);
+    bottom = std::min(bottom, source.y + source.h);
+    left = std::max(left, source.x);
+    right = std::min(right, source.x + source.w);
+    if (top >= bottom || left >= right) {
+        if (top < bottom) ++stats_.invisible;
+        return;
+    }
+    Command part = copy;
+    part.source = {left, top, right - left, bottom - top};
+    part.target = {copy.target.x + static_cast<float>(left - source.x),
+                   copy.target.y + static_cast<float>(top - source.y), static_cast<float>(right - left),
+                   static_cast<float>(bottom - top)};
+    part.reach = reachOfRect(part.target);
+    if (solid) part.cover = part.reach;
+    record(part);
 }
 
 void SdlRenderer::record(Command command) {

@@ -96,6 +96,7 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     SDL_Texture* uploadedTexture(const Texture& texture);
     void recordCopy(Command copy, const Texture& texture, Color4B tint);
+    void recordPart(const Command& copy, int top, int bottom, int left, int right, bool solid);
     void record(Command command);
     void flush();
     void execute(const Command& command);

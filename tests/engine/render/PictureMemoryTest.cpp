@@ -131,6 +131,21 @@ TEST(ImageCoverage, RowsGoInBandsOfOneKindWithTheirColumns) {
         EXPECT_EQ(c.bands[2].opacity, O::Transparent);
         EXPECT_EQ(c.bands[2].top, 13);
     }
+    {
+        // A frame: its middle rows draw around their clear columns 2 to 38.
+        const std::string border(40, '+');
+        const std::string middle = "++" + std::string(36, '.') + "++";
+        std::vector<std::string> rows(12, middle);
+        rows.insert(rows.begin(), border);
+        rows.push_back(border);
+        const Image::Coverage c = picture(40, rows);
+        ASSERT_EQ(c.bands.size(), 3u);
+        EXPECT_EQ(c.bands[1].top, 1);
+        EXPECT_EQ(c.bands[1].bottom, 13);
+        EXPECT_EQ(c.bands[1].gapLeft, 2);
+        EXPECT_EQ(c.bands[1].gapRight, 38);
+        EXPECT_EQ(c.bands[0].gapLeft, c.bands[0].gapRight) << "the borders have no gap";
+    }
     EXPECT_EQ(picture(8, {clear}).opacity, O::Transparent);
     EXPECT_TRUE(Image().measureCoverage().bands.empty());
 }

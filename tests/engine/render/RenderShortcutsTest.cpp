@@ -63,8 +63,17 @@ Image banded(std::mt19937& random) {
     return image;
 }
 
+// A frame: a border of mixed pixels around a clear middle.
+Image framed(std::mt19937& random) {
+    Image image = noise(70, 50, random, 1, 255);
+    for (int y = 6; y < 44; ++y) {
+        for (int x = 6; x < 64; ++x) image.setPixel(x, y, {7, 7, 7, 0});
+    }
+    return image;
+}
+
 struct Pictures {
-    RefPtr<Texture> background, solid, bands, clear;
+    RefPtr<Texture> background, solid, bands, clear, frame;
 };
 
 Pictures makePictures() {
@@ -75,6 +84,7 @@ Pictures makePictures() {
     pictures.bands = Texture::create(banded(random));
     // Clear, but with colour: drawn without blending it would show.
     pictures.clear = Texture::create(noise(16, 16, random, 0, 0));
+    pictures.frame = Texture::create(framed(random));
     return pictures;
 }
 
