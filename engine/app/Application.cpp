@@ -332,17 +332,16 @@ int Application::run(const AppOptions& options) {
         ++framesRun_;
     }
 
-    // What the last frame's overlay made after the frame's own drain.
+    // The loop ended before a frame it knew to be the last: the picture is
+    // drawn now, as that frame would have been.
+    if (!options.screenshotPath.empty() && !lastFrameDrawn) drawFinalFrame();
+    // Pictures still being decoded for a screen that never came (before SDL goes).
+    TextureCache::getInstance().finishBackgroundWork();
+    // What the last frame's overlay (or that drawing) made after the frame's own drain.
     AutoreleasePool::getInstance().drain();
     int exitCode = 0;
-    if (!options.screenshotPath.empty()) {
-        // The loop ended before a frame it knew to be the last: the picture
-        // is drawn now, as that frame would have been.
-        if (!lastFrameDrawn) drawFinalFrame();
-        if (!saveScreenshot(options.screenshotPath)) exitCode = 1;
-    }
+    if (!options.screenshotPath.empty() && !saveScreenshot(options.screenshotPath)) exitCode = 1;
     PngWriter::waitForAll();
-    TextureCache::getInstance().finishBackgroundWork();
     KeyValueStore::getInstance().flush();
     saveWindowState();
     director->setRenderer(nullptr);

@@ -55,7 +55,13 @@ Loaded load() {
         loaded.problem = std::string(QUILLMERE_CURL_LIBRARY) + " lacks a function this client calls";
         return loaded;
     }
+    // OpenSSL's, when libcurl is built on it (found among libcurl's own libraries).
+    bind(handle, "OPENSSL_thread_stop", curl.releaseThreadState);
     if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) loaded.problem = "libcurl did not initialise";
+    // What initialising left for this thread goes now: the thread may well
+    // outlive the TLS library's own clean-up at exit, which frees only the
+    // state of the threads still running then.
+    if (curl.releaseThreadState) curl.releaseThreadState();
     return loaded;
 }
 

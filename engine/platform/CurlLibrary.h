@@ -28,6 +28,11 @@ struct CurlLibrary {
     decltype(&::curl_slist_append) slist_append = nullptr;
     decltype(&::curl_slist_free_all) slist_free_all = nullptr;
 
+    // Frees what the library's TLS backend keeps for the calling thread (an
+    // error queue, made while initialising): call it last on a thread that
+    // used the library, before it ends. Nothing for a backend without it.
+    void (*releaseThreadState)() = nullptr;
+
     // Loaded and initialised once, whichever thread asks first (the library
     // stays loaded); null when it cannot be, with the reason in why.
     static const CurlLibrary* get(std::string& why);

@@ -190,6 +190,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
             multi = nullptr;
         }
         if (handle) library->multi_cleanup(handle);
+        if (library && library->releaseThreadState) library->releaseThreadState();
     }
 
     void deliver(unsigned sentIn, std::function<void(const HttpResponse&)> callback, HttpResponse response) {

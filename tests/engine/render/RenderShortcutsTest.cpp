@@ -1,6 +1,7 @@
 // The renderer's shortcuts (opaque drawing unblended, hidden or transparent
 // drawing left out, pictures copied band by band) against the same drawing
 // with every quad blended as it comes: the pixels must be the same.
+#include "engine/base/AutoreleasePool.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 
@@ -85,6 +86,8 @@ Pictures makePictures() {
     // Clear, but with colour: drawn without blending it would show.
     pictures.clear = Texture::create(noise(16, 16, random, 0, 0));
     pictures.frame = Texture::create(framed(random));
+    // Held by the pointers alone from here: no frame drains the pool in these tests.
+    engine::AutoreleasePool::getInstance().drain();
     return pictures;
 }
 
