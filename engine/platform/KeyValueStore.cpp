@@ -285,25 +285,28 @@ struct KeyValueStore::Impl {
         return sqlite3_step(insert.get()) == SQLITE_DONE;
     }
 
-    bool commitPending() {
-        if (!execute(db, "BEGIN IMMEDIATE")) return false;
+    // "" once every pending write is committed, else why not. The reason is
+    // taken before the rollback, whose own message would replace it.
+    std::string commitPending() {
+        if (!execute(db, "BEGIN IMMEDIATE")) return sqlite3_errmsg(db);
         for (const auto& [key, value] : pending) {
-            if (!writeOne(key, value)) {
-                execute(db, "ROLLBACK");
-                return false;
-            }
+            if (!writeOne(key, value)) return rollBack();
         }
-        if (!execute(db, "COMMIT")) {
-            execute(db, "ROLLBACK");
-            return false;
-        }
+        if (!execute(db, "COMMIT")) return rollBack();
         for (auto& [key, value] : pending) {
             if (value)
                 stored[key] = std::move(*value);
             else
                 stored.erase(key);
         }
-        return true;
+        return "";
+    }
+
+    // Ends a failed transaction; returns the failure's message.
+    std::string rollBack() const {
+        std::string reason = sqlite3_errmsg(db);
+        execute(db, "ROLLBACK");
+        return reason;
     }
 
     void set(const std::string& key, Value value) { pending[key] = std::move(value); }
@@ -366,8 +369,9 @@ bool KeyValueStore::flush() {
         Log::error(kTag, "cannot flush: no store is open");
         return false;
     }
-    if (!impl_->commitPending()) {
-        Log::error(kTag, "cannot flush " + impl_->path + ": " + sqlite3_errmsg(impl_->db));
+    const std::string failure = impl_->commitPending();
+    if (!failure.empty()) {
+        Log::error(kTag, "cannot flush " + impl_->path + ": " + failure);
         return false;
     }
     impl_->pending.clear();

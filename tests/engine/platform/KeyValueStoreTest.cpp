@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using engine::FileUtils;
@@ -209,6 +211,73 @@ TEST_F(KeyValueStoreTest, StoreOutOfReachIsLeftAloneAndValuesStayInMemory) {
     sqlite3_close(locker);
     reopen();
     EXPECT_EQ(store.getIntegerForKey("stage_score_0_1_0"), 80);
+}
+
+// Holds the writes of this process to files at their present size (as a full
+// disk would) while it lives: a write past it fails instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(const std::string& path) {
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = previous_;
+        limited.rlim_cur = static_cast<rlim_t>(info.st_size);
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+TEST_F(KeyValueStoreTest, AFailedFlushLogsItsOwnReasonAndALaterOneSavesTheValues) {
+    store.setIntegerForKey("stage_score_0_1_1", 40);
+    ASSERT_TRUE(store.flush());
+    const std::string journal = dir.storePath() + "-journal";
+    const std::string large(256 * 1024, 'x');
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<void>()> obstruct;
+    } cases[] = {
+        {"the file cannot grow", [&] { return std::make_shared<FileSizeLimit>(dir.storePath()); }},
+        {"the journal cannot be made",
+         [&] {
+             std::filesystem::create_directory(journal);
+             return std::shared_ptr<void>(nullptr, [&](void*) { std::filesystem::remove(journal); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.setStringForKey("padding", large);
+        store.setIntegerForKey("stage_score_0_1_1", 90);
+        LogCapture log;
+        {
+            const auto obstacle = c.obstruct();
+            EXPECT_FALSE(store.flush());
+        }
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("cannot flush"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("disk I/O error"), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].find("no transaction is active"), std::string::npos) << lines[0];
+        EXPECT_EQ(store.getIntegerForKey("stage_score_0_1_1"), 90) << "the write stays pending";
+
+        ASSERT_TRUE(store.flush());
+        store.close();
+        reopen();
+        EXPECT_EQ(store.getIntegerForKey("stage_score_0_1_1"), 90);
+        store.deleteValueForKey("padding");
+        store.setIntegerForKey("stage_score_0_1_1", 40);
+        ASSERT_TRUE(store.flush());
+    }
 }
 
 TEST_F(KeyValueStoreTest, EveryFlushThatReturnedSurvivesTheWriterBeingKilled) {
