@@ -34,6 +34,20 @@ std::string withTrailingSlash(std::string path) {
 
 bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
+// A relative directory taken from the working directory of this moment: a
+// relative writable path would otherwise be written beside the working
+// directory but looked up among the resource roots.
+std::string absoluteDirectory(const std::string& directory) {
+    if (directory.empty() || isAbsolute(directory)) return withTrailingSlash(directory);
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(directory, error);
+    if (error) {
+        Log::error(kTag, "cannot make \"" + directory + "\" absolute: " + error.message());
+        return withTrailingSlash(directory);
+    }
+    return withTrailingSlash(absolute.string());
+}
+
 bool pathExists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
@@ -54,7 +68,7 @@ std::string homeDirectory() {
 
 std::string defaultWritablePath() {
     const char* dataDir = std::getenv("QUILLMERE_DATA_DIR");
-    if (dataDir != nullptr && dataDir[0] != '\0') return withTrailingSlash(dataDir);
+    if (dataDir != nullptr && dataDir[0] != '\0') return absoluteDirectory(dataDir);
     // XDG asks that a relative XDG_DATA_HOME be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const std::string base =
@@ -225,7 +239,7 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& directory) {
-    writablePathSetting_ = directory.empty() ? "" : withTrailingSlash(directory);
+    writablePathSetting_ = directory.empty() ? "" : absoluteDirectory(directory);
     writablePath_.clear();
 }
 

@@ -48,11 +48,13 @@ public:
     bool createDirectories(const std::string& path) const;
     bool removeFile(const std::string& path) const;
 
-    // The writable directory, always ending with '/'. Default: the value of
-    // the QUILLMERE_DATA_DIR environment variable, else $XDG_DATA_HOME (or
-    // ~/.local/share) + "/quillmere/". Created on first use.
+    // The writable directory, always absolute and ending with '/'. Default:
+    // the value of the QUILLMERE_DATA_DIR environment variable, else
+    // $XDG_DATA_HOME (or ~/.local/share) + "/quillmere/". Created on first
+    // use; a relative directory is taken from the working directory then.
     std::string getWritablePath() const;
-    // Overrides the writable directory ("--data-dir"); "" goes back to the default.
+    // Overrides the writable directory ("--data-dir"); "" goes back to the
+    // default. A relative directory is taken from the working directory now.
     void setWritablePath(const std::string& directory);
     // What setWritablePath set ("" for the default), without creating anything.
     std::string getWritablePathSetting() const;

@@ -238,6 +238,31 @@ TEST_F(EndToEndTest, AFailedDownloadKeepsTheStoredDocumentAndReachesTheTopScreen
     }
 }
 
+// A data directory named relative to the working directory is one place for
+// every write and read: the stored document, the store and the screenshot.
+TEST_F(EndToEndTest, ARelativeDataDirectoryHoldsWhatIsWrittenAndReadBack) {
+    const std::string stored = sampleDocument();
+    writeFile(data_ + "data.json", stored);
+    LocalHttpsServer server;
+    server.route(kDocumentPath, 500, "");
+    const std::string relative = fs::relative(data_, fs::current_path()).string();
+    ASSERT_NE(relative.front(), '/');
+    const auto run =
+        ProgramRunner::run({"--headless", "--data-dir", relative, "--http-timeout", "2", "--config-base",
+                            server.url(""), "--ca-file", server.caFile(), "--autoplay", "1", "--seed", "3"},
+                           root_ + "stderr.txt", kRunLimitSeconds);
+    ASSERT_EQ(run.exitCode, 0) << run.out << readFile(root_ + "stderr.txt");
+    EXPECT_NE(run.out.find("screen top hearts 0/" + std::to_string(2 * stageCount(stored)) + " "),
+              std::string::npos)
+        << run.out;
+    const auto played = playedIn(run.out);
+    ASSERT_EQ(played.size(), 1u) << run.out;
+    EXPECT_EQ(readFile(data_ + "data.json"), stored);
+    EXPECT_EQ(readFile(data_ + "screenshot.png").substr(1, 3), "PNG");
+    StoredProgress progress(data_);
+    EXPECT_EQ(progress.score(played[0].volume, played[0].stage, played[0].situation), played[0].score);
+}
+
 TEST_F(EndToEndTest, AFirstStartWithoutAnyDocumentStillReachesTheTopScreen) {
     LocalHttpsServer server;
     server.route(kDocumentPath, 503, "");

@@ -177,6 +177,35 @@ TEST_F(FileUtilsTest, WritablePathComesFromOverrideEnvironmentOrHome) {
     EXPECT_EQ(files.getWritablePath(), base + "env/");
 }
 
+TEST_F(FileUtilsTest, ARelativeWritableDirectoryIsFixedWhereItIsSetSoWritesAndReadsMeet) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::create_directories(dir.file("cwd"));
+    std::filesystem::current_path(dir.file("cwd"));
+    // Resources elsewhere: a relative name would be looked for there.
+    files.setResourceRoots({dir.file("resources/")});
+    const struct {
+        const char* name;
+        std::optional<std::string> environment, option;
+        std::string expected;
+    } cases[] = {
+        {"--data-dir", std::nullopt, "data", dir.file("cwd/data/")},
+        {"the environment", "env-data", std::nullopt, dir.file("cwd/env-data/")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvironmentValue dataDir("QUILLMERE_DATA_DIR", c.environment);
+        files.setWritablePath(c.option.value_or(""));
+        EXPECT_EQ(files.getWritablePath(), c.expected);
+        ASSERT_TRUE(files.writeStringToFile("{\"stages\":1}", files.getWritablePath() + "data.json"));
+        EXPECT_EQ(files.getStringFromFile(files.getWritablePath() + "data.json"), "{\"stages\":1}");
+        // Fixed once: a later change of directory moves nothing.
+        std::filesystem::current_path(dir.path());
+        EXPECT_EQ(files.getWritablePath(), c.expected);
+        std::filesystem::current_path(dir.file("cwd"));
+    }
+    std::filesystem::current_path(previous);
+}
+
 TEST_F(FileUtilsTest, AtomicWriteReplacesTheContentAndLeavesNoTemporaryFile) {
     const std::string path = dir.file("data.json");
     ASSERT_TRUE(files.writeStringToFile("{\"old\":1}", path));
