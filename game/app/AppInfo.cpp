@@ -138,6 +138,11 @@ void AppInfo::handleResponse(const engine::HttpResponse& response) {
         engine::Log::error(kLogTag, "parse error!!");
         return;
     }
+    if (!stored.rootIsObject) {
+        engine::Log::error(kLogTag, "the configuration is JSON but not an object; the stored stage file "
+                                    "stays and the settings keep their defaults");
+        return;
+    }
     if (!stored.written) {
         engine::Log::error(kLogTag, "could not write the stage file; the stored one stays as it was");
     }

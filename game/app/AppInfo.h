@@ -20,8 +20,8 @@ enum AdNetworkCode {
 
 // The remote configuration: one JSON document fetched at start-up, named by
 // the application key. Its settings are kept here for the run; the whole
-// document, when it is valid JSON, becomes the stage file "data.json" in the
-// writable directory. Main thread only.
+// document, when it is a valid JSON object, becomes the stage file
+// "data.json" in the writable directory. Main thread only.
 //
 // The endpoint is <base>/kw-json-bucket/date/<key>.json. The base is, in order
 // of precedence: setConfigBase (the executable's command line), the

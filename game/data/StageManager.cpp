@@ -205,9 +205,11 @@ StageManager::Replacement StageManager::replaceStageFile(std::string_view text,
         writing.wait();
         throw;
     }
-    readable.set_value(reading.parsed);
+    // Any other root would hold no stages and no settings: never a stage file.
+    readable.set_value(reading.parsed && reading.rootIsObject);
     Replacement replacement;
     replacement.parsed = reading.parsed;
+    replacement.rootIsObject = reading.rootIsObject;
     replacement.kept = std::move(reading.kept);
     replacement.written = writing.get();
     if (!replacement.written) {

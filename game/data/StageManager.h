@@ -96,16 +96,18 @@ public:
 
     // What replaceStageFile did.
     struct Replacement {
-        // The text is one valid JSON value (else nothing was written).
+        // The text is one valid JSON value.
         bool parsed = false;
+        // That value is an object, as a stage file's root is (else nothing was written).
+        bool rootIsObject = false;
         // The stage file on disk now holds the text.
         bool written = false;
         // The root members asked for, as documents (null values when absent).
         std::vector<std::unique_ptr<rapidjson::Document>> kept;
     };
-    // Reads text as a stage file and, when it is valid JSON, makes it the
-    // stage file: written (atomically, while it is read) in place of the
-    // old one, its records taken from this reading instead of reading the
+    // Reads text as a stage file and, when it is a valid JSON object, makes
+    // it the stage file: written (atomically, while it is read) in place of
+    // the old one, its records taken from this reading instead of reading the
     // file back, and kept while the file keeps the stamp it has then. When
     // the file cannot be written (logged), the old one stays in use.
     Replacement replaceStageFile(std::string_view text, const std::vector<std::string>& keptMembers = {});

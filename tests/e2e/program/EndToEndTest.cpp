@@ -219,6 +219,7 @@ TEST_F(EndToEndTest, AFailedDownloadKeepsTheStoredDocumentAndReachesTheTopScreen
         {"server error", 500, "{\"status_a\": {}}", false},
         {"not JSON", 200, "<html>maintenance</html>", false},
         {"truncated body", 200, stored.substr(0, stored.size() / 2), false},
+        {"JSON that is not an object", 200, "[]", false},
         {"never answers", 0, "", true},
     };
     for (const Case& c : cases) {

@@ -175,15 +175,24 @@ TEST_F(AppInfoDownloadTest, AFailedOrInvalidAnswerKeepsTheStoredFileAndTheDefaul
         int status;
         std::string body;
         bool parseError;
+        const char* why; // part of the line that says why
     };
     const Case cases[] = {
-        {"cut short", 200, R"({"status_a": {"trap_on": 1)", true},
-        {"text after the value", 200, R"({"status_a": {"trap_on": 1}} x)", true},
-        {"a zero byte after the value", 200, bytes("{\"status_a\": {\"trap_on\": 1}}\0{"), true},
-        {"a zero byte inside a string", 200, bytes("{\"status_a\": {\"share_link\": \"a\0b\"}}"), true},
-        {"empty", 200, "", true},
-        {"not found", 404, R"({"status_a": {"trap_on": 1}})", false},
-        {"server error", 500, R"({"status_a": {"trap_on": 1}})", false},
+        {"cut short", 200, R"({"status_a": {"trap_on": 1)", true, "parse error!!"},
+        {"text after the value", 200, R"({"status_a": {"trap_on": 1}} x)", true, "parse error!!"},
+        {"a zero byte after the value", 200, bytes("{\"status_a\": {\"trap_on\": 1}}\0{"), true,
+         "parse error!!"},
+        {"a zero byte inside a string", 200, bytes("{\"status_a\": {\"share_link\": \"a\0b\"}}"), true,
+         "parse error!!"},
+        {"empty", 200, "", true, "parse error!!"},
+        {"not found", 404, R"({"status_a": {"trap_on": 1}})", false, "request failed"},
+        {"server error", 500, R"({"status_a": {"trap_on": 1}})", false, "request failed"},
+        // Valid JSON, but no configuration and no stages: a failed download too.
+        {"an array", 200, "[1, 2]", false, "not an object"},
+        {"an empty array", 200, " [] ", false, "not an object"},
+        {"null", 200, "null", false, "not an object"},
+        {"a string", 200, R"("{\"status_a\": {}}")", false, "not an object"},
+        {"a number", 200, "42", false, "not an object"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,6 +210,10 @@ TEST_F(AppInfoDownloadTest, AFailedOrInvalidAnswerKeepsTheStoredFileAndTheDefaul
         EXPECT_THAT(calls, IsEmpty()) << "no set-up without a configuration";
         const bool logged = std::find(logLines.begin(), logLines.end(), "parse error!!") != logLines.end();
         EXPECT_EQ(logged, c.parseError);
+        EXPECT_TRUE(
+            std::any_of(logLines.begin(), logLines.end(),
+                        [&](const std::string& line) { return line.find(c.why) != std::string::npos; }))
+            << "no line says " << c.why;
     }
 }
 
@@ -223,7 +236,6 @@ TEST_F(AppInfoDownloadTest, MissingKeysAndOtherTypesReadAsAbsent) {
     };
     const Case cases[] = {
         {"an empty object", "{}", "", 0, false, false, {}, {}},
-        {"a root that is not an object", "[1, 2]", "", 0, false, false, {}, {}},
         {"values of other types",
          R"({"status_a": {"share_link": 5, "trap_count": "3", "trap_on": true, "use_rakuten": 1,
              "admob_ratio": 1.5, "five_ratio": 2, "adg_ratio": -1},
