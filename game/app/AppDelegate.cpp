@@ -5,6 +5,7 @@
 #include "engine/scene/Director.h"
 #include "game/app/SoundManager.h"
 #include "game/app/Splash.h"
+#include "game/data/StageManager.h"
 #include "game/native/NativeManager.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -15,6 +16,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto& files = engine::FileUtils::getInstance();
     files.addSearchPath("sound");
     files.addSearchPath(kLayoutDirectory);
+    // A run killed while it replaced the stage file left its temporary behind.
+    files.claimWritableDirectory({StageManager::kStageFileName});
 
     SoundManager::getInstance().initialize();
     NativeManager::setupRectangle(6);

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char* kLogTag = "StageManager";
-constexpr const char* kStageFileName = "data.json";
 // File times advance in coarse steps: a scheduler tick (at most 10 ms) on
 // file systems with fine times, whole seconds (or two) on the others. A file
 // modified within one step of our look may change again without its time moving.

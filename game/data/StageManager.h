@@ -111,7 +111,9 @@ public:
     // file back, and kept while the file keeps the stamp it has then. When
     // the file cannot be written (logged), the old one stays in use.
     Replacement replaceStageFile(std::string_view text, const std::vector<std::string>& keptMembers = {});
-    // "data.json" in the writable directory.
+    // The stage file's name in the writable directory.
+    static constexpr const char* kStageFileName = "data.json";
+    // kStageFileName in the writable directory.
     static std::string stageFilePath();
     // The character picture of a question: "Common/images/chara/<id>/phone.png"
     // for a phone exchange, ".../chara.png" for anything else.
