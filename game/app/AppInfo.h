@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/app/AdNetworkList.h"
 #include "game/util/Singleton.h"
 
 #include <functional>
@@ -39,8 +40,9 @@ public:
     bool trapOn = false;
     bool useRakuten = false;
     bool useOtherRectangleId = false;
-    std::vector<int> rectangleAdIds;
-    std::vector<int> trapRectangleAdIds;
+    // Each network's code as many times as its weight (held as runs).
+    AdNetworkList rectangleAdIds;
+    AdNetworkList trapRectangleAdIds;
     // (average reading time bound, trap delay) in seconds, in document order.
     std::vector<std::pair<float, float>> trapTimings;
 

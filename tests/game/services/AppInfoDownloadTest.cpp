@@ -231,7 +231,7 @@ TEST_F(AppInfoDownloadTest, MissingKeysAndOtherTypesReadAsAbsent) {
         std::string shareLink;
         int trapCount;
         bool trapOn, useRakuten;
-        std::vector<int> ids;
+        AdNetworkList ids;
         Timings timings;
     };
     const Case cases[] = {
@@ -254,13 +254,29 @@ TEST_F(AppInfoDownloadTest, MissingKeysAndOtherTypesReadAsAbsent) {
          false,
          {1},
          {}},
-        {"a weight too large to list",
+        {"weights far larger than a list could be written out",
          R"({"status_a": {"admob_ratio": 2000000000, "adg_ratio": 1}})",
          "",
          0,
          false,
          false,
-         {2},
+         AdNetworkList::fromWeights(2000000000, 0, 1),
+         {}},
+        {"the largest weights",
+         R"({"status_a": {"admob_ratio": 4294967295, "five_ratio": 4294967295, "adg_ratio": 4294967295}})",
+         "",
+         0,
+         false,
+         false,
+         AdNetworkList::fromWeights(4294967295u, 4294967295u, 4294967295u),
+         {}},
+        {"a weight beyond 32 bits",
+         R"({"status_a": {"admob_ratio": 4294967296, "five_ratio": 2}})",
+         "",
+         0,
+         false,
+         false,
+         {1, 1},
          {}},
         {"trap table that is not an array",
          R"({"status_a": {"trap_count": 2}, "trap_a": {"avarage": 1}})",
