@@ -1,7 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

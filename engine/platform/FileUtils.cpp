@@ -1,6 +1,6 @@
 #include "engine/platform/FileUtils.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <fcntl.h>
 #include <pwd.h>

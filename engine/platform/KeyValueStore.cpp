@@ -1,7 +1,7 @@
 #include "engine/platform/KeyValueStore.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #include "engine/render/Image.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,6 +1,6 @@
 #include "engine/render/SdlRenderer.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>

@@ -1,9 +1,8 @@
 #include "engine/text/FontResolver.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
-
-#include <fontconfig/fontconfig.h>
+#include "engine/text/InstalledFonts.h"
 
 #include <algorithm>
 #include <system_error>
@@ -14,61 +13,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "Font";
-
-struct InstalledFont {
-    std::string file;
-    std::string family;
-    bool rounded = false;
-};
-
-bool looksRounded(const std::string& family, const std::string& file) {
-    for (const char* hint : {"Maru", "maru", "Rounded", "rounded", "丸"}) {
-        if (family.find(hint) != std::string::npos || file.find(hint) != std::string::npos) return true;
-    }
-    return false;
-}
-
-std::vector<InstalledFont> listJapaneseFonts() {
-    std::vector<InstalledFont> fonts;
-    // A configuration of our own, freed below, rather than fontconfig's global one that lives to the end.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return fonts;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja:style=Regular"));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FAMILY, nullptr);
-    FcFontSet* set = FcFontList(config, pattern, objects);
-    if (!set || set->nfont == 0) {
-        if (set) FcFontSetDestroy(set);
-        FcPatternDel(pattern, FC_STYLE);
-        set = FcFontList(config, pattern, objects);
-    }
-    for (int i = 0; set && i < set->nfont; ++i) {
-        FcChar8* file = nullptr;
-        FcChar8* family = nullptr;
-        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
-        FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family);
-        InstalledFont font;
-        font.file = reinterpret_cast<const char*>(file);
-        font.family = family ? reinterpret_cast<const char*>(family) : "";
-        font.rounded = looksRounded(font.family, font.file);
-        fonts.push_back(std::move(font));
-    }
-    if (set) FcFontSetDestroy(set);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
-    return fonts;
-}
-
-// The installed Japanese font to fall back to: rounded faces first, then by
-// file name so that the choice is the same on every run; "" when there is none.
-std::string bestInstalledFont() {
-    std::vector<InstalledFont> fonts = listJapaneseFonts();
-    std::sort(fonts.begin(), fonts.end(), [](const InstalledFont& a, const InstalledFont& b) {
-        if (a.rounded != b.rounded) return a.rounded;
-        return a.file < b.file;
-    });
-    return fonts.empty() ? "" : fonts.front().file;
-}
 
 } // namespace
 
@@ -93,7 +37,7 @@ std::string FontResolver::resolve(const std::string& fontFile) {
 std::string FontResolver::fallbackFont() {
     if (fallbackLooked_) return fallback_;
     fallbackLooked_ = true;
-    fallback_ = pendingFallback_.valid() ? pendingFallback_.get() : bestInstalledFont();
+    fallback_ = pendingFallback_.valid() ? pendingFallback_.get() : InstalledFonts::bestJapaneseFont();
     if (fallback_.empty()) Log::error(kTag, "no Japanese font is installed");
     return fallback_;
 }
@@ -106,7 +50,7 @@ void FontResolver::lookAhead(const std::vector<std::string>& fontFiles) {
     });
     if (!missing) return;
     try {
-        pendingFallback_ = std::async(std::launch::async, bestInstalledFont);
+        pendingFallback_ = std::async(std::launch::async, InstalledFonts::bestJapaneseFont);
     } catch (const std::system_error&) {
         // No thread to be had: the first label looks for itself.
     }

@@ -1,8 +1,8 @@
 #include "game/data/StageManager.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/Log.h"
 #include "game/data/StageFileReader.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "MediaTestSupport.h"
+#include "engine/app/FrameCapture.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/FrameCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/FontResolver.h"
