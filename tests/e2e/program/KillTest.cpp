@@ -41,19 +41,21 @@ int roundsAsked() {
     return rounds > 0 ? rounds : kRounds;
 }
 
-// SQLite's own full check of the file, through a read-only connection.
+// SQLite's own full check of the file, as the next start finds it: a
+// connection that may write, so that the journal of a transaction the kill
+// cut short is rolled back first (a read-only one could not).
 std::string integrityOf(const std::string& path) {
     sqlite3* db = nullptr;
     std::string verdict = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        verdict = "no answer";
-        sqlite3_exec(
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        const int result = sqlite3_exec(
             db, "PRAGMA integrity_check",
             [](void* out, int, char** values, char**) {
                 *static_cast<std::string*>(out) = values[0] ? values[0] : "null";
                 return 0;
             },
             &verdict, nullptr);
+        if (result != SQLITE_OK) verdict = std::string("not checked: ") + sqlite3_errmsg(db);
     }
     sqlite3_close(db);
     return verdict;
