@@ -357,8 +357,10 @@ void Autoplay::actOnStageSelect(Node* screen) {
     if (stage_ < 0) {
         std::vector<int> open;
         for (Node* thumbnail : thumbnails ? thumbnails->getChildren() : std::vector<Node*>{}) {
-            if (isShown(thumbnail) && !thumbnail->getChildByTag(kLockTag))
-                open.push_back(std::atoi(thumbnail->getName().c_str()));
+            const int id = std::atoi(thumbnail->getName().c_str());
+            if (isShown(thumbnail) && !thumbnail->getChildByTag(kLockTag) &&
+                !unplayable_.count({volume_, id}))
+                open.push_back(id);
         }
         if (open.empty()) {
             leaveVolume_ = true;
@@ -377,6 +379,13 @@ void Autoplay::actOnStageSelect(Node* screen) {
     const char* button = wantedSituation_ == SM::kSituationLine ? "btn_line" : "btn_date";
     if (!isShown(child(section, button))) {
         // The date stays closed until the phone chat was played once.
+        stage_ = -1;
+        return;
+    }
+    const auto* widget = dynamic_cast<engine::ui::Widget*>(child(section, button));
+    if (widget && !widget->isEnabled()) {
+        // Not offered: the situation has no question to answer.
+        unplayable_.insert({volume_, stage_});
         stage_ = -1;
         return;
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -122,6 +123,8 @@ private:
     int wantedSituation_ = 1;
     bool leaveVolume_ = false;
     bool finishRecorded_ = false;
+    // Stages (volume, id) whose wanted situation is not offered.
+    std::set<std::pair<int, int>> unplayable_;
 
     std::vector<Played> played_;
     std::map<ProgressKey, int> progress_;

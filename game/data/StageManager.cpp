@@ -5,6 +5,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "game/data/StageFileReader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <future>
@@ -362,6 +363,15 @@ StageManager::kStageStatus StageManager::getStageStatus(kGameType type, int32_t 
         return kStageLocked;
     }
     return getStageScore(type, stageId, situation) < 0 ? kStageOpen : kStageCleared;
+}
+
+bool StageManager::hasPlayableQuestion(const StageData& stage, kSituationType situation) {
+    const auto filed = stage.sections.find(situation);
+    if (filed == stage.sections.end()) return false;
+    return std::any_of(filed->second.begin(), filed->second.end(), [](const SectionData& section) {
+        return std::any_of(section.answers.begin(), section.answers.end(),
+                           [](const std::string& answer) { return !answer.empty(); });
+    });
 }
 
 void StageManager::reset() {

@@ -136,6 +136,10 @@ public:
     bool isOpenStage(kGameType type, int32_t stageId) const;
     kStageStatus getStageStatus(kGameType type, int32_t stageId, kSituationType situation) const;
     static bool hasHeart(int32_t storedScore) { return storedScore >= kHeartScore; }
+    // Whether the situation has a question a player can answer: one filed
+    // under it with at least one answer text. A play of one without any
+    // would show bubbles that answer nothing.
+    static bool hasPlayableQuestion(const StageData& stage, kSituationType situation);
 
     // Forgets every loaded record and the kept stage file (tests).
     void reset();
