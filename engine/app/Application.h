@@ -20,7 +20,8 @@ class SdlRenderer;
 // design coordinates, the director runs a frame, the picture is shown.
 // A minimised or hidden window goes to the background (the store is
 // flushed); shown again, it comes back. Closing the window, the director's
-// end or the frame limit stops the loop; the store is flushed on the way out.
+// end or the frame limit stops the loop; the application is told it will
+// terminate and the store is flushed on the way out.
 class Application {
 public:
     static constexpr const char* kWindowTitle = "quillmere";
@@ -37,6 +38,10 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // Once the loop has ended, before run() returns (and so before what the
+    // caller made for the run goes): the place to let go of what the
+    // platform's views lent the game.
+    virtual void applicationWillTerminate() {}
 
     // Exit code: 0 after a normal end, 1 when the program could not start or
     // the screenshot could not be written.

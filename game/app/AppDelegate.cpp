@@ -6,6 +6,7 @@
 #include "game/app/SoundManager.h"
 #include "game/app/Splash.h"
 #include "game/data/StageManager.h"
+#include "game/native/KwFiveManager.h"
 #include "game/native/NativeManager.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -28,6 +29,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
 
 void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
+
+void AppDelegate::applicationWillTerminate() { KwFiveManager::hideFIVERectangle(); }
 
 AppDelegate& startupHook() {
     engine::Log::debug("main", "startupHook");

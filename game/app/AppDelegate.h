@@ -22,6 +22,8 @@ public:
     // Only the frame loop stops and starts: sound and configuration stay as they are.
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // Releases the FIVE rectangle's slot: the host that drew it goes after the run.
+    void applicationWillTerminate() override;
 };
 
 // The native start-up hook the host calls once before the engine starts:

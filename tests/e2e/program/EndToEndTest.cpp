@@ -205,6 +205,39 @@ TEST_F(EndToEndTest, FirstStartDownloadsAndPlaysThenAStartWithoutTheServerKeepsE
               replayed[0].score);
 }
 
+// Quitting at any frame, also while a FIVE rectangle is up, ends the program
+// by itself: the slot the game keeps is let go before the host that drew it.
+TEST_F(EndToEndTest, QuittingWhileARectangleIsUpEndsCleanly) {
+    const std::string base = root_ + "five/";
+    fs::create_directories(base + "kw-json-bucket/date");
+    writeFile(base + "kw-json-bucket/date/quillmere_sample.json",
+              withSettings(sampleDocument(), {{"admob_ratio", 0},
+                                              {"five_ratio", 1},
+                                              {"adg_ratio", 0},
+                                              {"trap_admob_ratio", 0},
+                                              {"trap_five_ratio", 1},
+                                              {"trap_adg_ratio", 0}}));
+    int quitWithAPanelUp = 0;
+    for (int frames = 300; frames <= 1000; frames += 50) {
+        SCOPED_TRACE("frames " + std::to_string(frames));
+        const std::string data = root_ + "data-" + std::to_string(frames) + "/";
+        fs::create_directories(data);
+        const auto run = ProgramRunner::run({"--headless", "--frames", std::to_string(frames), "--data-dir",
+                                             data, "--config-base", "file://" + base, "--autoplay", "1"},
+                                            root_ + "stderr.txt", kRunLimitSeconds);
+        EXPECT_EQ(run.signal, 0) << readFile(root_ + "stderr.txt");
+        EXPECT_NE(run.exitCode, -1);
+        const auto events = hostEvents(data);
+        int up = 0;
+        for (const auto& event : events)
+            up += event.name == "fiveAdd" ? 1 : event.name == "fiveRemove" ? -1 : 0;
+        EXPECT_EQ(up, 0) << "a FIVE panel was left up";
+        // The panel taken away at the very end: the run quit while it was up.
+        quitWithAPanelUp += !events.empty() && events.back().name == "fiveRemove";
+    }
+    EXPECT_GT(quitWithAPanelUp, 0) << "no run quit while a FIVE rectangle was up";
+}
+
 // Every way the download can fail leaves the stored document in use.
 TEST_F(EndToEndTest, AFailedDownloadKeepsTheStoredDocumentAndReachesTheTopScreen) {
     const std::string stored = sampleDocument();
