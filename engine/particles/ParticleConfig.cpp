@@ -170,8 +170,9 @@ bool ParticleConfig::parse(const std::string& text, const std::string& sourceNam
     }
     if (c.life < 0) c.life = 0;
     const float rate = number(v, "emissionRate", -1);
-    c.emissionRate =
-        rate >= 0 ? rate : (c.life > 0 ? c.totalParticles / c.life : static_cast<float>(c.totalParticles));
+    c.emissionRate = rate >= 0 ? rate
+                               : (c.life > 0 ? static_cast<float>(c.totalParticles) / c.life
+                                             : static_cast<float>(c.totalParticles));
     out = std::move(c);
     return true;
 }

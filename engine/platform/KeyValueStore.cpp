@@ -200,10 +200,9 @@ struct KeyValueStore::Impl {
             sqlite3_close_v2(handle);
             return problem;
         }
-        const auto problem = checkStore(handle);
-        if (problem) {
+        if (const auto unusable = checkStore(handle)) {
             sqlite3_close_v2(handle);
-            return problem;
+            return unusable;
         }
         if (!loadEntries(handle)) {
             const Problem problem = sqliteProblem(handle);

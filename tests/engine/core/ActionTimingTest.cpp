@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                          return Sequence::create({DelayTime::create(0.2f), RemoveSelf::create()});
                      },
                      [](const Node* n) { return n->getParent() == nullptr && !n->isRunning(); }}),
-    [](const ::testing::TestParamInfo<EndStateCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EndStateCase>& row) { return std::string(row.param.name); });
 
 TEST_F(ActionTiming, StoppingAllActionsCancelsAPendingCall) {
     int calls = 0;
