@@ -43,6 +43,8 @@ private:
 
     bool isFirstEnter = true;
     bool isInterstitialPending = false;
+    // A way out was taken: a second press would run the next screen twice.
+    bool leaving_ = false;
 };
 
 class NextSceneReader : public T_NodeReader<NextSceneReader, NextScene> {};

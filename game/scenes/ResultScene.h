@@ -64,6 +64,8 @@ private:
     UtilDate::TimeWithMillSecond measureStartTime{};
     bool isMeasuring = false;
     bool isTrapPending = false;
+    // OK was pressed: a second press would count and show the interstitial again.
+    bool leaving_ = false;
 };
 
 class ResultSceneReader : public T_NodeReader<ResultSceneReader, ResultScene> {};

@@ -360,6 +360,8 @@ void StageSelectScene::startPlay(int situation) {
         return;
     }
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
+    // One play: a second press before the fade takes the touches would push another.
+    isTouchEnable = false;
     game().setCurrentStageId(selectedStageId, type);
     engine::Director::getInstance()->pushScene(
         engine::TransitionFade::create(0.5f, PlayScene::createScene(), engine::Color3B::black()));

@@ -137,6 +137,19 @@ TEST_F(StageSelectSceneTest, ASituationWithoutAQuestionToAnswerIsNotOffered) {
     }
 }
 
+// Two presses before the fade takes the touches (one frame) start one play:
+// a second one pushed over it would be found again when the first ends.
+TEST_F(StageSelectSceneTest, TwoPressesOnASituationInOneFrameStartOnePlay) {
+    show();
+    choose(1);
+    const size_t scenes = Director::getInstance()->getSceneCount();
+    ASSERT_TRUE(game_.tapNode("section/btn_line"));
+    ASSERT_TRUE(game_.tapNode("section/btn_line"));
+    game_.advance(0.6);
+    EXPECT_NE(screenOf<PlayScene>(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getSceneCount(), scenes + 1);
+}
+
 TEST_F(StageSelectSceneTest, TheAnalyticsNameCarriesTheVolume) {
     GameManager::getInstance().setGameType(StageManager::kFriend2);
     show();
