@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/FrameCapture.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/PngWriter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -522,8 +523,11 @@ Vec2 Autoplay::designToFrame(const Vec2& design) const {
 }
 
 // Stored scores only rise and open flags only go from false to true; every
-// finished situation is in the store with at least its score.
+// finished situation is in the store with at least its score, and the store
+// has it on disk, not only in memory.
 std::string Autoplay::progressFault() {
+    if (!engine::KeyValueStore::getInstance().isSaved())
+        return "progress is kept in memory only: the store could not write it to disk";
     auto& stages = SM::getInstance();
     for (int volume = 0; volume < SM::kGameTypeCount; ++volume) {
         const auto type = static_cast<SM::kGameType>(volume);

@@ -35,8 +35,8 @@ class DesktopHost;
 // With monkeyEvents > 0 it also spends that many random events among its
 // moves: taps and drags anywhere, and host answers at random times (reward,
 // close, portal close, a tap on the host's close button). Throughout it
-// checks that stored scores only rise and open flags only go from false to
-// true.
+// checks that stored scores only rise, open flags only go from false to
+// true, and the store has its progress on disk.
 class Autoplay : public engine::FrameOverlay {
 public:
     struct Options {

@@ -172,6 +172,8 @@ struct KeyValueStore::Impl {
     // Attempted since the last close(): a store that failed to open is not
     // retried on every access.
     bool openAttempted = false;
+    // No flush has failed since the last one that committed everything.
+    bool saved = true;
     // Pending writes; nullopt marks a deletion.
     std::map<std::string, std::optional<Value>> pending;
     // Every committed entry, read once when the store opens: reads never
@@ -357,6 +359,7 @@ void KeyValueStore::close() {
     impl_->closeDatabase();
     impl_->path.clear();
     impl_->openAttempted = false;
+    impl_->saved = true; // a store opened next starts with nothing unsaved
 }
 
 std::string KeyValueStore::getPath() const { return impl_->path; }
@@ -364,6 +367,7 @@ std::string KeyValueStore::getPath() const { return impl_->path; }
 bool KeyValueStore::flush() {
     impl_->ensureOpen(*this);
     if (impl_->pending.empty()) return true;
+    impl_->saved = false;
     if (impl_->db == nullptr) {
         Log::error(kTag, "cannot flush: no store is open");
         return false;
@@ -374,8 +378,11 @@ bool KeyValueStore::flush() {
         return false;
     }
     impl_->pending.clear();
+    impl_->saved = true;
     return true;
 }
+
+bool KeyValueStore::isSaved() const { return impl_->saved; }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
     impl_->ensureOpen(*this);

@@ -4,11 +4,13 @@
 // way still lets the game reach its top screen with the stored document.
 #include "GameFiles.h"
 #include "ProgramRunner.h"
+#include "support/FileSizeLimit.h"
 #include "support/LocalHttpsServer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 using namespace game_files;
@@ -236,6 +238,41 @@ TEST_F(EndToEndTest, QuittingWhileARectangleIsUpEndsCleanly) {
         quitWithAPanelUp += !events.empty() && events.back().name == "fiveRemove";
     }
     EXPECT_GT(quitWithAPanelUp, 0) << "no run quit while a FIVE rectangle was up";
+}
+
+// Progress that only the store's memory holds is no success: the run fails.
+TEST_F(EndToEndTest, AnAutoplayWhoseProgressCannotReachTheDiskFails) {
+    const std::string base = "file://" QUILLMERE_SOURCE_DIR "/resources/server";
+    const struct {
+        const char* name;
+        bool directoryForTheStore;
+        rlim_t fileSizeLimit; // 0: none
+    } cases[] = {
+        {"a directory where the store should be", true, 0},
+        {"a disk that takes nothing more", false, 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = root_ + c.name + "/";
+        fs::create_directories(data);
+        if (c.directoryForTheStore) fs::create_directories(data + "settings.sqlite");
+        // The stage file and the store as a first start left them.
+        const auto first =
+            ProgramRunner::run({"--headless", "--data-dir", data, "--config-base", base, "--autoplay", "0"},
+                               root_ + "stderr.txt", kRunLimitSeconds);
+        ASSERT_EQ(first.exitCode, c.directoryForTheStore ? 1 : 0) << first.out;
+        ProgramRunner::Result run;
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.fileSizeLimit > 0) full.emplace(c.fileSizeLimit);
+            run = ProgramRunner::run(
+                {"--headless", "--data-dir", data, "--config-base", base, "--autoplay", "2"},
+                root_ + "stderr.txt", kRunLimitSeconds);
+        }
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_NE(run.out.find("in memory only"), std::string::npos) << run.out;
+        EXPECT_NE(lastLineStartingWith(run.out, "autoplay: ").find("FAILED"), std::string::npos) << run.out;
+    }
 }
 
 // Every way the download can fail leaves the stored document in use.

@@ -37,7 +37,17 @@ TEST_P(MonkeyTest, RandomTouchesAndHostAnswersBreakNothing) {
         EXPECT_EQ(errors.find(report), std::string::npos) << errors.substr(errors.find(report), 4000);
     }
     // Random taps may start and finish a play or two more.
-    EXPECT_GE(playedIn(run.out).size(), 8u) << run.out;
+    const auto played = playedIn(run.out);
+    EXPECT_GE(played.size(), 8u) << run.out;
+    // What the program reported is on disk, not only in its memory.
+    {
+        StoredProgress progress(data);
+        EXPECT_FALSE(progress.storeWasCorrupt());
+        for (const auto& each : played) {
+            EXPECT_GE(progress.score(each.volume, each.stage, each.situation), each.score)
+                << "volume " << each.volume << " stage " << each.stage << " situation " << each.situation;
+        }
+    }
     int events = 0;
     const std::string summary = lastLineStartingWith(run.out, "autoplay: ");
     const size_t at = summary.find(" random events");

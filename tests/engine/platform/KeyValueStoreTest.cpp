@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <filesystem>
 #include <functional>
 #include <random>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 using engine::FileUtils;
@@ -201,7 +200,9 @@ TEST_F(KeyValueStoreTest, StoreOutOfReachIsLeftAloneAndValuesStayInMemory) {
         EXPECT_TRUE(log.contains("in memory only"));
         store.setIntegerForKey("review_check_count", 2);
         EXPECT_EQ(store.getIntegerForKey("review_check_count"), 2);
+        EXPECT_TRUE(store.isSaved()) << "nothing was to be saved yet";
         EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.isSaved()) << "the value lives in memory only";
         store.close();
     }
     EXPECT_TRUE(std::filesystem::is_directory(directoryInTheWay));
@@ -213,31 +214,6 @@ TEST_F(KeyValueStoreTest, StoreOutOfReachIsLeftAloneAndValuesStayInMemory) {
     EXPECT_EQ(store.getIntegerForKey("stage_score_0_1_0"), 80);
 }
 
-// Holds the writes of this process to files at their present size (as a full
-// disk would) while it lives: a write past it fails instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(const std::string& path) {
-        struct stat info {};
-        ::stat(path.c_str(), &info);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = previous_;
-        limited.rlim_cur = static_cast<rlim_t>(info.st_size);
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = SIG_DFL;
-};
-
 TEST_F(KeyValueStoreTest, AFailedFlushLogsItsOwnReasonAndALaterOneSavesTheValues) {
     store.setIntegerForKey("stage_score_0_1_1", 40);
     ASSERT_TRUE(store.flush());
@@ -247,7 +223,11 @@ TEST_F(KeyValueStoreTest, AFailedFlushLogsItsOwnReasonAndALaterOneSavesTheValues
         const char* name;
         std::function<std::shared_ptr<void>()> obstruct;
     } cases[] = {
-        {"the file cannot grow", [&] { return std::make_shared<FileSizeLimit>(dir.storePath()); }},
+        {"the file cannot grow",
+         [&] {
+             return std::make_shared<FileSizeLimit>(
+                 static_cast<rlim_t>(std::filesystem::file_size(dir.storePath())));
+         }},
         {"the journal cannot be made",
          [&] {
              std::filesystem::create_directory(journal);
@@ -263,6 +243,7 @@ TEST_F(KeyValueStoreTest, AFailedFlushLogsItsOwnReasonAndALaterOneSavesTheValues
             const auto obstacle = c.obstruct();
             EXPECT_FALSE(store.flush());
         }
+        EXPECT_FALSE(store.isSaved());
         const auto lines = log.lines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("cannot flush"), std::string::npos) << lines[0];
@@ -271,6 +252,7 @@ TEST_F(KeyValueStoreTest, AFailedFlushLogsItsOwnReasonAndALaterOneSavesTheValues
         EXPECT_EQ(store.getIntegerForKey("stage_score_0_1_1"), 90) << "the write stays pending";
 
         ASSERT_TRUE(store.flush());
+        EXPECT_TRUE(store.isSaved());
         store.close();
         reopen();
         EXPECT_EQ(store.getIntegerForKey("stage_score_0_1_1"), 90);
