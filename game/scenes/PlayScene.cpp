@@ -45,6 +45,7 @@ const char* const kRewardEvent = "did_adg_reward";
 const char* const kCloseEvent = "did_adg_close";
 const char* const kHintQuestion = "動画見ると選択肢を\n2つ消すことができます";
 const char* const kRetireQuestion = "あきらめると最初からになります\nよろしいですか？";
+const char* const kAskingName = "asking";
 // A hidden branch of the layout: for each node named in it, where that node
 // stands on a date (position, anchor, scale and, for a bubble, its picture).
 const char* const kDatePlaces = "places_date";
@@ -387,8 +388,15 @@ void PlayScene::onClickRethink() {
     });
 }
 
+bool PlayScene::isAsking() const { return getChildByName(kAskingName) != nullptr; }
+
+void PlayScene::ask(DialogLayer* dialog) {
+    dialog->setName(kAskingName);
+    addChild(dialog);
+}
+
 void PlayScene::onClickHint() {
-    if (state != 1 || hintUsed) return;
+    if (state != 1 || hintUsed || isAsking()) return;
     playTap();
     DialogLayer* dialog =
         DialogLayer::create(kHintQuestion, DialogLayer::kBtnTypeCancel, DialogLayer::kBtnTypeOk);
@@ -396,11 +404,13 @@ void PlayScene::onClickHint() {
     dialog->setOnSelect([this](DialogLayer* shown, int index) {
         shown->hide({});
         if (index != 1) return;
+        // Answered: a second press only closes the dialog.
+        shown->setOnSelect({});
         listenForMovie();
         SoundManager::getInstance().stopBgm();
         NativeManager::showMovieReward();
     });
-    addChild(dialog);
+    ask(dialog);
 }
 
 void PlayScene::listenForMovie() {
@@ -470,7 +480,7 @@ void PlayScene::openHint() {
 }
 
 void PlayScene::onClickRetire() {
-    if (state != 1 && state != 4) return;
+    if ((state != 1 && state != 4) || isAsking()) return;
     playTap();
     DialogLayer* dialog =
         DialogLayer::create(kRetireQuestion, DialogLayer::kBtnTypeCancel, DialogLayer::kBtnTypeOk);
@@ -480,11 +490,13 @@ void PlayScene::onClickRetire() {
             shown->hide({});
             return;
         }
+        // Answered: a second press must not pop the screen below too.
+        shown->setOnSelect({});
         // The play is over: a movie reward arriving from now on has no question to serve.
         stopListeningForMovie();
         engine::Director::getInstance()->popSceneWithTransition(0.5f);
     });
-    addChild(dialog);
+    ask(dialog);
 }
 
 void PlayScene::onClickProfile() {
