@@ -149,7 +149,7 @@ void Autoplay::updateOverlay(double seconds) {
     // 0.6 s of settling would, and its pictures and timings repeat.
     if (screen_ == Screen::Finish) engine::PngWriter::waitForAll();
     releasePending();
-    step();
+    step(seconds);
 }
 
 bool Autoplay::overlayTouch(engine::TouchPhase phase, float frameX, float frameY) {
@@ -164,9 +164,13 @@ int Autoplay::exitCode() const { return done_ && ok_ ? 0 : 1; }
 
 int Autoplay::randomInt(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
-void Autoplay::step() {
+void Autoplay::step(double seconds) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || dynamic_cast<engine::TransitionFade*>(scene)) return;
+    if (!scene || dynamic_cast<engine::TransitionFade*>(scene)) {
+        // A fade takes half a second; one that never ends is stuck as a screen can be.
+        if (clock_ - situationStartedAt_ > kSituationTimeLimit) finish(false, "stuck in a change of screen");
+        return;
+    }
     Node* root = scene->getChildren().empty() ? nullptr : scene->getChildren().front();
     if (root != screenNode_) {
         screenNode_ = root;
@@ -189,10 +193,7 @@ void Autoplay::step() {
         return;
     }
     // Random events come between the moves, on any frame.
-    if (monkeyLeft_ > 0 && randomInt(0, 5) == 0) {
-        monkeyEvent();
-        return;
-    }
+    spendMonkeyEvents(seconds);
     const double settle = screen_ == Screen::Finish ? kFinishSettleTime : kSettleTime;
     if (clock_ - screenEnteredAt_ < settle || clock_ < nextActionAt_) return;
     if (!screenshotTaken_) saveScreenshot();
@@ -253,12 +254,15 @@ void Autoplay::onScreenEntered() {
         screen = Screen::Finish;
     else if (dynamic_cast<Splash*>(root))
         screen = Screen::Splash;
+    // Left before its score showed (a random tap): its line all the same.
+    if (finishUnreported_) reportFinish("-");
     const Screen previous = screen_;
     screen_ = screen;
     screenEnteredAt_ = clock_;
     screenReported_ = false;
     screenshotTaken_ = false;
-    finishRecorded_ = false;
+    // Counted as it finishes: the next screen has stored and flushed its score.
+    if (screen == Screen::Finish) recordFinish();
     // A stage select screen made afresh (from the top screen) shows no
     // chosen stage; one entered again after a play keeps its choice.
     if (screen == Screen::StageSelect && previous != Screen::Finish) shownStage_ = -1;
@@ -411,28 +415,44 @@ void Autoplay::actOnPlay(Node* screen) {
 }
 
 void Autoplay::actOnFinish(Node* screen) {
-    if (!finishRecorded_) {
-        finishRecorded_ = true;
-        auto& game = GameManager::getInstance();
-        Played played{game.getCurrentGameType(), game.getCurrentStageId(), game.getCurrentSituation(),
-                      game.getCurrentScore()};
-        played_.push_back(played);
-        std::fprintf(out_, "situation volume %d stage %d situation %d score %d shown %s\n", played.volume,
-                     played.stage, played.situation, played.score,
-                     labelText(descendant(screen, "fukidashi/label_score")).c_str());
-        std::fflush(out_);
-        if (played.stage == stage_) {
-            if (played.situation == SM::kSituationLine)
-                wantedSituation_ = SM::kSituationDate;
-            else {
-                stage_ = -1;
-                leaveVolume_ = randomInt(0, 3) == 0;
-            }
-        }
+    if (finishUnreported_) {
+        reportFinish(labelText(descendant(screen, "fukidashi/label_score")));
         nextActionAt_ = clock_ + 1.0; // the score pops in
         return;
     }
     tapNode(child(screen, "btn_finish"));
+}
+
+void Autoplay::recordFinish() {
+    auto& game = GameManager::getInstance();
+    const Played played{game.getCurrentGameType(), game.getCurrentStageId(), game.getCurrentSituation(),
+                        game.getCurrentScore()};
+    played_.push_back(played);
+    finishUnreported_ = true;
+    if (played.stage != stage_) return;
+    if (played.situation == SM::kSituationLine) {
+        wantedSituation_ = SM::kSituationDate;
+        return;
+    }
+    stage_ = -1;
+    leaveVolume_ = randomInt(0, 3) == 0;
+}
+
+void Autoplay::reportFinish(const std::string& shownScore) {
+    finishUnreported_ = false;
+    const Played& played = played_.back();
+    std::fprintf(out_, "situation volume %d stage %d situation %d score %d shown %s\n", played.volume,
+                 played.stage, played.situation, played.score, shownScore.c_str());
+    std::fflush(out_);
+}
+
+void Autoplay::spendMonkeyEvents(double seconds) {
+    if (monkeyLeft_ <= 0 || static_cast<int>(played_.size()) >= options_.situations) return;
+    monkeyDue_ += options_.monkeyRate * seconds;
+    while (monkeyDue_ >= 1.0 && monkeyLeft_ > 0) {
+        monkeyDue_ -= 1.0;
+        monkeyEvent();
+    }
 }
 
 void Autoplay::monkeyEvent() {
@@ -456,7 +476,8 @@ void Autoplay::monkeyEvent() {
         break;
     }
     case 4: {
-        // A drag: down here, up somewhere else.
+        // A drag: down here, up somewhere else; one finger, so a tap still down ends first.
+        releasePending();
         auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
         dispatcher->dispatchTouch(engine::TouchPhase::Began, point);
         const Vec2 end(static_cast<float>(randomInt(0, static_cast<int>(size.width) - 1)),
@@ -572,6 +593,7 @@ void Autoplay::saveScreenshot() {
 
 void Autoplay::finish(bool ok, std::string why) {
     if (done_) return;
+    if (finishUnreported_) reportFinish("-");
     if (ok) {
         // The final word on the store: everything played is there.
         why = progressFault();

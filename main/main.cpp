@@ -32,6 +32,7 @@ struct GameOptions {
     std::optional<long> autoplay;
     long seed = 1;
     long monkey = 0;
+    long monkeyRate = static_cast<long>(Autoplay::kDefaultMonkeyRate);
     std::string screenshotDir;
 };
 
@@ -61,7 +62,8 @@ bool takeGameOptions(int argc, char** argv, GameOptions& game, std::vector<std::
     const std::map<std::string, Number> numbers = {{"--http-timeout", {&game.httpTimeoutSeconds, 1, 3600}},
                                                    {"--autoplay", {&autoplay, 0, 100000}},
                                                    {"--seed", {&game.seed, 0, 4294967295L}},
-                                                   {"--monkey", {&game.monkey, 0, 10000000}}};
+                                                   {"--monkey", {&game.monkey, 0, 10000000}},
+                                                   {"--monkey-rate", {&game.monkeyRate, 1, 6000}}};
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const auto text = texts.find(argument);
@@ -86,8 +88,9 @@ bool takeGameOptions(int argc, char** argv, GameOptions& game, std::vector<std::
         }
         if (argument == "--autoplay") game.autoplay = autoplay;
     }
-    if (!game.autoplay && (!game.screenshotDir.empty() || game.monkey > 0)) {
-        error = "--screenshots and --monkey go with --autoplay";
+    const bool rateGiven = game.monkeyRate != static_cast<long>(Autoplay::kDefaultMonkeyRate);
+    if (!game.autoplay && (!game.screenshotDir.empty() || game.monkey > 0 || rateGiven)) {
+        error = "--screenshots, --monkey and --monkey-rate go with --autoplay";
         return false;
     }
     return true;
@@ -102,7 +105,8 @@ bool hasDisplay() {
 const char* const kUsage =
     "usage: quillmere [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR]\n"
     "                 [--config-base URL] [--host SETTINGS] [--ca-file FILE] [--http-timeout SECONDS]\n"
-    "                 [--autoplay N [--seed S] [--screenshots DIR] [--monkey EVENTS]]\n";
+    "                 [--autoplay N [--seed S] [--screenshots DIR] [--monkey EVENTS [--monkey-rate "
+    "PER_SECOND]]]\n";
 
 } // namespace
 
@@ -176,6 +180,7 @@ int main(int argc, char** argv) {
         playOptions.seed = static_cast<uint32_t>(game.seed);
         playOptions.screenshotDir = game.screenshotDir;
         playOptions.monkeyEvents = static_cast<int>(game.monkey);
+        playOptions.monkeyRate = static_cast<double>(game.monkeyRate);
         playOptions.skipDrawing = options->headless;
         autoplay.emplace(playOptions, desktopHost, application);
         application.setOverlay(&*autoplay);
