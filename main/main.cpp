@@ -1,12 +1,14 @@
 // The desktop program: the engine's frame loop, the game and the desktop host
 // that plays the part of the phone's host activity and its ad networks.
 #include "engine/app/AppOptions.h"
+#include "engine/app/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/plugins/five/FiveAd.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
+#include "game/app/DesignSize.h"
 #include "game/native/HostClassNames.h"
 #include "game/native/NativeCallbacks.h"
 #include "host/DesktopFiveHost.h"
@@ -96,12 +98,6 @@ bool takeGameOptions(int argc, char** argv, GameOptions& game, std::vector<std::
     return true;
 }
 
-bool hasDisplay() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && *driver) return true;
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
 const char* const kUsage =
     "usage: quillmere [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR]\n"
     "                 [--config-base URL] [--host SETTINGS] [--ca-file FILE] [--http-timeout SECONDS]\n"
@@ -123,15 +119,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillmere: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
-    options->designSize = engine::Size(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight);
-    if (!options->headless && !hasDisplay()) {
+    options->designSize = engine::Size(DesignSize::kWidth, DesignSize::kHeight);
+    if (!options->headless && !engine::Application::hasDisplay()) {
         std::fprintf(stderr, "quillmere: no display found; run it without a window with --headless "
                              "(with --frames N and --screenshot FILE to keep the last frame)\n");
         return 1;
     }
-
-    // A run without a window is for pictures and tests: no sound device.
-    if (options->headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     auto& files = engine::FileUtils::getInstance();
     files.setResourceRoots({QUILLMERE_BINARY_DIR "/resources/", QUILLMERE_SOURCE_DIR "/resources/"});
@@ -165,7 +158,8 @@ int main(int argc, char** argv) {
     callbacks.movieRewardClose = &NativeCallbacks::movieRewardClose;
     callbacks.rakutenPortalClose = &NativeCallbacks::rakutenPortalClose;
     callbacks.useOtherRectangleId = &NativeCallbacks::useOtherRectangleId;
-    host::DesktopHost desktopHost(settings, callbacks, files.getWritablePath());
+    host::DesktopHost desktopHost(settings, callbacks, files.getWritablePath(),
+                                  {DesignSize::kWidth, DesignSize::kHeight});
     desktopHost.registerMethods(engine::JavaBridge::getInstance(), HostClassNames::kActivity,
                                 HostClassNames::kReachability);
     engine::FiveAd::setHost(std::make_shared<host::DesktopFiveHost>(desktopHost));

@@ -121,11 +121,11 @@ int64_t wallClockNow() {
 } // namespace
 
 std::string StageManager::getDataName(kGameType type) {
-    return isVolume(type) ? kVolumeNames[type].dataName : "";
+    return isVolume(type) ? kVolumeNames[static_cast<size_t>(type)].dataName : "";
 }
 
 std::string StageManager::getResourceDirName(kGameType type) {
-    return isVolume(type) ? kVolumeNames[type].resourceDir : "";
+    return isVolume(type) ? kVolumeNames[static_cast<size_t>(type)].resourceDir : "";
 }
 
 size_t StageManager::slotFor(kGameType type) {
@@ -312,6 +312,18 @@ StageManager::SectionMap StageManager::parseSectionData(const rapidjson::Value& 
 
 int32_t StageManager::getStageScore(kGameType type, int32_t stageId, kSituationType situation) const {
     return engine::KeyValueStore::getInstance().getIntegerForKey(scoreKey(type, stageId, situation), -1);
+}
+
+StageManager::HeartCount StageManager::countHearts(kGameType type) {
+    const int32_t stageCount = getAllStageCount(type);
+    HeartCount count;
+    count.possible = stageCount * 2;
+    for (int32_t stageId = 1; stageId <= stageCount; ++stageId) {
+        for (const auto situation : {kSituationLine, kSituationDate}) {
+            if (hasHeart(getStageScore(type, stageId, situation))) ++count.earned;
+        }
+    }
+    return count;
 }
 
 void StageManager::setStageScore(kGameType type, int32_t stageId, kSituationType situation, int32_t score) {

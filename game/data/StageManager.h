@@ -141,6 +141,14 @@ public:
     // would show bubbles that answer nothing.
     static bool hasPlayableQuestion(const StageData& stage, kSituationType situation);
 
+    // The hearts of a volume: those its stages' situations have earned, and
+    // the most they can earn (two a stage, as the stage file is now).
+    struct HeartCount {
+        int32_t earned = 0;
+        int32_t possible = 0;
+    };
+    HeartCount countHearts(kGameType type);
+
     // Forgets every loaded record and the kept stage file (tests).
     void reset();
 

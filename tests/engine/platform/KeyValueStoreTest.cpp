@@ -1,7 +1,7 @@
-#include "LogCapture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "support/FileSizeLimit.h"
+#include "support/LogCapture.h"
 #include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
