@@ -36,4 +36,4 @@ echo "soak: $events monkey events in $situations situations with $sanitized"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   QUILLMERE_MONKEY_EVENTS=$events QUILLMERE_MONKEY_SITUATIONS=$situations QUILLMERE_MONKEY_RATE=$rate \
   QUILLMERE_MONKEY_SECONDS=7200 \
-  "$sanitized/tests/main_tests" --gtest_filter='Seeds/MonkeyTest.RandomTouchesAndHostAnswersBreakNothing/11'
+  "$sanitized/tests/main_tests" --gtest_filter='Seeds/MonkeyTest.RandomTouchesAndHostAnswersBreakNothing/0'
