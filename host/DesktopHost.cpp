@@ -71,6 +71,12 @@ bool DesktopHost::overlayTouch(engine::TouchPhase phase, float frameX, float fra
     return true;
 }
 
+bool DesktopHost::overlayKey(const engine::EventKeyboard& key) {
+    if (view_ == FullScreenView::None) return false;
+    if (key.getKeyCode() == engine::KeyCode::Escape && !key.isRepeat()) closeFullScreenView();
+    return true;
+}
+
 void DesktopHost::drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) {
     setFrameSize(frameWidth, frameHeight);
     if (!overlayView_) overlayView_ = std::make_unique<HostOverlayView>();

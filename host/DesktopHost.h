@@ -70,6 +70,8 @@ public:
     // The app loop's view of the host: frame time, touches and drawing.
     void updateOverlay(double seconds) override;
     bool overlayTouch(engine::TouchPhase phase, float frameX, float frameY) override;
+    // A full-screen view takes every key; Escape closes it as its close button does.
+    bool overlayKey(const engine::EventKeyboard& key) override;
     void drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) override;
 
     // The player closes the full-screen view (its close button).

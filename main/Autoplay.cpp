@@ -151,6 +151,8 @@ bool Autoplay::overlayTouch(engine::TouchPhase phase, float frameX, float frameY
     return host_.overlayTouch(phase, frameX, frameY);
 }
 
+bool Autoplay::overlayKey(const engine::EventKeyboard& key) { return host_.overlayKey(key); }
+
 void Autoplay::drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) {
     host_.drawOverlay(renderer, frameWidth, frameHeight);
 }

@@ -60,6 +60,7 @@ public:
 
     void updateOverlay(double seconds) override;
     bool overlayTouch(engine::TouchPhase phase, float frameX, float frameY) override;
+    bool overlayKey(const engine::EventKeyboard& key) override;
     void drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) override;
 
     // 0 when every situation finished and the store holds what was played.

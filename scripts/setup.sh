@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-mplus fonts-motoya-l-maruberi fontconfig
   python3 librsvg2-bin sox libsox-fmt-mp3 lame
-  xvfb xauth
+  xvfb xauth xdotool openbox
 )
 
 missing=()

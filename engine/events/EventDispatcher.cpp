@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/EventTouch.h"
 #include "engine/scene/Director.h"
@@ -120,6 +121,7 @@ void EventDispatcher::removeAllEventListeners() {
     for (EventListener* listener : doomed) unregister(listener);
     claimers_.clear();
     activeTouch_.reset();
+    keyboardInUse_ = false;
 }
 
 bool EventDispatcher::hasEventListener(const std::string& listenerId) const {
@@ -207,10 +209,16 @@ void EventDispatcher::appendSceneGraphListeners(const std::string& listenerId,
 
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!event) return;
-    if (event->getType() == Event::Type::Custom) {
+    switch (event->getType()) {
+    case Event::Type::Custom:
         dispatchCustom(static_cast<EventCustom&>(*event));
-    } else {
+        return;
+    case Event::Type::Keyboard:
+        dispatchKeyboardEvent(static_cast<EventKeyboard&>(*event));
+        return;
+    case Event::Type::Touch:
         dispatchTouchEvent(static_cast<EventTouch&>(*event));
+        return;
     }
 }
 
@@ -258,6 +266,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
 }
 
 void EventDispatcher::dispatchTouchBegan(EventTouch& event) {
+    keyboardInUse_ = false;
     Touch* touch = event.getTouch();
     std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;
     beginDispatch();
@@ -297,6 +306,39 @@ void EventDispatcher::dispatchTouchToClaimers(EventTouch& event) {
         if (event.isStopped()) break;
     }
     endDispatch();
+}
+
+bool EventDispatcher::dispatchKeyPressed(KeyCode key, KeyModifiers modifiers, bool repeat) {
+    EventKeyboard event(key, modifiers, repeat);
+    return dispatchKeyboardEvent(event);
+}
+
+bool EventDispatcher::dispatchKeyboardEvent(EventKeyboard& event) {
+    if (!touchEnabled_ || activeTouch_) return false;
+    bool taken = false;
+    beginDispatch();
+    const std::vector<EventListener*> ordered = orderedListeners(EventListenerKeyboard::kListenerId);
+    for (EventListener* listener : ordered) {
+        if (!listener->isActive()) continue;
+        auto* keyListener = static_cast<EventListenerKeyboard*>(listener);
+        if (!keyListener->onKeyPressed) continue;
+        event.setCurrentTarget(listener->getSceneGraphNode());
+        const auto handler = keyListener->onKeyPressed; // a copy: the handler may replace itself
+        const bool took = handler(&event);
+        taken = taken || took;
+        if ((took && keyListener->isSwallowKeys()) || event.isStopped()) break;
+    }
+    endDispatch();
+    keyboardInUse_ = true;
+    return taken;
+}
+
+const EventListenerKeyboard* EventDispatcher::getKeyboardReceiver() const {
+    for (EventListener* listener : orderedListeners(EventListenerKeyboard::kListenerId)) {
+        const auto* keyListener = static_cast<const EventListenerKeyboard*>(listener);
+        if (listener->isActive() && keyListener->onKeyPressed) return keyListener;
+    }
+    return nullptr;
 }
 
 void EventDispatcher::endActiveTouch() {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
+#include "engine/events/EventKeyboard.h"
 #include "engine/events/Touch.h"
 
 #include <functional>
@@ -16,11 +17,12 @@ class Event;
 class EventCustom;
 class EventListener;
 class EventListenerCustom;
+class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 class EventTouch;
 class Node;
 
-// Delivers touches and custom events to listeners in priority order:
+// Delivers touches, keys and custom events to listeners in priority order:
 // fixed priorities below 0 (lowest first), then scene-graph listeners by the
 // drawing order of their nodes (topmost first), then fixed priorities of 0
 // and above (lowest first). Equal places keep the order of registration.
@@ -63,16 +65,28 @@ public:
     void dispatchTouchCancelled(const Vec2& location) { dispatchTouch(TouchPhase::Cancelled, location); }
     bool hasClaimedTouch() const { return activeTouch_ != nullptr; }
 
-    // While disabled (during scene transitions) touches are dropped; disabling
-    // cancels a claimed touch so that its claimers can reset.
+    // While disabled (during scene transitions) touches and keys are dropped;
+    // disabling cancels a claimed touch so that its claimers can reset.
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
+
+    // A key pressed, offered to the keyboard listeners in the order above
+    // until a swallowing one takes it. Dropped while a touch is claimed, so
+    // that a key never acts under a finger. True when a listener took it.
+    bool dispatchKeyPressed(KeyCode key, KeyModifiers modifiers = {}, bool repeat = false);
+    // The listener a key pressed now would reach first; null for none.
+    const EventListenerKeyboard* getKeyboardReceiver() const;
+    // Whether the latest input was a key rather than a touch (a focus ring
+    // shows only for keyboard players). While a key is being dispatched, the
+    // input before it.
+    bool isKeyboardInUse() const { return keyboardInUse_; }
 
 private:
     std::vector<EventListener*> orderedListeners(const std::string& listenerId) const;
     void appendSceneGraphListeners(const std::string& listenerId, std::vector<EventListener*>& out) const;
     void dispatchCustom(EventCustom& event);
     void dispatchTouchEvent(EventTouch& event);
+    bool dispatchKeyboardEvent(EventKeyboard& event);
     void addListener(EventListener* listener, Node* node, int fixedPriority);
     void unregister(EventListener* listener);
     void flushPending();
@@ -97,6 +111,7 @@ private:
     std::vector<RefPtr<EventListenerTouchOneByOne>> claimers_;
     int nextTouchId_ = 0;
     bool touchEnabled_ = true;
+    bool keyboardInUse_ = false;
 };
 
 } // namespace engine

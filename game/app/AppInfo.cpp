@@ -19,7 +19,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
 #include "game/data/StageManager.h"
 #include "game/native/NativeManager.h"
 
@@ -108,6 +111,15 @@ int pick(const AdNetworkList& list) {
 
 void AppInfo::initialize(const std::string& applicationKey, std::function<void()> completion) {
     appKey = applicationKey;
+    if (!localDocument_.empty()) {
+        loadLocalDocument();
+        // As after a download: later, on the main thread.
+        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+            [completion = std::move(completion)] {
+                if (completion) completion();
+            });
+        return;
+    }
     engine::HttpRequest request;
     request.url = getConfigUrl(applicationKey);
     request.callback = [this, completion = std::move(completion)](const engine::HttpResponse& response) {
@@ -140,9 +152,21 @@ void AppInfo::handleResponse(const engine::HttpResponse& response) {
     if (!stored.written) {
         engine::Log::error(kLogTag, "could not write the stage file; the stored one stays as it was");
     }
-    const rapidjson::Value& statusMember = *stored.kept[0];
-    const rapidjson::Value& trapMember = *stored.kept[1];
+    applySettings(*stored.kept[0], *stored.kept[1]);
+}
 
+void AppInfo::loadLocalDocument() {
+    const std::string text = engine::FileUtils::getInstance().getStringFromFile(localDocument_);
+    const StageManager::Replacement played =
+        StageManager::getInstance().playDocument(text, {"status_a", "trap_a"});
+    if (!played.parsed) {
+        engine::Log::error(kLogTag, localDocument_ + " is not valid JSON: no stages until it is mended");
+        return;
+    }
+    applySettings(*played.kept[0], *played.kept[1]);
+}
+
+void AppInfo::applySettings(const rapidjson::Value& statusMember, const rapidjson::Value& trapMember) {
     static const rapidjson::Value kEmpty(rapidjson::kObjectType);
     const rapidjson::Value& status = statusMember.IsObject() ? statusMember : kEmpty;
     shareLink = readString(status, "share_link");
@@ -208,4 +232,5 @@ void AppInfo::reset() {
     trapRectangleAdIds.clear();
     trapTimings.clear();
     configBase_.clear();
+    localDocument_.clear();
 }

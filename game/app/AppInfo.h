@@ -3,6 +3,8 @@
 #include "game/app/AdNetworkList.h"
 #include "game/util/Singleton.h"
 
+#include <rapidjson/fwd.h>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -60,6 +62,12 @@ public:
     // none matches.
     float getTrapTiming(float average) const;
 
+    // Plays the document at path (a full path) in place of the download:
+    // initialize then reads it instead of making a request, and the stage
+    // file is neither read nor written. "" goes back to the download.
+    void setLocalDocument(const std::string& path) { localDocument_ = path; }
+    const std::string& getLocalDocument() const { return localDocument_; }
+
     void setConfigBase(const std::string& base);
     std::string getConfigBase() const;
     // The endpoint for key, the key percent-encoded into the path.
@@ -74,6 +82,10 @@ private:
 
     // Stores a valid body as the stage file and reads the settings from it.
     void handleResponse(const engine::HttpResponse& response);
+    // Takes the settings and the stages from the local document.
+    void loadLocalDocument();
+    void applySettings(const rapidjson::Value& status, const rapidjson::Value& trap);
 
     std::string configBase_;
+    std::string localDocument_;
 };

@@ -48,6 +48,11 @@ void GameManager::setCurrentStageId(int32_t stageId, kSituationType situation) {
     currentScore = 0;
 }
 
+void GameManager::startPlayAt(int32_t stageId, kSituationType situation, int32_t sectionIndex) {
+    setCurrentStageId(stageId, situation);
+    currentSectionIndex = sectionIndex;
+}
+
 void GameManager::addCurrentScore(kScore score) {
     if (score == StageManager::kScoreBad) {
         return;

@@ -26,6 +26,9 @@ public:
     int32_t getCurrentStageId() const { return currentStageId; }
     // Starts a play: first question, no points.
     void setCurrentStageId(int32_t stageId, kSituationType situation);
+    // Starts a play on the question at sectionIndex (from 0), as if the
+    // questions before it had not been answered: no points.
+    void startPlayAt(int32_t stageId, kSituationType situation, int32_t sectionIndex);
     kSituationType getCurrentSituation() const { return currentSituation; }
     int32_t getCurrentSectionIndex() const { return currentSectionIndex; }
     void incrementCurrentSectionIndex() { ++currentSectionIndex; }

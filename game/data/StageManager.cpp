@@ -150,6 +150,9 @@ bool StageManager::canReuse(const FileStamp& stamp) const {
 }
 
 const StageManager::StageFile& StageManager::currentFile() {
+    if (file_ && file_->local) {
+        return *file_;
+    }
     const int64_t checkedAt = wallClockNow();
     const std::string path = stageFilePath();
     const FileStamp stamp = stampOf(path);
@@ -222,6 +225,48 @@ StageManager::Replacement StageManager::replaceStageFile(std::string_view text,
     // Gone again already: looked for afresh.
     file_ = file->stamp.size >= 0 ? std::move(file) : nullptr;
     return replacement;
+}
+
+StageManager::Replacement StageManager::playDocument(std::string_view text,
+                                                     const std::vector<std::string>& keptMembers) {
+    std::string copy(text);
+    StageFileReading reading = StageFileReader::read(copy, keptMembers);
+    Replacement replacement;
+    replacement.parsed = reading.parsed;
+    replacement.kept = std::move(reading.kept);
+    if (!reading.parsed) {
+        return replacement;
+    }
+    std::unique_ptr<StageFile> file = fileOf(std::move(reading));
+    file->local = true;
+    file_ = std::move(file);
+    return replacement;
+}
+
+void StageManager::loadAllVolumes() {
+    std::vector<std::pair<kGameType, int32_t>> firstOpen;
+    for (int32_t volume = kDate1; volume < kGameTypeCount; ++volume) {
+        const auto type = static_cast<kGameType>(volume);
+        changeGameType(type);
+        const int32_t count = getAllStageCount(type);
+        for (int32_t stageId = 1; stageId <= count; ++stageId) {
+            const StageData* stage = findStageData(stageId);
+            if (stage && stage->firstOpen) firstOpen.emplace_back(type, stage->stageId);
+        }
+    }
+    openStages(firstOpen);
+}
+
+void StageManager::reloadVolumes(kGameType current) {
+    latest_.clear();
+    loadAllVolumes();
+    changeGameType(current);
+}
+
+std::vector<StageManager::StageData> StageManager::getVolumeStages(kGameType type) {
+    const StageFile& file = currentFile();
+    const Volume& volume = file.volumes[slotFor(type)];
+    return file.parsed && volume ? *volume : std::vector<StageData>{};
 }
 
 std::unique_ptr<StageManager::StageFile> StageManager::fileOf(StageFileReading reading) {

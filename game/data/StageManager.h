@@ -111,6 +111,23 @@ public:
     // file back, and kept while the file keeps the stamp it has then. When
     // the file cannot be written (logged), the old one stays in use.
     Replacement replaceStageFile(std::string_view text, const std::vector<std::string>& keptMembers = {});
+    // Reads text as a document to play in place of the stage file (an
+    // author's local copy): when it is valid JSON its records are kept and
+    // the stage file is neither read nor written from then on. Another call
+    // replaces them; a text that is not valid JSON changes nothing. The
+    // records loaded before stay until reloadVolumes.
+    Replacement playDocument(std::string_view text, const std::vector<std::string>& keptMembers = {});
+    bool isPlayingDocument() const { return file_ && file_->local; }
+    // Loads every volume in order, as a start does, and opens the stages
+    // marked open from the start (with one write to disk).
+    void loadAllVolumes();
+    // Forgets the loaded records and loads every volume again, current last,
+    // as a start and then the choice of current would.
+    void reloadVolumes(kGameType current);
+    // The volume's records as the stage file (or the played document) holds
+    // them, in file order; empty when it holds none.
+    std::vector<StageData> getVolumeStages(kGameType type);
+
     // The stage file's name in the writable directory.
     static constexpr const char* kStageFileName = "data.json";
     // kStageFileName in the writable directory.
@@ -178,6 +195,8 @@ private:
         // of a file only it writes): trusted while the stamp holds, without
         // waiting for the file to age.
         bool writtenHere = false;
+        // A document played in place of the stage file: never read from disk.
+        bool local = false;
         // One slot per volume, and a last one for the empty data name.
         std::array<Volume, kGameTypeCount + 1> volumes;
         std::array<int32_t, kGameTypeCount + 1> counts{};

@@ -46,6 +46,7 @@ bool StartLayer::init(const std::string& name, int age, const std::string& job,
         engine::Log::error("start", "\"" + path + "\" could not be loaded; the card shows no text");
     }
     swallowTouches([this] { hide(); });
+    swallowKeys([this] { hide(); });
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(5.0f), engine::CallFunc::create([this] { hide(); })}));
     return true;

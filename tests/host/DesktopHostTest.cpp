@@ -1,4 +1,5 @@
 #include "engine/base/MainThreadQueue.h"
+#include "engine/events/EventKeyboard.h"
 #include "engine/platform/JavaBridge.h"
 #include "host/DesktopHost.h"
 
@@ -154,6 +155,21 @@ TEST_F(DesktopHostTest, CloseButtonActsOnlyWhenPressedAndReleasedOnIt) {
     host.touchEnded(close.x + 2, close.y + 2);
     EXPECT_EQ(host.fullScreenView(), host::FullScreenView::None);
     EXPECT_EQ(counters_.portalClose, 1);
+}
+
+// A full-screen view covers the game: it takes every key, and Escape
+// closes it as its close button does.
+TEST_F(DesktopHostTest, AFullScreenViewTakesTheKeysAndEscapeClosesIt) {
+    auto& host = makeHost();
+    EXPECT_FALSE(host.overlayKey(engine::EventKeyboard(engine::KeyCode::Escape)));
+    host.openRakutenPortal();
+    EXPECT_TRUE(host.overlayKey(engine::EventKeyboard(engine::KeyCode::Enter)));
+    EXPECT_TRUE(host.overlayKey(engine::EventKeyboard(engine::KeyCode::Escape, {}, true)));
+    EXPECT_EQ(host.fullScreenView(), host::FullScreenView::Portal) << "a held Escape closes nothing";
+    EXPECT_TRUE(host.overlayKey(engine::EventKeyboard(engine::KeyCode::Escape)));
+    EXPECT_EQ(host.fullScreenView(), host::FullScreenView::None);
+    EXPECT_EQ(counters_.portalClose, 1);
+    EXPECT_FALSE(host.overlayKey(engine::EventKeyboard(engine::KeyCode::Tab)));
 }
 
 TEST_F(DesktopHostTest, InterstitialIsReadyAfterItsWarmUpEveryTime) {

@@ -288,4 +288,34 @@ TEST_F(StageManagerTest, InvalidTextOrAFileThatCannotBeReplacedLeavesWhatIsOnDis
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "data.json"));
 }
 
+// A document played in place of the stage file: its records, and the file left alone.
+TEST_F(StageManagerTest, APlayedDocumentStandsInForTheStageFileWhichIsNeverReadOrWritten) {
+    const std::string stored = R"({"data_date_1": [{"stageId": 1, "name": "stored"}]})";
+    writeStageFile(stored);
+    const std::string local =
+        R"({"data_date_1": [{"stageId": 1, "name": "local"}, {"stageId": 2, "name": "two"}],
+                                  "status_a": {"trap_count": 4}})";
+    const auto played = stages.playDocument(local, {"status_a"});
+    ASSERT_TRUE(played.parsed);
+    ASSERT_EQ(played.kept.size(), 1u);
+    EXPECT_TRUE((*played.kept[0])["trap_count"].IsInt());
+    EXPECT_TRUE(stages.isPlayingDocument());
+    stages.loadAllVolumes();
+    EXPECT_EQ(stages.getStageData(1).name, "local");
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 2);
+
+    writeStageFile(R"({"data_date_1": []})");
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 2) << "the stage file is not looked at";
+
+    EXPECT_FALSE(stages.playDocument("{\"data_date_1\": [").parsed);
+    EXPECT_EQ(stages.getVolumeStages(SM::kDate1).size(), 2u) << "a broken text changes nothing";
+
+    ASSERT_TRUE(stages.playDocument(R"({"data_date_1": [{"stageId": 1, "name": "edited"}]})").parsed);
+    stages.reloadVolumes(SM::kDate1);
+    EXPECT_EQ(stages.getStageData(1).name, "edited");
+    EXPECT_EQ(stages.getStageData(2).stageId, -1) << "a stage the edit removed is gone";
+    EXPECT_EQ(engine::FileUtils::getInstance().getStringFromFile(dir.path() + "data.json"),
+              R"({"data_date_1": []})");
+}
+
 } // namespace
