@@ -372,6 +372,9 @@ void Application::handleEvents() {
                 dispatchPointer(2, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             }
             break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) dispatchWheel(event.wheel);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -414,9 +417,8 @@ void Application::handleWindowEvent(int event) {
     }
 }
 
-// Window points to frame pixels (they differ on HiDPI screens), then to design units.
-void Application::dispatchPointer(int phase, float windowX, float windowY) {
-    if (background_) return;
+// Window points to frame pixels: they differ on HiDPI screens.
+Vec2 Application::windowToFrame(float windowX, float windowY) const {
     float scaleX = 1, scaleY = 1;
     if (window_) {
         int width = 0, height = 0;
@@ -426,9 +428,16 @@ void Application::dispatchPointer(int phase, float windowX, float windowY) {
             scaleY = static_cast<float>(renderer_->getOutputHeight()) / static_cast<float>(height);
         }
     }
+    return Vec2(windowX * scaleX, windowY * scaleY);
+}
+
+// Window points to frame pixels, then to design units.
+void Application::dispatchPointer(int phase, float windowX, float windowY) {
+    if (background_) return;
     const TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended};
-    const float frameX = windowX * scaleX;
-    const float frameY = windowY * scaleY;
+    const Vec2 frame = windowToFrame(windowX, windowY);
+    const float frameX = frame.x;
+    const float frameY = frame.y;
     if (overlay_) {
         if (phases[phase] == TouchPhase::Began)
             overlayHasTouch_ = overlay_->overlayTouch(TouchPhase::Began, frameX, frameY);
@@ -456,6 +465,20 @@ void Application::handleKeyDown(int keyCode, unsigned modifiers, bool repeat) {
     const KeyModifiers held{(modifiers & KMOD_SHIFT) != 0};
     if (overlay_ && overlay_->overlayKey(EventKeyboard(key, held, repeat))) return;
     Director::getInstance()->getEventDispatcher()->dispatchKeyPressed(key, held, repeat);
+}
+
+// Window points to frame pixels: the same mapping as a pointer's. One that
+// turns to the left or towards the player counts as negative, whatever the
+// platform's "natural" setting made of it.
+void Application::dispatchWheel(const SDL_MouseWheelEvent& wheel) {
+    if (background_) return;
+    const float flip = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    const Vec2 frame = windowToFrame(static_cast<float>(wheel.mouseX), static_cast<float>(wheel.mouseY));
+    // The platform's views over the game take what turns over them.
+    if (overlay_ && overlay_->overlayWheel(frame.x, frame.y)) return;
+    Director* director = Director::getInstance();
+    director->getEventDispatcher()->dispatchMouseWheel(director->convertToDesign(frame),
+                                                       flip * wheel.preciseX, flip * wheel.preciseY);
 }
 
 void Application::enterBackground() {

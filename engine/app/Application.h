@@ -3,9 +3,12 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/WindowState.h"
 #include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
 
 #include <memory>
 #include <string>
+
+struct SDL_MouseWheelEvent;
 
 namespace engine {
 
@@ -17,7 +20,7 @@ class SdlRenderer;
 // ("quillmere", resizable, HiDPI aware, about 85 % of the display's height
 // with the design's proportions) or, headless, an offscreen surface of the
 // design size (AppOptions::designSize, else the director's), and then plays
-// frames: SDL events become engine touches in
+// frames: SDL events become engine touches and wheel turns in
 // design coordinates and keys become engine keys (offered to the overlay
 // first), the director runs a frame, the picture is shown.
 // F11 and Alt+Enter switch the window to and from full screen; keys held
@@ -82,6 +85,8 @@ private:
     void handleEvents();
     void handleWindowEvent(int event);
     void dispatchPointer(int phase, float windowX, float windowY);
+    void dispatchWheel(const SDL_MouseWheelEvent& wheel);
+    Vec2 windowToFrame(float windowX, float windowY) const;
     void enterBackground();
     void enterForeground();
     void syncFrameSize();

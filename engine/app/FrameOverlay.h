@@ -9,7 +9,7 @@ class Renderer;
 
 // Views drawn over the game in frame pixels, as a platform's own views are
 // (advertising, share sheets). The app loop gives an overlay every touch
-// and key first and draws it after the scene. Frame pixels: origin top left, y down.
+// key and wheel turn first and draws it after the scene. Frame pixels: origin top left, y down.
 class FrameOverlay {
 public:
     virtual ~FrameOverlay() = default;
@@ -22,6 +22,13 @@ public:
     // the game hears it otherwise.
     virtual bool overlayKey(const EventKeyboard& key) {
         (void)key;
+        return false;
+    }
+    // True when a view of the overlay lies at the point: a wheel turned
+    // there is its own and does not reach the game below.
+    virtual bool overlayWheel(float frameX, float frameY) {
+        (void)frameX;
+        (void)frameY;
         return false;
     }
     // The renderer maps frame pixels with the origin at the bottom left and

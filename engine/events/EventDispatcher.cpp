@@ -4,7 +4,9 @@
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerMouseWheel.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/EventMouseWheel.h"
 #include "engine/events/EventTouch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -216,6 +218,9 @@ void EventDispatcher::dispatchEvent(Event* event) {
     case Event::Type::Keyboard:
         dispatchKeyboardEvent(static_cast<EventKeyboard&>(*event));
         return;
+    case Event::Type::MouseWheel:
+        dispatchMouseWheelEvent(static_cast<EventMouseWheel&>(*event));
+        return;
     case Event::Type::Touch:
         dispatchTouchEvent(static_cast<EventTouch&>(*event));
         return;
@@ -315,20 +320,13 @@ bool EventDispatcher::dispatchKeyPressed(KeyCode key, KeyModifiers modifiers, bo
 
 bool EventDispatcher::dispatchKeyboardEvent(EventKeyboard& event) {
     if (!touchEnabled_ || activeTouch_) return false;
-    bool taken = false;
-    beginDispatch();
-    const std::vector<EventListener*> ordered = orderedListeners(EventListenerKeyboard::kListenerId);
-    for (EventListener* listener : ordered) {
-        if (!listener->isActive()) continue;
-        auto* keyListener = static_cast<EventListenerKeyboard*>(listener);
-        if (!keyListener->onKeyPressed) continue;
-        event.setCurrentTarget(listener->getSceneGraphNode());
-        const auto handler = keyListener->onKeyPressed; // a copy: the handler may replace itself
-        const bool took = handler(&event);
-        taken = taken || took;
-        if ((took && keyListener->isSwallowKeys()) || event.isStopped()) break;
-    }
-    endDispatch();
+    const bool taken =
+        offerInOrder(EventListenerKeyboard::kListenerId, event, [&event](EventListener* listener) {
+            auto* keyListener = static_cast<EventListenerKeyboard*>(listener);
+            const auto handler = keyListener->onKeyPressed; // a copy: the handler may replace itself
+            if (!handler) return Answer{};
+            return Answer{handler(&event), keyListener->isSwallowKeys()};
+        });
     keyboardInUse_ = true;
     return taken;
 }
@@ -339,6 +337,37 @@ const EventListenerKeyboard* EventDispatcher::getKeyboardReceiver() const {
         if (listener->isActive() && keyListener->onKeyPressed) return keyListener;
     }
     return nullptr;
+}
+
+bool EventDispatcher::dispatchMouseWheel(const Vec2& location, float scrollX, float scrollY) {
+    EventMouseWheel event(location, scrollX, scrollY);
+    return dispatchMouseWheelEvent(event);
+}
+
+bool EventDispatcher::dispatchMouseWheelEvent(EventMouseWheel& event) {
+    if (!touchEnabled_ || activeTouch_) return false;
+    return offerInOrder(EventListenerMouseWheel::kListenerId, event, [&event](EventListener* listener) {
+        auto* wheelListener = static_cast<EventListenerMouseWheel*>(listener);
+        const auto handler = wheelListener->onWheel; // a copy: the handler may replace itself
+        if (!handler) return Answer{};
+        return Answer{handler(&event), wheelListener->isSwallowWheel()};
+    });
+}
+
+bool EventDispatcher::offerInOrder(const std::string& listenerId, Event& event,
+                                   const std::function<Answer(EventListener*)>& offer) {
+    bool taken = false;
+    beginDispatch();
+    const std::vector<EventListener*> ordered = orderedListeners(listenerId);
+    for (EventListener* listener : ordered) {
+        if (!listener->isActive()) continue;
+        event.setCurrentTarget(listener->getSceneGraphNode());
+        const Answer answer = offer(listener);
+        taken = taken || answer.took;
+        if ((answer.took && answer.swallows) || event.isStopped()) break;
+    }
+    endDispatch();
+    return taken;
 }
 
 void EventDispatcher::endActiveTouch() {

@@ -18,11 +18,13 @@ class EventCustom;
 class EventListener;
 class EventListenerCustom;
 class EventListenerKeyboard;
+class EventListenerMouseWheel;
 class EventListenerTouchOneByOne;
+class EventMouseWheel;
 class EventTouch;
 class Node;
 
-// Delivers touches, keys and custom events to listeners in priority order:
+// Delivers touches, keys, wheel turns and custom events to listeners in priority order:
 // fixed priorities below 0 (lowest first), then scene-graph listeners by the
 // drawing order of their nodes (topmost first), then fixed priorities of 0
 // and above (lowest first). Equal places keep the order of registration.
@@ -80,6 +82,11 @@ public:
     // shows only for keyboard players). While a key is being dispatched, the
     // input before it.
     bool isKeyboardInUse() const { return keyboardInUse_; }
+    // The mouse wheel turned over a point (design coordinates), offered to
+    // the wheel listeners in the order above until a swallowing one takes
+    // it. Dropped while touches are (a transition) and while a touch is
+    // claimed, so that it never fights a finger. True when a listener took it.
+    bool dispatchMouseWheel(const Vec2& location, float scrollX, float scrollY);
 
 private:
     std::vector<EventListener*> orderedListeners(const std::string& listenerId) const;
@@ -87,6 +94,16 @@ private:
     void dispatchCustom(EventCustom& event);
     void dispatchTouchEvent(EventTouch& event);
     bool dispatchKeyboardEvent(EventKeyboard& event);
+    bool dispatchMouseWheelEvent(EventMouseWheel& event);
+    // What a listener did with an event offered to it.
+    struct Answer {
+        bool took = false;
+        bool swallows = false; // the listeners below do not hear what it took
+    };
+    // Offers event to the active listeners of listenerId in order until a
+    // swallowing one takes it (or it is stopped); true when one took it.
+    bool offerInOrder(const std::string& listenerId, Event& event,
+                      const std::function<Answer(EventListener*)>& offer);
     void addListener(EventListener* listener, Node* node, int fixedPriority);
     void unregister(EventListener* listener);
     void flushPending();

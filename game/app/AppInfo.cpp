@@ -124,6 +124,7 @@ void AppInfo::initialize(const std::string& applicationKey, std::function<void()
     request.url = getConfigUrl(applicationKey);
     request.callback = [this, completion = std::move(completion)](const engine::HttpResponse& response) {
         handleResponse(response);
+        fallBackToBundledStages();
         if (completion) completion();
     };
     engine::HttpClient::getInstance().send(std::move(request));
@@ -190,6 +191,16 @@ void AppInfo::applySettings(const rapidjson::Value& statusMember, const rapidjso
 
     rectangleAdIds = buildPickList(status, "admob_ratio", "five_ratio", "adg_ratio");
     trapRectangleAdIds = buildPickList(status, "trap_admob_ratio", "trap_five_ratio", "trap_adg_ratio");
+}
+
+// A first start without network still has volumes to play; the stage file
+// is left to the downloads alone.
+void AppInfo::fallBackToBundledStages() {
+    auto& stages = StageManager::getInstance();
+    if (stages.hasStageFile() || !stages.useBundledStages(kBundledDocument)) return;
+    engine::Log::info(kLogTag, std::string("no stage file is stored and none came with the download: "
+                                           "the stages of this run come from the bundled document ") +
+                                   kBundledDocument);
 }
 
 int AppInfo::getUseRectangleAdId() { return pick(rectangleAdIds); }

@@ -10,6 +10,13 @@
 #include <utility>
 #include <vector>
 
+// The stage document the game ships (a resource name or a full path): the
+// stages of a start that has no stage file and gets no download. A release
+// build names the catalogue of its day.
+#ifndef QUILLMERE_BUNDLED_DOCUMENT
+#error "QUILLMERE_BUNDLED_DOCUMENT is a build setting (game/CMakeLists.txt)"
+#endif
+
 namespace engine {
 struct HttpResponse;
 }
@@ -31,8 +38,13 @@ enum AdNetworkCode {
 // environment variable QUILLMERE_CONFIG_BASE, the build's
 // QUILLMERE_CONFIG_BASE_DEFAULT. It is an https:// address, or on a desktop a
 // file:// directory holding the same layout.
+//
+// When no stage file is stored and the download brings none, the stages come
+// from the bundled document (QUILLMERE_BUNDLED_DOCUMENT) for the run.
 class AppInfo : public Singleton<AppInfo> {
 public:
+    static constexpr const char* kBundledDocument = QUILLMERE_BUNDLED_DOCUMENT;
+
     std::string shareLink;
     int trapCount = 0;
     int reviewCount = 0;
@@ -82,6 +94,7 @@ private:
 
     // Stores a valid body as the stage file and reads the settings from it.
     void handleResponse(const engine::HttpResponse& response);
+    static void fallBackToBundledStages();
     // Takes the settings and the stages from the local document.
     void loadLocalDocument();
     void applySettings(const rapidjson::Value& status, const rapidjson::Value& trap);

@@ -128,6 +128,10 @@ std::string StageManager::getResourceDirName(kGameType type) {
     return isVolume(type) ? kVolumeNames[static_cast<size_t>(type)].resourceDir : "";
 }
 
+const char* StageManager::getSituationTitle(kSituationType situation) {
+    return situation == kSituationLine ? "スマホでやりとり編" : "会話でやりとり編";
+}
+
 size_t StageManager::slotFor(kGameType type) {
     return isVolume(type) ? static_cast<size_t>(type) : kGameTypeCount;
 }
@@ -153,6 +157,12 @@ const StageManager::StageFile& StageManager::currentFile() {
     if (file_ && file_->local) {
         return *file_;
     }
+    const StageFile& stored = storedFile();
+    return !stored.parsed && bundled_ ? *bundled_ : stored;
+}
+
+// Never while a document is played: that one stands in file_ until replaced.
+const StageManager::StageFile& StageManager::storedFile() {
     const int64_t checkedAt = wallClockNow();
     const std::string path = stageFilePath();
     const FileStamp stamp = stampOf(path);
@@ -285,6 +295,21 @@ std::unique_ptr<StageManager::StageFile> StageManager::fileOf(StageFileReading r
     }
     return file;
 }
+
+bool StageManager::hasStageFile() { return !isPlayingDocument() && storedFile().parsed; }
+
+bool StageManager::useBundledStages(const std::string& path) {
+    std::unique_ptr<StageFile> file = readStageFile(path);
+    if (!file->parsed) {
+        engine::Log::error(kLogTag, "the bundled stage document \"" + path +
+                                        "\" is missing or not valid JSON: no stages to fall back on");
+        return false;
+    }
+    bundled_ = std::move(file);
+    return true;
+}
+
+bool StageManager::isUsingBundledStages() { return bundled_ && !isPlayingDocument() && !storedFile().parsed; }
 
 std::string StageManager::getCharaImagePath(kSituationType type, int32_t charaId) {
     return charaImagePath(type, charaId);
@@ -434,4 +459,5 @@ bool StageManager::hasPlayableQuestion(const StageData& stage, kSituationType si
 void StageManager::reset() {
     latest_.clear();
     file_.reset();
+    bundled_.reset();
 }

@@ -84,6 +84,9 @@ public:
     static std::string getDataName(kGameType type);
     // The volume's resource directory ("Date1" ...), "" for others.
     static std::string getResourceDirName(kGameType type);
+    // The situation's title on the screens: "スマホでやりとり編" for the phone
+    // exchange, "会話でやりとり編" for anything else (the date).
+    static const char* getSituationTitle(kSituationType situation);
 
     // Loads the volume's stages from the stage file. A later load replaces
     // earlier records of the same stageId; nothing is ever dropped otherwise.
@@ -139,6 +142,16 @@ public:
     // Number of elements of the volume's array in the stage file as it is
     // now; 0 when the file, the member or the array is missing or invalid.
     int32_t getAllStageCount(kGameType type);
+
+    // Whether the stage file on disk is one valid JSON document.
+    bool hasStageFile();
+    // From now on, while the writable directory holds no readable stage
+    // file, the stages come from the document at path (a resource name or a
+    // full path), the one the game ships: read once, never written. The
+    // stage file itself stays the downloaded one alone, and wins again as
+    // soon as there is one. False (logged) when the document cannot be read.
+    bool useBundledStages(const std::string& path);
+    bool isUsingBundledStages();
 
     // The questions of one stage object, filed by situation in file order.
     static SectionMap parseSectionData(const rapidjson::Value& stage, int32_t charaId);
@@ -204,12 +217,15 @@ private:
 
     static size_t slotFor(kGameType type);
     const StageFile& currentFile();
+    const StageFile& storedFile();
     static FileStamp stampOf(const std::string& path);
     static std::unique_ptr<StageFile> readStageFile(const std::string& path);
     static std::unique_ptr<StageFile> fileOf(StageFileReading reading);
     bool canReuse(const FileStamp& stamp) const;
 
     std::unique_ptr<StageFile> file_;
+    // The shipped document, serving while no stored file can be read.
+    std::unique_ptr<StageFile> bundled_;
     // The winner of every stageId among all records loaded so far.
     std::unordered_map<int32_t, std::shared_ptr<const StageData>> latest_;
 };

@@ -405,7 +405,9 @@ void PlayScene::onClickDecision() {
     const size_t index = static_cast<size_t>(selectedIndex - 1);
     const auto grade =
         index < sectionData.scores.size() ? sectionData.scores[index] : StageManager::kScoreBad;
-    GameManager::getInstance().addCurrentScore(grade);
+    auto& game = GameManager::getInstance();
+    game.setCurrentAnswer(static_cast<int32_t>(index));
+    game.addCurrentScore(grade);
     engine::Director::getInstance()->replaceScene(ResultScene::createScene(grade));
 }
 

@@ -179,6 +179,8 @@ bool ReadThrough::overlayTouch(engine::TouchPhase phase, float frameX, float fra
     return host_.overlayTouch(phase, frameX, frameY);
 }
 
+bool ReadThrough::overlayWheel(float frameX, float frameY) { return host_.overlayWheel(frameX, frameY); }
+
 void ReadThrough::drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) {
     host_.drawOverlay(renderer, frameWidth, frameHeight);
 }

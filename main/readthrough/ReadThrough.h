@@ -51,6 +51,7 @@ public:
 
     void updateOverlay(double seconds) override;
     bool overlayTouch(engine::TouchPhase phase, float frameX, float frameY) override;
+    bool overlayWheel(float frameX, float frameY) override;
     void drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) override;
 
     // 0 once every picture and page is written.

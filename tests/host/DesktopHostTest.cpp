@@ -109,6 +109,22 @@ TEST_F(DesktopHostTest, RectanglesAndBannerTakeTurnsByPlace) {
     EXPECT_FLOAT_EQ(panel.y + panel.height, 1136 - 20);
 }
 
+// A wheel turned over a host view stays with the view (and counts as no click).
+TEST_F(DesktopHostTest, TheWheelStaysWithTheViewItTurnsOver) {
+    auto& host = makeHost("movie_warmup=0");
+    host.setFrameSize(640, 1136);
+    EXPECT_FALSE(host.overlayWheel(320, 1100));
+    call("showBanner", "()V");
+    EXPECT_TRUE(host.overlayWheel(320, 1100));
+    EXPECT_FALSE(host.overlayWheel(320, 800));
+    call("showRectangle", "(IF)V", {4, 20.0f});
+    EXPECT_TRUE(host.overlayWheel(320, 800));
+    EXPECT_FALSE(host.overlayWheel(320, 300));
+    call("showMovieReward", "()V");
+    EXPECT_TRUE(host.overlayWheel(320, 300));
+    EXPECT_TRUE(host.log().entriesOf("adClick").empty());
+}
+
 TEST_F(DesktopHostTest, MovieWatchedToEndReportsSuccessThenCloseFromAHostThread) {
     auto& host = makeHost("movie_warmup=1;movie_seconds=3");
     EXPECT_EQ(std::get<bool>(*call("isReadyMovieReward", "()Z")), false);

@@ -92,6 +92,10 @@ void HeadlessHarness::tap(const engine::Vec2& designPoint) {
     release(designPoint);
 }
 
+bool HeadlessHarness::wheel(const engine::Vec2& designPoint, float scrollY, float scrollX) {
+    return dispatcher().dispatchMouseWheel(designPoint, scrollX, scrollY);
+}
+
 bool HeadlessHarness::pressKey(engine::KeyCode key, engine::KeyModifiers modifiers) {
     return dispatcher().dispatchKeyPressed(key, modifiers);
 }

@@ -52,6 +52,9 @@ public:
     void release(const engine::Vec2& designPoint);
     void cancel(const engine::Vec2& designPoint);
     void tap(const engine::Vec2& designPoint);
+    // The mouse wheel turned over a point by notches (y > 0: away from the
+    // player); true when a listener took it.
+    bool wheel(const engine::Vec2& designPoint, float scrollY, float scrollX = 0);
     // A key pressed as the desktop window delivers it; true when a listener took it.
     bool pressKey(engine::KeyCode key, engine::KeyModifiers modifiers = {});
 

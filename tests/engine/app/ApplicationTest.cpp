@@ -3,6 +3,8 @@
 #include "engine/app/WindowState.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerMouseWheel.h"
+#include "engine/events/EventMouseWheel.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
@@ -20,6 +22,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -232,6 +235,41 @@ TEST_F(ApplicationTest, InputBecomesTouchesAndTheWindowLifeReachesTheGame) {
     EXPECT_EQ(game.notes, (std::vector<std::string>{"launch", "background", "foreground",
                                                     "terminate after " + std::to_string(game.getFramesRun()) +
                                                         " frames"}));
+}
+
+// The wheel reaches the game where the pointer is, turned the player's way
+// round whatever the platform's "natural" setting flipped.
+TEST_F(ApplicationTest, TheWheelBecomesAnEngineWheelTurnAtThePointer) {
+    TestGame game;
+    std::vector<std::string> turns;
+    game.onFrame = [&turns](int frame) {
+        if (frame != 1) return;
+        auto* listener = engine::EventListenerMouseWheel::create();
+        listener->onWheel = [&turns](engine::EventMouseWheel* wheel) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%.0f,%.0f by %.1f", static_cast<double>(wheel->getLocation().x),
+                          static_cast<double>(wheel->getLocation().y),
+                          static_cast<double>(wheel->getScrollY()));
+            turns.push_back(line);
+            return true;
+        };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+        for (const auto direction : {SDL_MOUSEWHEEL_NORMAL, SDL_MOUSEWHEEL_FLIPPED}) {
+            SDL_Event event{};
+            event.type = SDL_MOUSEWHEEL;
+            event.wheel.direction = static_cast<Uint32>(direction);
+            event.wheel.y = 1;
+            event.wheel.preciseY = 1.5f;
+            event.wheel.mouseX = 100;
+            event.wheel.mouseY = 1136 - 300;
+            SDL_PushEvent(&event);
+        }
+    };
+    AppOptions options;
+    options.headless = true;
+    options.frames = 4;
+    EXPECT_EQ(game.run(options), 0);
+    EXPECT_EQ(turns, (std::vector<std::string>{"100,300 by 1.5", "100,300 by -1.5"}));
 }
 
 TEST_F(ApplicationTest, FailedLaunchOrDirectorEndStopsTheLoop) {

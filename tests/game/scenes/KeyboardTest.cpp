@@ -204,7 +204,15 @@ TEST_F(KeyboardTest, TheRingVisitsTheButtonsOfTheTopmostLayerInReadingOrder) {
              ASSERT_TRUE(game_.runUntil(finishReady));
              game_.advance(1.0);
          },
-         {"btn_share", "btn_review", "btn_finish"}},
+         {"btn_share", "btn_review", "btn_answers", "btn_finish"}},
+        {"answer review",
+         [&] {
+             game_.runScene(FinishScene::createScene());
+             ASSERT_TRUE(game_.runUntil(finishReady));
+             game_.tapNode("btn_answers");
+             game_.advance(0.6);
+         },
+         {"btn_close"}},
     };
     GameManager::getInstance().setCurrentStageId(1, StageManager::kSituationLine);
     for (const auto& c : cases) {
