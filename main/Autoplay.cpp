@@ -33,6 +33,7 @@
 #include "game/util/UtilNode.h"
 #include "host/DesktopHost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string_view>
@@ -127,6 +128,8 @@ Autoplay::Autoplay(Options options, host::DesktopHost& host, engine::Application
         std::filesystem::create_directories(options_.screenshotDir, error);
     }
 }
+
+void Autoplay::frameChanged(const engine::FrameLayout& layout) { host_.frameChanged(layout); }
 
 void Autoplay::updateOverlay(double seconds) {
     host_.updateOverlay(seconds);
@@ -277,6 +280,8 @@ void Autoplay::onScreenEntered() {
     // A stage select screen made afresh (from the top screen) shows no
     // chosen stage; one entered again after a play keeps its choice.
     if (screen == Screen::StageSelect && previous != Screen::Finish) shownStage_ = -1;
+    // Looking through the pages starts again from the first.
+    lookingThrough_ = false;
 }
 
 bool Autoplay::handleHostView() {
@@ -371,22 +376,18 @@ void Autoplay::actOnStageSelect(Node* screen) {
     }
     Node* thumbnails = UtilNode::child(screen, "thumbnails");
     if (stage_ < 0) {
-        std::vector<int> open;
-        for (Node* thumbnail : thumbnails ? thumbnails->getChildren() : std::vector<Node*>{}) {
-            const int id = std::atoi(thumbnail->getName().c_str());
-            if (isShown(thumbnail) && !thumbnail->getChildByTag(StageSelectScene::kLockTag) &&
-                !unplayable_.count({volume_, id}))
-                open.push_back(id);
-        }
-        if (open.empty()) {
+        if (lookThroughPages(screen)) return;
+        chooseStage();
+        if (stage_ < 0) {
             leaveVolume_ = true;
             return;
         }
-        stage_ = open[static_cast<size_t>(randomInt(0, static_cast<int>(open.size()) - 1))];
         wantedSituation_ = SM::kSituationLine;
     }
+    Node* thumbnail = UtilNode::child(thumbnails, std::to_string(stage_));
+    if (goToPageOf(screen, thumbnail)) return;
     if (shownStage_ != stage_) {
-        tapNode(UtilNode::child(thumbnails, std::to_string(stage_)));
+        tapNode(thumbnail);
         shownStage_ = stage_;
         nextActionAt_ = clock_ + 1.0; // the panel drops and rises again
         return;
@@ -401,12 +402,75 @@ void Autoplay::actOnStageSelect(Node* screen) {
     const auto* widget = dynamic_cast<engine::ui::Widget*>(UtilNode::child(section, button));
     if (widget && !widget->isEnabled()) {
         // Not offered: the situation has no question to answer.
-        unplayable_.insert({volume_, stage_});
+        unplayable_.insert({static_cast<int>(GameManager::getInstance().getCurrentGameType()), stage_});
         stage_ = -1;
         return;
     }
     tapNode(UtilNode::child(section, button));
     situationStartedAt_ = clock_;
+}
+
+// Collects the open characters (thumbnails without their lock) page by
+// page, from the first: true while there is a page to turn to.
+bool Autoplay::lookThroughPages(Node* screen) {
+    Node* previous = UtilNode::child(screen, "btn_prev");
+    Node* next = UtilNode::child(screen, "btn_next");
+    if (!lookingThrough_) {
+        if (isShown(previous)) {
+            tapNode(previous);
+            nextActionAt_ = clock_ + 0.6; // the page slides in
+            return true;
+        }
+        lookingThrough_ = true;
+        seenOpen_.clear();
+    }
+    Node* thumbnails = UtilNode::child(screen, "thumbnails");
+    for (Node* thumbnail : thumbnails ? thumbnails->getChildren() : std::vector<Node*>{}) {
+        if (isShown(thumbnail) && !thumbnail->getChildByTag(StageSelectScene::kLockTag))
+            seenOpen_.push_back(std::atoi(thumbnail->getName().c_str()));
+    }
+    if (isShown(next)) {
+        tapNode(next);
+        nextActionAt_ = clock_ + 1.0; // the page slides in and its newly opened characters open
+        return true;
+    }
+    lookingThrough_ = false;
+    return false;
+}
+
+// One of the open characters seen, of those not yet played through (both
+// situations stored) when there are any, as a player takes the new ones first.
+void Autoplay::chooseStage() {
+    const auto volume = GameManager::getInstance().getCurrentGameType();
+    // Stages whose wanted situation was not offered are not chosen again.
+    const auto playable = [&](int stage) { return !unplayable_.count({static_cast<int>(volume), stage}); };
+    seenOpen_.erase(
+        std::remove_if(seenOpen_.begin(), seenOpen_.end(), [&](int stage) { return !playable(stage); }),
+        seenOpen_.end());
+    std::vector<int> unfinished;
+    for (const int stage : seenOpen_) {
+        if (SM::getInstance().getStageScore(volume, stage, SM::kSituationLine) < 0 ||
+            SM::getInstance().getStageScore(volume, stage, SM::kSituationDate) < 0)
+            unfinished.push_back(stage);
+    }
+    const std::vector<int>& from = unfinished.empty() ? seenOpen_ : unfinished;
+    stage_ = from.empty() ? -1 : from[static_cast<size_t>(randomInt(0, static_cast<int>(from.size()) - 1))];
+    seenOpen_.clear();
+}
+
+// Turns the page towards a thumbnail that lies beside the screen; true while it does.
+bool Autoplay::goToPageOf(Node* screen, Node* thumbnail) {
+    if (!thumbnail || isShown(thumbnail)) return false;
+    const float x = worldCenter(thumbnail).x;
+    const float width = engine::Director::getInstance()->getWinSize().width;
+    Node* arrow = UtilNode::child(screen, x < 0 ? "btn_prev" : x >= width ? "btn_next" : "");
+    if (!isShown(arrow)) {
+        stage_ = -1; // not on any page to be reached: choose again
+        return true;
+    }
+    tapNode(arrow);
+    nextActionAt_ = clock_ + 0.6;
+    return true;
 }
 
 void Autoplay::actOnPlay(Node* screen) {

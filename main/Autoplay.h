@@ -22,7 +22,9 @@ class DesktopHost;
 }
 
 // Plays the game as a player would, through touches only: from the top
-// screen it picks volumes and open characters, plays a character's phone
+// screen it picks volumes and open characters (looking through every page
+// of a volume's characters, and preferring those it has not played through),
+// plays a character's phone
 // chat and then its date by tapping answer bubbles and the confirm button
 // (chosen by the seed), closes the host's interstitials and portal (a
 // rewarded movie is watched to its end), looks back at the answers of every
@@ -59,6 +61,7 @@ public:
     Autoplay(Options options, host::DesktopHost& host, engine::Application& application,
              std::FILE* out = stdout);
 
+    void frameChanged(const engine::FrameLayout& layout) override;
     void updateOverlay(double seconds) override;
     bool overlayTouch(engine::TouchPhase phase, float frameX, float frameY) override;
     bool overlayKey(const engine::EventKeyboard& key) override;
@@ -86,6 +89,9 @@ private:
     bool handleLayers(engine::Node* scene);
     void actOnTop(engine::Node* screen);
     void actOnStageSelect(engine::Node* screen);
+    bool lookThroughPages(engine::Node* screen);
+    void chooseStage();
+    bool goToPageOf(engine::Node* screen, engine::Node* thumbnail);
     void actOnPlay(engine::Node* screen);
     void actOnFinish(engine::Node* screen);
     void recordFinish();
@@ -137,6 +143,9 @@ private:
     int volume_ = -1;
     int stage_ = -1;
     int shownStage_ = -1;
+    // The open characters seen while looking through a volume's pages.
+    std::vector<int> seenOpen_;
+    bool lookingThrough_ = false;
     int wantedSituation_ = 1;
     bool leaveVolume_ = false;
     // The last finished situation's line is still to be written.

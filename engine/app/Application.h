@@ -61,9 +61,15 @@ public:
     int run(const AppOptions& options);
     // Ends the loop after the current frame.
     void quit() { quitRequested_ = true; }
+    // Resizes the frame as a player resizing the window would: the window
+    // asks for the size (its resize event follows), a headless run draws
+    // into a new offscreen frame of that size at once. False, with a log
+    // line, for a size that is not positive or before run() has made the output.
+    bool resizeFrame(int width, int height);
 
-    // Views of the platform over the game (not owned); null for none.
-    void setOverlay(FrameOverlay* overlay) { overlay_ = overlay; }
+    // Views of the platform over the game (not owned); null for none. The
+    // overlay hears the frame's layout at once and after every change.
+    void setOverlay(FrameOverlay* overlay);
 
     // Fills the screen with the window, or gives it back its own place;
     // nothing without a window.
@@ -90,6 +96,7 @@ private:
     void enterBackground();
     void enterForeground();
     void syncFrameSize();
+    void tellOverlayTheFrame();
     double nextFrameTime();
 
     void drawOverlay();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/WidgetCallbackHandler.h"
+#include "game/scenes/ClickHandlers.h"
 #include "game/scenes/ReachabilityScene.h"
 #include "game/scenes/T_NodeReader.h"
 
@@ -43,8 +44,7 @@ private:
 
     bool isFirstEnter = true;
     bool isInterstitialPending = false;
-    // A way out was taken: a second press would run the next screen twice.
-    bool leaving_ = false;
+    SceneChangeGuard sceneChange_;
 };
 
 class NextSceneReader : public T_NodeReader<NextSceneReader, NextScene> {};

@@ -218,7 +218,7 @@ void PlayScene::setupOnFirstEnter() {
         return;
     }
     card->setDidHide([this] { start(); });
-    addChild(card);
+    UtilNode::addOnTop(this, card);
 }
 
 void PlayScene::showMusicState(bool soundOn) {
@@ -399,7 +399,7 @@ int PlayScene::shownAnswer(int place) const {
 }
 
 void PlayScene::onClickDecision() {
-    if (state != kStateConfirming) return;
+    if (state != kStateConfirming || !sceneChange_.take()) return;
     playTap();
     state = kStateDecided;
     const size_t index = static_cast<size_t>(selectedIndex - 1);
@@ -428,7 +428,7 @@ bool PlayScene::isAsking() const { return getChildByName(kAskingName) != nullptr
 
 void PlayScene::ask(DialogLayer* dialog) {
     dialog->setName(kAskingName);
-    addChild(dialog);
+    UtilNode::addOnTop(this, dialog);
 }
 
 void PlayScene::onClickHint() {
@@ -518,8 +518,7 @@ void PlayScene::onClickRetire() {
             shown->hide({});
             return;
         }
-        // Answered: a second press must not pop the screen below too.
-        shown->setOnSelect({});
+        if (!sceneChange_.take()) return;
         // The play is over: a movie reward arriving from now on has no question to serve.
         hostListeners_.forget();
         engine::Director::getInstance()->popSceneWithTransition(0.5f);
@@ -534,7 +533,7 @@ void PlayScene::onClickProfile() {
     ProfileLayer* card =
         ProfileLayer::create(format("Common/images/chara/%d/chara.png", stage.charaId), stage.name, stage.age,
                              stage.job, stage.personality, stage.profile);
-    if (card) addChild(card);
+    UtilNode::addOnTop(this, card);
 }
 
 void PlayScene::onClickMusic() {

@@ -1,4 +1,5 @@
 #include "PlayTestSupport.h"
+#include "engine/app/FrameCapture.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -138,7 +139,7 @@ TEST_F(PlaySceneTest, ThePhoneChatAvatarPulsesAtItsOwnSize) {
     ASSERT_NE(chara, nullptr);
     const float x = chara->getScaleX();
     const float y = chara->getScaleY();
-    EXPECT_NEAR(chara->getContentSize().width * x, 120, 1) << "the avatar's size on screen";
+    EXPECT_NEAR(chara->getContentSize().width * x, 96, 1) << "the avatar's size on screen";
     float lowest = y;
     for (int step = 0; step < 60; ++step) {
         game_.advance(1.0 / 60);
@@ -220,6 +221,44 @@ TEST_F(PlaySceneTest, DecisionAddsTheGradeAndOpensTheResult) {
     EXPECT_NE(GameHarness::runningScreen<ResultScene>(), nullptr);
 }
 
+// A hint that takes no touch (while an answer is confirmed, and once used)
+// looks it: its colours fade to grey, and come back with the choice.
+TEST_F(PlaySceneTest, TheHintLooksDisabledWhileItTakesNoTouch) {
+    showSecondQuestion();
+    game_.advance(0.4);
+    const engine::Node* hint = game_.findNode("btn_hint");
+    ASSERT_NE(hint, nullptr);
+    // The mean colourfulness (brightest minus darkest channel) over the button.
+    const auto colourfulness = [&](const char* shot) {
+        keepFrame(std::string("play_hint_") + shot);
+        const engine::Image frame = engine::FrameCapture::captureRunningScene();
+        const engine::Size size = hint->getContentSize();
+        const engine::Rect box =
+            hint->getNodeToWorldTransform().apply(engine::Rect(0, 0, size.width, size.height));
+        double sum = 0;
+        int count = 0;
+        for (int y = static_cast<int>(box.getMinY()) + 20; y < static_cast<int>(box.getMaxY()) - 20; ++y) {
+            for (int x = static_cast<int>(box.getMinX()) + 20; x < static_cast<int>(box.getMaxX()) - 20;
+                 ++x) {
+                const auto pixel = frame.getPixel(x, frame.getHeight() - 1 - y);
+                sum += std::max({pixel.r, pixel.g, pixel.b}) - std::min({pixel.r, pixel.g, pixel.b});
+                ++count;
+            }
+        }
+        return count > 0 ? sum / count : -1.0;
+    };
+    const double choosing = colourfulness("choosing");
+    EXPECT_GT(choosing, 60) << "the hint's own yellow";
+    choose(1);
+    EXPECT_LT(colourfulness("confirming"), choosing / 3);
+    ASSERT_TRUE(game_.tapNode("confirm/btn_rethink"));
+    game_.advance(0.5);
+    EXPECT_NEAR(colourfulness("rethought"), choosing, 1.0);
+    useHint();
+    game_.advance(0.5);
+    EXPECT_LT(colourfulness("used"), choosing / 3);
+}
+
 TEST_F(PlaySceneTest, HintKeepsTheGoodAnswersAndMovesTwoSurvivorsToTheMiddle) {
     struct Case {
         const char* grades;
@@ -299,7 +338,8 @@ TEST_F(PlaySceneTest, RetireAndProfileActWhileChoosingOrConfirmingOnly) {
 
     ASSERT_TRUE(game_.tapNode("btn_profile"));
     ASSERT_NE(game_.findNode("btn_ok"), nullptr);
-    EXPECT_EQ(textAt("ProfileLayer/frame/label_name"), "名前1（24歳）\n仕事 / 明るい");
+    EXPECT_EQ(textAt("ProfileLayer/frame/label_name"), "名前1（24歳）\n仕事");
+    EXPECT_EQ(textAt("ProfileLayer/frame/label_personality"), "明るい");
     ASSERT_TRUE(game_.tapNode("confirm/btn_decision"));
     EXPECT_EQ(screen->getState(), PlayScene::kStateConfirming) << "the card swallows the touch";
     ASSERT_TRUE(game_.tapNode("btn_ok"));

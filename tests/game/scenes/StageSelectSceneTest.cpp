@@ -1,5 +1,7 @@
 #include "PlayTestSupport.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -13,6 +15,34 @@
 namespace {
 
 using engine::Director;
+
+// Whether a heart picture is filled (dark in grey, as a player who cannot
+// tell the hues apart still sees it) in the upper and in the lower half of
+// its inside, sampled left of the middle under the shine and below the middle.
+struct Fill {
+    bool upper = false;
+    bool lower = false;
+    bool operator==(const Fill&) const = default;
+};
+
+Fill fillOf(const std::string& file) {
+    const engine::Image picture =
+        engine::Image::loadFromFile(engine::FileUtils::getInstance().fullPathForFilename(file));
+    const auto darkAround = [&picture](double fx, double fy) {
+        const int cx = static_cast<int>(fx * picture.getWidth());
+        const int cy = static_cast<int>(fy * picture.getHeight());
+        double grey = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const engine::Image::Pixel p = picture.getPixel(cx + dx, cy + dy);
+                grey += (0.299 * p.r + 0.587 * p.g + 0.114 * p.b) * p.a / 255.0;
+            }
+        }
+        return grey / 9 < 200;
+    };
+    // The heart spans 86 % of the picture around its centre.
+    return {darkAround(0.5 - 0.22 * 0.86, 0.5 - 0.10 * 0.86), darkAround(0.5, 0.5 + 0.15 * 0.86)};
+}
 
 class StageSelectSceneTest : public PlayTest {
 protected:
@@ -150,6 +180,20 @@ TEST_F(StageSelectSceneTest, TwoPressesOnASituationInOneFrameStartOnePlay) {
     EXPECT_EQ(Director::getInstance()->getSceneCount(), scenes + 1);
 }
 
+TEST_F(StageSelectSceneTest, TheThreeHeartStatesDifferInHowFullTheyAreNotOnlyInHue) {
+    for (int volume = 0; volume < StageManager::kGameTypeCount; ++volume) {
+        const std::string dir =
+            StageManager::getResourceDirName(static_cast<StageManager::kGameType>(volume)) +
+            "/images/stage_select/";
+        for (const std::string size : {"heart_small_", "heart_"}) {
+            SCOPED_TRACE(dir + size);
+            EXPECT_EQ(fillOf(dir + size + "off.png"), (Fill{false, false})) << "never played: hollow";
+            EXPECT_EQ(fillOf(dir + size + "on_1.png"), (Fill{false, true})) << "played below 70: half full";
+            EXPECT_EQ(fillOf(dir + size + "on_2.png"), (Fill{true, true})) << "a heart: full";
+        }
+    }
+}
+
 TEST_F(StageSelectSceneTest, TheAnalyticsNameCarriesTheVolume) {
     GameManager::getInstance().setGameType(StageManager::kFriend2);
     show();
@@ -181,6 +225,7 @@ TEST_F(StageSelectSceneTest, ThumbnailsWaitWhileThePanelMovesAndTheSameOneChange
     StageManager::getInstance().openStage(StageManager::kDate1, 3);
     StageSelectScene* select = show();
     const float shownY = 305;
+    const float angelY = game_.findNode("angel")->getPositionY();
     EXPECT_FLOAT_EQ(game_.findNode("section")->getPositionY(), shownY - 1136);
     ASSERT_TRUE(game_.tapNode("thumbnails/1"));
     game_.advance(0.1);
@@ -189,7 +234,7 @@ TEST_F(StageSelectSceneTest, ThumbnailsWaitWhileThePanelMovesAndTheSameOneChange
     game_.advance(0.4);
     EXPECT_TRUE(select->isTouchEnabled());
     EXPECT_FLOAT_EQ(game_.findNode("section")->getPositionY(), shownY);
-    EXPECT_FLOAT_EQ(game_.findNode("angel")->getPositionY(), 330 - 1136);
+    EXPECT_FLOAT_EQ(game_.findNode("angel")->getPositionY(), angelY - 1136);
 
     const int before = taps();
     ASSERT_TRUE(game_.tapNode("thumbnails/1"));
