@@ -329,6 +329,7 @@ int Application::run(const AppOptions& options) {
     AutoreleasePool::getInstance().drain();
     int exitCode = 0;
     if (!options.screenshotPath.empty() && !saveScreenshot(options.screenshotPath)) exitCode = 1;
+    applicationWillTerminate();
     PngWriter::waitForAll();
     KeyValueStore::getInstance().flush();
     saveWindowState();

@@ -29,8 +29,9 @@ class SdlRenderer;
 // WindowState::kFileName of the writable directory says.
 // A minimised or hidden window goes to the background (the store is
 // flushed, no frame is played); shown again, it comes back. Closing the
-// window, the director's end or the frame limit stops the loop; the store
-// and the window's place are saved on the way out.
+// window, the director's end or the frame limit stops the loop; the
+// application is told it will terminate, and the store and the window's
+// place are saved on the way out.
 class Application {
 public:
     static constexpr const char* kWindowTitle = "quillmere";
@@ -50,6 +51,10 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // Once the loop has ended, before run() returns (and so before what the
+    // caller made for the run goes): the place to let go of what the
+    // platform's views lent the game.
+    virtual void applicationWillTerminate() {}
 
     // Exit code: 0 after a normal end, 1 when the program could not start or
     // the screenshot could not be written.
