@@ -2,6 +2,7 @@
 
 #include "engine/app/AppOptions.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,13 @@ public:
     // Exit code: 0 after a normal end, 1 when the program could not start or
     // the screenshot could not be written.
     int run(const AppOptions& options);
+#ifdef __EMSCRIPTEN__
+    // The same loop with the browser's animation frames as its beat: returns
+    // at once; finished gets the exit code after the last frame (or at once
+    // when the program could not start). The page's visibility, not the
+    // window's, sends the game to the background and back.
+    void runInBrowser(const AppOptions& options, std::function<void(int exitCode)> finished);
+#endif
     // Ends the loop after the current frame.
     void quit() { quitRequested_ = true; }
 
@@ -46,9 +54,16 @@ public:
     void setOverlay(FrameOverlay* overlay) { overlay_ = overlay; }
 
     bool isInBackground() const { return background_; }
+    // For a platform whose visibility comes from elsewhere than the window.
+    void setInBackground(bool background);
     long getFramesRun() const { return framesRun_; }
 
 private:
+    // The loop in three parts: begin (false: could not start), frames until
+    // frame() returns false, end (the exit code).
+    bool begin(const AppOptions& options);
+    bool frame();
+    int end();
     bool openOutput(const AppOptions& options);
     void closeOutput();
     void handleEvents();
@@ -62,6 +77,10 @@ private:
     void drawOverlay();
     bool saveScreenshot(const std::string& path);
 
+    AppOptions options_;
+    // The frames' beat comes from outside (the browser): no waiting here.
+    bool pacedOutside_ = false;
+    std::function<void(int)> finished_;
     std::unique_ptr<SdlRenderer> renderer_;
     FrameOverlay* overlay_ = nullptr;
     bool overlayHasTouch_ = false;

@@ -1,5 +1,6 @@
 #include "engine/platform/FileUtils.h"
 
+#include "engine/platform/DurableStorage.h"
 #include "engine/platform/Log.h"
 
 #include <fcntl.h>
@@ -267,6 +268,7 @@ bool FileUtils::writeStringToFile(std::string_view content, const std::string& f
         return false;
     }
     syncDirectory(parentDirectory(fullPath));
+    DurableStorage::persist();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/platform/KeyValueStore.h"
 
+#include "engine/platform/DurableStorage.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -371,6 +372,7 @@ bool KeyValueStore::flush() {
         return false;
     }
     impl_->pending.clear();
+    DurableStorage::persist();
     return true;
 }
 

@@ -2,8 +2,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-
-#include <fontconfig/fontconfig.h>
+#include "engine/text/InstalledFonts.h"
 
 #include <algorithm>
 #include <system_error>
@@ -15,12 +14,6 @@ namespace {
 
 constexpr const char* kTag = "Font";
 
-struct InstalledFont {
-    std::string file;
-    std::string family;
-    bool rounded = false;
-};
-
 bool looksRounded(const std::string& family, const std::string& file) {
     for (const char* hint : {"Maru", "maru", "Rounded", "rounded", "丸"}) {
         if (family.find(hint) != std::string::npos || file.find(hint) != std::string::npos) return true;
@@ -28,43 +21,13 @@ bool looksRounded(const std::string& family, const std::string& file) {
     return false;
 }
 
-std::vector<InstalledFont> listJapaneseFonts() {
-    std::vector<InstalledFont> fonts;
-    // A configuration of our own, freed below, rather than fontconfig's global one that lives to the end.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return fonts;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja:style=Regular"));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FAMILY, nullptr);
-    FcFontSet* set = FcFontList(config, pattern, objects);
-    if (!set || set->nfont == 0) {
-        if (set) FcFontSetDestroy(set);
-        FcPatternDel(pattern, FC_STYLE);
-        set = FcFontList(config, pattern, objects);
-    }
-    for (int i = 0; set && i < set->nfont; ++i) {
-        FcChar8* file = nullptr;
-        FcChar8* family = nullptr;
-        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
-        FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family);
-        InstalledFont font;
-        font.file = reinterpret_cast<const char*>(file);
-        font.family = family ? reinterpret_cast<const char*>(family) : "";
-        font.rounded = looksRounded(font.family, font.file);
-        fonts.push_back(std::move(font));
-    }
-    if (set) FcFontSetDestroy(set);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
-    return fonts;
-}
-
 // The installed Japanese font to fall back to: rounded faces first, then by
 // file name so that the choice is the same on every run; "" when there is none.
 std::string bestInstalledFont() {
-    std::vector<InstalledFont> fonts = listJapaneseFonts();
+    std::vector<InstalledFont> fonts = listInstalledJapaneseFonts();
     std::sort(fonts.begin(), fonts.end(), [](const InstalledFont& a, const InstalledFont& b) {
-        if (a.rounded != b.rounded) return a.rounded;
+        const bool aRounded = looksRounded(a.family, a.file), bRounded = looksRounded(b.family, b.file);
+        if (aRounded != bRounded) return aRounded;
         return a.file < b.file;
     });
     return fonts.empty() ? "" : fonts.front().file;

@@ -9,8 +9,9 @@ namespace engine {
 
 // Turns the font file a label names into a file that exists. A name found
 // through the search paths is used as it is; a name that is not there falls
-// back, through fontconfig, to an installed Japanese font (a rounded one when
-// one is installed), so text never silently disappears. Main thread only.
+// back to an installed Japanese font (a rounded one when one is installed:
+// fontconfig's on a desktop, the page's own in a browser), so text never
+// silently disappears. Main thread only.
 class FontResolver {
 public:
     static FontResolver& getInstance();
@@ -22,10 +23,11 @@ public:
     // The installed fallback (cached after the first lookup).
     std::string fallbackFont();
 
-    // Starts asking fontconfig for the fallback on a thread of its own when
+    // Starts looking for the fallback on a thread of its own when
     // one of these names is not in the search paths, so that the first label
     // made later does not wait for the whole answer (fontconfig reads its
-    // configuration and caches, a few milliseconds).
+    // configuration and caches, a few milliseconds). Without threads (a
+    // browser) the first label looks for itself.
     void lookAhead(const std::vector<std::string>& fontFiles);
 
     // Forgets the cached answers (tests, or after the search paths change).
