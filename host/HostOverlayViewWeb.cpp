@@ -3,6 +3,8 @@
 // changed, as one JSON object in frame pixels. The elements only show; the
 // touches on them reach the canvas below and the host takes them as on a
 // desktop, so both answer alike.
+#include "engine/scene/Node.h"
+#include "engine/text/Label.h"
 #include "host/DesktopHost.h"
 #include "host/HostOverlayView.h"
 

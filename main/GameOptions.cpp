@@ -16,11 +16,11 @@
 namespace {
 
 // A whole decimal number within [low, high].
-bool parseNumber(const std::string& text, long low, long high, long& out) {
+bool parseNumber(const std::string& text, long long low, long long high, long long& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
+    const long long value = std::strtoll(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || value < low || value > high) return false;
     out = value;
     return true;
@@ -35,13 +35,13 @@ bool takeGameOptions(int argc, char** argv, GameOptions& game, std::vector<std::
                                                        {"--ca-file", &game.caFile},
                                                        {"--screenshots", &game.screenshotDir}};
     struct Number {
-        long* value;
-        long low, high;
+        long long* value;
+        long long low, high;
     };
-    long autoplay = 0;
+    long long autoplay = 0;
     const std::map<std::string, Number> numbers = {{"--http-timeout", {&game.httpTimeoutSeconds, 1, 3600}},
                                                    {"--autoplay", {&autoplay, 0, 100000}},
-                                                   {"--seed", {&game.seed, 0, 4294967295L}},
+                                                   {"--seed", {&game.seed, 0, 4294967295LL}},
                                                    {"--monkey", {&game.monkey, 0, 10000000}}};
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -84,8 +84,8 @@ void applyHttpOptions(const GameOptions& game) {
     auto http = engine::HttpClient::getInstance().getSettings();
     if (!game.caFile.empty()) http.caFile = game.caFile;
     if (game.httpTimeoutSeconds > 0) {
-        http.connectTimeoutSeconds = game.httpTimeoutSeconds;
-        http.totalTimeoutSeconds = game.httpTimeoutSeconds;
+        http.connectTimeoutSeconds = static_cast<long>(game.httpTimeoutSeconds);
+        http.totalTimeoutSeconds = static_cast<long>(game.httpTimeoutSeconds);
     }
     engine::HttpClient::getInstance().setSettings(http);
 }

@@ -18,10 +18,10 @@ struct GameOptions {
     std::string configBase;
     std::string hostSettings;
     std::string caFile;
-    long httpTimeoutSeconds = 0; // 0: the client's own
-    std::optional<long> autoplay;
-    long seed = 1;
-    long monkey = 0;
+    long long httpTimeoutSeconds = 0; // 0: the client's own
+    std::optional<long long> autoplay;
+    long long seed = 1;
+    long long monkey = 0;
     std::string screenshotDir;
 };
 

@@ -9,7 +9,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/UrlOpener.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
 #include "game/native/HostClassNames.h"
@@ -72,6 +71,7 @@ std::string pageHostName() {
 // The host's methods that the page does itself, in place of the desktop's
 // outbox and log line: sharing, and the network check from the browser's
 // online state. Each still goes through the host first, for its log line.
+// (Links open in a new tab through the engine's opener.)
 void registerPageMethods(host::DesktopHost& host) {
     using Args = std::vector<engine::JavaValue>;
     auto& bridge = engine::JavaBridge::getInstance();
@@ -96,13 +96,6 @@ void registerPageMethods(host::DesktopHost& host) {
                                         return engine::JavaValue();
                                     });
     }
-    host.setUrlOpener([](const std::string& url) {
-        if (!engine::UrlOpener::isOpenableAddress(url)) {
-            engine::Log::warning("url", "not opening \"" + url + "\": not an http, https or mailto address");
-            return;
-        }
-        callPage("openUrl", url);
-    });
 }
 
 void startGame(bool) {

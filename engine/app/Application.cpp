@@ -150,7 +150,7 @@ bool Application::frame() {
     return true;
 }
 
-int Application::end() {
+int Application::end(bool keepPicture) {
     Director* director = Director::getInstance();
     // What the last frame's overlay made after the frame's own drain.
     AutoreleasePool::getInstance().drain();
@@ -158,6 +158,7 @@ int Application::end() {
     if (!options_.screenshotPath.empty() && !saveScreenshot(options_.screenshotPath)) exitCode = 1;
     PngWriter::waitForAll();
     KeyValueStore::getInstance().flush();
+    if (keepPicture) return exitCode;
     director->setRenderer(nullptr);
     closeOutput();
     AudioEngine::getInstance().close();

@@ -60,10 +60,11 @@ public:
 
 private:
     // The loop in three parts: begin (false: could not start), frames until
-    // frame() returns false, end (the exit code).
+    // frame() returns false, end (the exit code). keepPicture leaves the last
+    // frame on show (a page stays open after its game ends).
     bool begin(const AppOptions& options);
     bool frame();
-    int end();
+    int end(bool keepPicture = false);
     bool openOutput(const AppOptions& options);
     void closeOutput();
     void handleEvents();

@@ -39,7 +39,7 @@ void Application::runInBrowser(const AppOptions& options, std::function<void(int
             if (application->frame()) return;
             emscripten_cancel_main_loop();
             emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
-            const int exitCode = application->end();
+            const int exitCode = application->end(true);
             if (application->finished_) application->finished_(exitCode);
         },
         this, 0, EM_FALSE);

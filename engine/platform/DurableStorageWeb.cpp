@@ -29,7 +29,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quillmereStorageLoaded(int saved, const cha
 
 // clang-format off
 EM_JS(void, quillmere_storage_load, (const char* directory), {
-    var path = UTF8ToString(directory).replace(/\/+$/, "");
+    var path = UTF8ToString(directory);
     var done = function(error) {
         var text = error ? String(error.message || error) : "";
         var length = lengthBytesUTF8(text) + 1;
@@ -85,7 +85,9 @@ namespace engine {
 
 void DurableStorage::load(const std::string& directory, std::function<void(bool)> ready) {
     pendingReady() = std::move(ready);
-    quillmere_storage_load(directory.c_str());
+    std::string path = directory;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    quillmere_storage_load(path.c_str());
 }
 
 void DurableStorage::persist() { quillmere_storage_persist(); }

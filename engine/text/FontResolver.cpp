@@ -1,5 +1,6 @@
 #include "engine/text/FontResolver.h"
 
+#include "engine/base/Threads.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/text/InstalledFonts.h"
@@ -62,7 +63,7 @@ std::string FontResolver::fallbackFont() {
 }
 
 void FontResolver::lookAhead(const std::vector<std::string>& fontFiles) {
-    if (fallbackLooked_ || pendingFallback_.valid()) return;
+    if (!kThreadsAvailable || fallbackLooked_ || pendingFallback_.valid()) return;
     auto& files = FileUtils::getInstance();
     const bool missing = std::any_of(fontFiles.begin(), fontFiles.end(), [&](const std::string& file) {
         return !resolved_.count(file) && (file.empty() || files.fullPathForFilename(file).empty());

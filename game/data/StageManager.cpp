@@ -1,5 +1,6 @@
 #include "game/data/StageManager.h"
 
+#include "engine/base/Threads.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
@@ -191,7 +192,7 @@ StageManager::Replacement StageManager::replaceStageFile(std::string_view text,
     };
     std::future<bool> writing;
     try {
-        writing = std::async(std::launch::async, write);
+        writing = std::async(engine::kThreadsAvailable ? std::launch::async : std::launch::deferred, write);
     } catch (const std::system_error&) {
         writing = std::async(std::launch::deferred, write);
     }

@@ -1,5 +1,5 @@
 // The page's part of the host activity: the host's views over the canvas,
-// sharing, links and the network check. The game's host (C++) decides what
+// sharing and the network check (links open through the engine). The game's host (C++) decides what
 // is shown and takes the touches; this shows it and does what only a browser
 // can. Called through Module.host by the game.
 "use strict";
@@ -128,10 +128,6 @@
     fallback();
   }
 
-  function openUrl(url) {
-    window.open(url, "_blank", "noopener,noreferrer");
-  }
-
   function checkNetwork() {
     if (navigator.onLine) return;
     console.log("INFO/host: offline");
@@ -144,5 +140,5 @@
   }
 
   window.Module = window.Module || {};
-  Module.host = { views: views, share: share, openUrl: openUrl, checkNetwork: checkNetwork, finished: finished };
+  Module.host = { views: views, share: share, checkNetwork: checkNetwork, finished: finished };
 })();
