@@ -2,7 +2,7 @@
 // the logo, six volume buttons with their labels, floating hearts) drawn
 // offscreen at the design size and read back, as a headless run's picture is.
 
-#include "engine/render/FrameCapture.h"
+#include "engine/app/FrameCapture.h"
 #include "game/scenes/TopScene.h"
 #include "support/GameHarness.h"
 

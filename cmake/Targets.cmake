@@ -16,7 +16,7 @@ set(QUILLMERE_DESKTOP_BACKENDS
   engine/platform/HttpClient.cpp         # libcurl; the web's is HttpClientWeb.cpp
   engine/platform/DurableStorage.cpp     # files on disk; the web's copies them to IndexedDB
   engine/platform/UrlOpener.cpp          # xdg-open; the web's opens a new tab
-  engine/text/InstalledFonts.cpp         # fontconfig; the web's fonts ship with the page
+  engine/text/FontconfigInstalledFonts.cpp  # the web's fonts ship with the page
   host/HostOverlayView.cpp               # drawn in the frame; the page's are its own elements
 )
 

@@ -33,6 +33,7 @@ quillmere_web_library(SDL2_MIXER SDL2_mixer INCLUDES SDL2)
 quillmere_web_library(UNIBREAK unibreak)
 quillmere_web_library(SQLITE3 sqlite3)
 quillmere_web_library(PUGIXML pugixml)
+quillmere_web_library(ZLIB z)
 set(RAPIDJSON_INCLUDE_DIR ${QUILLMERE_WEB_DEPS}/include)
 
 # Exceptions are caught (a thread that cannot start falls back to inline work).

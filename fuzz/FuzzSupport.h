@@ -2,9 +2,9 @@
 
 // Shared set-up of the fuzz targets: a private writable directory (removed
 // when the process ends), the key-value store inside it and a quiet log.
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/Log.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const int32_t id : {1, 2}) {
         for (const auto situation : {SM::kSituationLine, SM::kSituationDate}) {
             game.setCurrentStageId(id, situation);
-            for (int question = 0; question < 12; ++question) {
+            for (size_t question = 0; question < 12; ++question) {
                 const SM::SectionData section = game.getCurrentSectionData();
                 if (section.sectionId == -1 && section.answers.empty()) break;
                 if (!section.scores.empty())

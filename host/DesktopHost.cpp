@@ -1,7 +1,7 @@
 #include "host/DesktopHost.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/JavaBridge.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/UrlOpener.h"
 #include "host/HostOverlayView.h"
 

@@ -1,6 +1,6 @@
 #include "host/HostEventLog.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

@@ -1,6 +1,6 @@
 #include "host/HostSettings.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,8 +1,8 @@
 #include "main/Autoplay.h"
 
 #include "engine/app/Application.h"
+#include "engine/app/FrameCapture.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/render/FrameCapture.h"
 #include "engine/render/PngWriter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -30,6 +30,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 
 using engine::Node;
@@ -50,27 +51,8 @@ constexpr int kLockTag = 99;
 
 Node* child(Node* node, const std::string& name) { return node ? node->getChildByName(name) : nullptr; }
 
-Node* findDescendant(Node* root, const std::string& name) {
-    if (!root) return nullptr;
-    for (Node* each : root->getChildren()) {
-        if (each->getName() == name) return each;
-        if (Node* found = findDescendant(each, name)) return found;
-    }
-    return nullptr;
-}
-
-// Down a path of names, each searched among the descendants of the last.
-Node* findPath(Node* root, const std::string& path) {
-    Node* node = root;
-    size_t start = 0;
-    while (node && start <= path.size()) {
-        const size_t slash = path.find('/', start);
-        node = findDescendant(node, path.substr(start, slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return node;
-}
+// The engine's path lookup, from a node that may be missing.
+Node* descendant(Node* root, std::string_view path) { return root ? root->findDescendant(path) : nullptr; }
 
 // Visible, not faded out, and in a running scene, with every ancestor.
 bool isShown(const Node* node) {
@@ -240,9 +222,9 @@ void Autoplay::step() {
         break;
     case Screen::Next:
         if (isShown(child(root, "container_next")))
-            tapNode(findPath(root, "container_next/btn_next"));
+            tapNode(descendant(root, "container_next/btn_next"));
         else
-            tapNode(findPath(root, "container_finish/btn_finish"));
+            tapNode(descendant(root, "container_finish/btn_finish"));
         break;
     case Screen::Finish:
         actOnFinish(root);
@@ -306,15 +288,15 @@ bool Autoplay::handleLayers(Node* scene) {
     }
     if (auto* dialog = dynamic_cast<DialogLayer*>(layer)) {
         // The lock notice's OK; the autoplay never asks to retire.
-        tapNode(findDescendant(dialog, "btn_left"));
+        tapNode(descendant(dialog, "btn_left"));
         return true;
     }
     if (auto* review = dynamic_cast<ReviewLayer*>(layer)) {
-        tapNode(findDescendant(review, randomInt(0, 1) == 0 ? "btn_yes" : "btn_no"));
+        tapNode(descendant(review, randomInt(0, 1) == 0 ? "btn_yes" : "btn_no"));
         return true;
     }
     if (auto* profile = dynamic_cast<ProfileLayer*>(layer)) {
-        tapNode(findDescendant(profile, "btn_ok"));
+        tapNode(descendant(profile, "btn_ok"));
         return true;
     }
     if (auto* start = dynamic_cast<StartLayer*>(layer)) {
@@ -329,10 +311,10 @@ void Autoplay::actOnTop(Node* screen) {
     if (!screenReported_) {
         screenReported_ = true;
         std::fprintf(out_, "screen top hearts %s volumes",
-                     labelText(findPath(screen, "frame_heart/label_heart")).c_str());
+                     labelText(descendant(screen, "frame_heart/label_heart")).c_str());
         for (int k = 1; k <= SM::kGameTypeCount; ++k) {
             std::fprintf(out_, " %s",
-                         labelText(findPath(list, "btn_" + std::to_string(k) + "/label_heart")).c_str());
+                         labelText(descendant(list, "btn_" + std::to_string(k) + "/label_heart")).c_str());
         }
         std::fprintf(out_, "\n");
         std::fflush(out_);
@@ -345,7 +327,7 @@ void Autoplay::actOnTop(Node* screen) {
     // A volume whose label counts any heart to earn has stages.
     std::vector<int> volumes;
     for (int k = 1; k <= SM::kGameTypeCount; ++k) {
-        const std::string hearts = labelText(findPath(list, "btn_" + std::to_string(k) + "/label_heart"));
+        const std::string hearts = labelText(descendant(list, "btn_" + std::to_string(k) + "/label_heart"));
         const size_t slash = hearts.find('/');
         if (slash != std::string::npos && std::atoi(hearts.c_str() + slash + 1) > 0) volumes.push_back(k - 1);
     }
@@ -356,7 +338,7 @@ void Autoplay::actOnTop(Node* screen) {
     volume_ = volumes[static_cast<size_t>(randomInt(0, static_cast<int>(volumes.size()) - 1))];
     stage_ = -1;
     leaveVolume_ = false;
-    tapNode(findPath(list, "btn_" + std::to_string(volume_ + 1)));
+    tapNode(descendant(list, "btn_" + std::to_string(volume_ + 1)));
 }
 
 void Autoplay::actOnStageSelect(Node* screen) {
@@ -364,11 +346,11 @@ void Autoplay::actOnStageSelect(Node* screen) {
         screenReported_ = true;
         std::fprintf(out_, "screen stage_select volume %d hearts %s\n",
                      static_cast<int>(GameManager::getInstance().getCurrentGameType()),
-                     labelText(findPath(screen, "frame_heart/label_heart")).c_str());
+                     labelText(descendant(screen, "frame_heart/label_heart")).c_str());
         std::fflush(out_);
     }
     if (static_cast<int>(played_.size()) >= options_.situations || leaveVolume_) {
-        tapNode(findDescendant(screen, "btn_title"));
+        tapNode(descendant(screen, "btn_title"));
         return;
     }
     Node* thumbnails = child(screen, "thumbnails");
@@ -427,7 +409,7 @@ void Autoplay::actOnFinish(Node* screen) {
         played_.push_back(played);
         std::fprintf(out_, "situation volume %d stage %d situation %d score %d shown %s\n", played.volume,
                      played.stage, played.situation, played.score,
-                     labelText(findPath(screen, "fukidashi/label_score")).c_str());
+                     labelText(descendant(screen, "fukidashi/label_score")).c_str());
         std::fflush(out_);
         if (played.stage == stage_) {
             if (played.situation == SM::kSituationLine)

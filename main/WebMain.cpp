@@ -5,10 +5,10 @@
 // main() only prepares: the saved writable directory comes from IndexedDB
 // asynchronously, and then the browser's animation frames run the game.
 #include "engine/app/AppOptions.h"
+#include "engine/base/Log.h"
 #include "engine/platform/DurableStorage.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
-#include "engine/platform/Log.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
 #include "game/native/HostClassNames.h"

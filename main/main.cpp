@@ -30,11 +30,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillmere: %s\n%s", error.c_str(), kGameUsage);
         return 2;
     }
-    const auto options = engine::AppOptions::parse(engineArguments, error);
+    auto options = engine::AppOptions::parse(engineArguments, error);
     if (!options) {
         std::fprintf(stderr, "quillmere: %s\n%s", error.c_str(), kGameUsage);
         return 2;
     }
+    options->designSize = engine::Size(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight);
     if (!options->headless && !hasDisplay()) {
         std::fprintf(stderr, "quillmere: no display found; run it without a window with --headless "
                              "(with --frames N and --screenshot FILE to keep the last frame)\n");

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config git clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libunibreak-dev libfontconfig-dev rapidjson-dev libpugixml-dev
-  libsqlite3-dev libcurl4-openssl-dev openssl ca-certificates
+  libsqlite3-dev libcurl4-openssl-dev zlib1g-dev openssl ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-mplus fonts-motoya-l-maruberi fontconfig
   python3 librsvg2-bin sox libsox-fmt-mp3 lame

@@ -1,7 +1,7 @@
 #include "engine/actions/CallFunc.h"
 
 #include "engine/base/Autoreleased.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <new>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Size.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,10 @@ struct AppOptions {
     std::optional<long> frames;
     std::string screenshotPath;
     std::string dataDir;
+    // Set by the program, not the command line: the game's design size, which
+    // the director takes before the launch and which a window's proportions
+    // and a headless frame follow. Empty: the director's design resolution.
+    Size designSize;
 
     // The options, or nothing with error set to a one-line reason.
     static std::optional<AppOptions> parse(const std::vector<std::string>& arguments, std::string& error);

@@ -1,13 +1,13 @@
 #include "engine/app/Application.h"
 
+#include "engine/app/FrameCapture.h"
 #include "engine/app/FrameOverlay.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/Log.h"
-#include "engine/render/FrameCapture.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
@@ -22,8 +22,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "App";
-constexpr float kDesignWidth = 640;
-constexpr float kDesignHeight = 1136;
 // Frames longer than this (a breakpoint, a stalled machine) count as this long.
 constexpr double kLongestFrame = 0.25;
 
@@ -42,6 +40,17 @@ Application::~Application() {
 
 Application* Application::getInstance() { return runningApplication; }
 
+// The size the output is made for: the program's, which the director then
+// takes too (it refuses a size that is not positive, with a log line), or
+// else the director's own.
+void Application::takeDesignSize(const AppOptions& options) {
+    Director* director = Director::getInstance();
+    if (!(options.designSize == Size())) {
+        director->setDesignResolution(options.designSize.width, options.designSize.height);
+    }
+    designSize_ = director->getWinSize();
+}
+
 bool Application::openOutput(const AppOptions& options) {
     headless_ = options.headless;
     // Touches become mouse events and the other way round unless told not to.
@@ -52,18 +61,20 @@ bool Application::openOutput(const AppOptions& options) {
             Log::error(kTag, std::string("cannot start SDL: ") + SDL_GetError());
             return false;
         }
-        renderer_ =
-            SdlRenderer::createOffscreen(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
+        renderer_ = SdlRenderer::createOffscreen(static_cast<int>(std::lround(designSize_.width)),
+                                                 static_cast<int>(std::lround(designSize_.height)));
         return renderer_ != nullptr;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::error(kTag, std::string("cannot start SDL video: ") + SDL_GetError());
         return false;
     }
-    SDL_Rect display{0, 0, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight)};
+    SDL_Rect display{0, 0, static_cast<int>(std::lround(designSize_.width)),
+                     static_cast<int>(std::lround(designSize_.height))};
     if (SDL_GetDisplayUsableBounds(0, &display) != 0) SDL_GetDisplayBounds(0, &display);
     const int height = std::max(200, static_cast<int>(display.h * 0.85));
-    const int width = static_cast<int>(std::lround(height * kDesignWidth / kDesignHeight));
+    const int width =
+        static_cast<int>(std::lround(static_cast<float>(height) * designSize_.width / designSize_.height));
     SDL_Window* window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                           height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
@@ -101,6 +112,7 @@ bool Application::begin(const AppOptions& options) {
         FileUtils::getInstance().createDirectories(options.dataDir);
         FileUtils::getInstance().setWritablePath(options.dataDir);
     }
+    takeDesignSize(options);
     if (!openOutput(options)) {
         closeOutput();
         SDL_Quit();
@@ -230,8 +242,8 @@ void Application::handleEvents() {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            // Fingers come as fractions of the window.
-            int width = static_cast<int>(kDesignWidth), height = static_cast<int>(kDesignHeight);
+            // Fingers come as fractions of the window (without one, of the frame).
+            int width = renderer_->getOutputWidth(), height = renderer_->getOutputHeight();
             if (window_) SDL_GetWindowSize(asWindow(window_), &width, &height);
             const int phase = event.type == SDL_FINGERDOWN ? 0 : event.type == SDL_FINGERMOTION ? 1 : 2;
             dispatchPointer(phase, event.tfinger.x * static_cast<float>(width),

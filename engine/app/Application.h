@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/AppOptions.h"
+#include "engine/base/Size.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +16,8 @@ class SdlRenderer;
 // launch, background and foreground notifications; run() makes the window
 // ("quillmere", resizable, HiDPI aware, about 85 % of the display's height
 // with the design's proportions) or, headless, an offscreen surface of the
-// design size, and then plays frames: SDL events become engine touches in
+// design size (AppOptions::designSize, else the director's), and then plays
+// frames: SDL events become engine touches in
 // design coordinates, the director runs a frame, the picture is shown.
 // A minimised or hidden window goes to the background (the store is
 // flushed); shown again, it comes back. Closing the window, the director's
@@ -65,6 +67,7 @@ private:
     bool begin(const AppOptions& options);
     bool frame();
     int end(bool keepPicture = false);
+    void takeDesignSize(const AppOptions& options);
     bool openOutput(const AppOptions& options);
     void closeOutput();
     void handleEvents();
@@ -86,6 +89,7 @@ private:
     FrameOverlay* overlay_ = nullptr;
     bool overlayHasTouch_ = false;
     void* window_ = nullptr; // SDL_Window, kept out of this header
+    Size designSize_;
     bool headless_ = false;
     bool quitRequested_ = false;
     bool background_ = false;

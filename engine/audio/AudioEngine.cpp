@@ -1,7 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -122,7 +122,7 @@ Mix_Chunk* AudioEngine::pitchedChunk(const std::string& fullPath, Mix_Chunk* ori
     Uint16 format = 0;
     int channels = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
-    const int sourceRate = std::max(1, static_cast<int>(std::lround(frequency * pitch)));
+    const int sourceRate = std::max(1, static_cast<int>(std::lround(static_cast<float>(frequency) * pitch)));
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), sourceRate, format,
                           static_cast<Uint8>(channels), frequency) < 0) {
@@ -130,7 +130,8 @@ Mix_Chunk* AudioEngine::pitchedChunk(const std::string& fullPath, Mix_Chunk* ori
         return original;
     }
     cvt.len = static_cast<int>(original->alen);
-    auto* buffer = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * cvt.len_mult));
+    auto* buffer =
+        static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult)));
     if (!buffer) return original;
     std::memcpy(buffer, original->abuf, original->alen);
     cvt.buf = buffer;

@@ -1,10 +1,10 @@
 #include "engine/events/EventDispatcher.h"
 
+#include "engine/base/Log.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/EventTouch.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 

@@ -1,9 +1,9 @@
 #include "engine/layout/LayoutLoader.h"
 
+#include "engine/base/Log.h"
 #include "engine/layout/LayoutParser.h"
 #include "engine/layout/NodeReader.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"

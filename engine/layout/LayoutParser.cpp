@@ -1,6 +1,6 @@
 #include "engine/layout/LayoutParser.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>

@@ -1,8 +1,8 @@
 #include "engine/layout/NodeReader.h"
 
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"

@@ -1,7 +1,7 @@
 #include "engine/particles/ParticleConfig.h"
 
+#include "engine/base/Log.h"
 #include "engine/particles/Inflate.h"
-#include "engine/platform/Log.h"
 
 #include <pugixml.hpp>
 
@@ -93,8 +93,9 @@ std::vector<uint8_t> decodeImageData(const std::string& base64, const std::strin
     std::vector<uint8_t> data = decodeBase64(base64);
     if (data.size() < 2 || data[0] != 0x1F || data[1] != 0x8B) return data;
     std::vector<uint8_t> png;
-    if (!Inflate::gunzip(data, png)) {
-        Log::error(kTag, "embedded texture data in " + sourceName + " is not valid gzip data");
+    std::string why;
+    if (!Inflate::gunzip(data, png, why)) {
+        Log::error(kTag, "embedded texture data in " + sourceName + " is not valid gzip data (" + why + ")");
         return {};
     }
     return png;
@@ -169,8 +170,9 @@ bool ParticleConfig::parse(const std::string& text, const std::string& sourceNam
     }
     if (c.life < 0) c.life = 0;
     const float rate = number(v, "emissionRate", -1);
-    c.emissionRate =
-        rate >= 0 ? rate : (c.life > 0 ? c.totalParticles / c.life : static_cast<float>(c.totalParticles));
+    c.emissionRate = rate >= 0 ? rate
+                               : (c.life > 0 ? static_cast<float>(c.totalParticles) / c.life
+                                             : static_cast<float>(c.totalParticles));
     out = std::move(c);
     return true;
 }

@@ -1,9 +1,9 @@
 #include "engine/particles/ParticleSystem.h"
 
 #include "engine/base/Autoreleased.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"

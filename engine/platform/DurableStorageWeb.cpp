@@ -1,7 +1,7 @@
 // The browser's writable directory: emscripten's IDBFS, an in-memory file
 // system copied to and from the page's IndexedDB by FS.syncfs.
+#include "engine/base/Log.h"
 #include "engine/platform/DurableStorage.h"
-#include "engine/platform/Log.h"
 
 #include <emscripten/emscripten.h>
 

@@ -1,7 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/DurableStorage.h"
-#include "engine/platform/Log.h"
 
 #include <fcntl.h>
 #include <pwd.h>

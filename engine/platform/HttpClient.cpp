@@ -1,7 +1,7 @@
 #include "engine/platform/HttpClient.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
-#include "engine/platform/Log.h"
 
 #include <curl/curl.h>
 #include <pthread.h>

@@ -8,9 +8,9 @@
 // no meaning here), redirects (followed by the browser, which never goes from
 // an https page to http), and which servers the page may read (the server's
 // CORS headers). file:// addresses cannot be read.
+#include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/platform/HttpClient.h"
-#include "engine/platform/Log.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>

@@ -1,6 +1,6 @@
 // The rules every HTTP client backend shares.
+#include "engine/base/Log.h"
 #include "engine/platform/HttpClient.h"
-#include "engine/platform/Log.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 #include "engine/platform/KeyValueStore.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/DurableStorage.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 
 #include <sqlite3.h>
 
@@ -201,10 +201,9 @@ struct KeyValueStore::Impl {
             sqlite3_close_v2(handle);
             return problem;
         }
-        const auto problem = checkStore(handle);
-        if (problem) {
+        if (const auto unusable = checkStore(handle)) {
             sqlite3_close_v2(handle);
-            return problem;
+            return unusable;
         }
         if (!loadEntries(handle)) {
             const Problem problem = sqliteProblem(handle);

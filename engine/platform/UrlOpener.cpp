@@ -1,6 +1,6 @@
 #include "engine/platform/UrlOpener.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <spawn.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Links in a browser open in a new tab, cut off from this page.
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/UrlOpener.h"
 
 #include <emscripten/emscripten.h>

@@ -1,6 +1,6 @@
 #include "engine/render/Image.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -30,8 +30,8 @@ Image imageFromSurface(SDL_Surface* loaded, const std::string& nameForLog) {
     const auto* source = static_cast<const uint8_t*>(rgba->pixels);
     const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.getPixels().data() + y * rowBytes, source + static_cast<size_t>(y) * rgba->pitch,
-                    rowBytes);
+        std::memcpy(image.getPixels().data() + static_cast<size_t>(y) * rowBytes,
+                    source + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch), rowBytes);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
@@ -91,13 +91,15 @@ bool Image::savePng(const std::string& fullPath) const {
 
 Image::Pixel Image::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
-    const uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+    const uint8_t* p =
+        pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Image::setPixel(int x, int y, Pixel pixel) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+    uint8_t* p =
+        pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     p[0] = pixel.r;
     p[1] = pixel.g;
     p[2] = pixel.b;

@@ -1,6 +1,6 @@
 #include "engine/render/SdlRenderer.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
@@ -29,7 +29,7 @@ std::array<SDL_FPoint, 4> corners(const AffineTransform& toPixels, const Rect& r
                             {rect.getMaxX(), rect.getMaxY()},
                             {rect.getMinX(), rect.getMaxY()}};
     std::array<SDL_FPoint, 4> out{};
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < out.size(); ++i) {
         const Vec2 p = toPixels.apply(points[i]);
         out[i] = {p.x, p.y};
     }
@@ -151,7 +151,7 @@ void SdlRenderer::fillRect(const AffineTransform& nodeToWorld, const Rect& local
         return;
     }
     SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) vertices[i] = {points[i], toSdl(color), {0, 0}};
+    for (size_t i = 0; i < 4; ++i) vertices[i] = {points[i], toSdl(color), {0, 0}};
     renderQuad(nullptr, vertices, false);
 }
 
@@ -185,7 +185,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const AffineTransform& nod
     const float top = textureRect.getMinY() / h, bottom = textureRect.getMaxY() / h;
     const SDL_FPoint uv[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
     SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) vertices[i] = {points[i], toSdl(tint), uv[i]};
+    for (size_t i = 0; i < 4; ++i) vertices[i] = {points[i], toSdl(tint), uv[i]};
     renderQuad(uploaded, vertices, isAxisAligned(toPixels));
 }
 

@@ -1,7 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -17,6 +17,7 @@ namespace engine {
 
 namespace {
 constexpr const char* kTag = "Director";
+// The engine's one default design resolution, until the game sets its own.
 constexpr float kDefaultWidth = 640.0f;
 constexpr float kDefaultHeight = 1136.0f;
 // Scene changes asked for by entered hooks are applied in the same frame, up

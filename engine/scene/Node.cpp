@@ -3,8 +3,8 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Autoreleased.h"
+#include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -19,6 +19,15 @@ constexpr const char* kTag = "Node";
 Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
 ActionManager& actionManager() { return *Director::getInstance()->getActionManager(); }
 EventDispatcher& eventDispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+
+// Depth first in child order, a node before its own children.
+Node* firstNamed(const Node* root, std::string_view name) {
+    for (Node* child : root->getChildren()) {
+        if (child->getName() == name) return child;
+        if (Node* found = firstNamed(child, name)) return found;
+    }
+    return nullptr;
+}
 } // namespace
 
 Node* Node::create() {
@@ -120,6 +129,19 @@ Node* Node::getChildByName(const std::string& name) const {
         if (child->name_ == name) return child;
     }
     return nullptr;
+}
+
+Node* Node::findDescendant(std::string_view path) const {
+    Node* found = nullptr;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (name.empty()) continue;
+        found = firstNamed(found ? found : this, name);
+        if (!found) return nullptr;
+    }
+    return found;
 }
 
 Node* Node::getChildByTag(int tag) const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -46,6 +47,13 @@ public:
     // Direct children only; the first match in child order.
     Node* getChildByName(const std::string& name) const;
     Node* getChildByTag(int tag) const;
+    // The descendant at a path of names, "a/b/c": a is looked for among all
+    // the descendants of this node, b among those of the a found, and so on,
+    // each depth first in child order (a node before its own children), the
+    // first match winning. Empty names are skipped, so leading, trailing and
+    // doubled slashes change nothing ("/a//b/" is "a/b"); a path without any
+    // name ("", "/") finds nothing. Null when a name is not found.
+    Node* findDescendant(std::string_view path) const;
     const std::vector<Node*>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }

@@ -5,8 +5,8 @@
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Autoreleased.h"
+#include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 

@@ -1,9 +1,8 @@
 #include "engine/text/FontCache.h"
 
-#include "engine/platform/Log.h"
 #include "engine/text/FontResolver.h"
 
-#include <SDL_ttf.h>
+#include <algorithm>
 
 namespace engine {
 
@@ -12,35 +11,15 @@ FontCache& FontCache::getInstance() {
     return cache;
 }
 
-FontCache::~FontCache() { clear(); }
-
-TTF_Font* FontCache::getFont(const std::string& fontFile, int pixelSize) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        Log::error("Font", std::string("cannot start the font engine: ") + TTF_GetError());
-        return nullptr;
-    }
+const Font* FontCache::getFont(const std::string& fontFile, int pixelSize) {
     const std::string path = FontResolver::getInstance().resolve(fontFile);
     if (path.empty()) return nullptr;
-    const int size = pixelSize < 1 ? 1 : pixelSize;
-    const auto key = std::make_pair(path, size);
+    const auto key = std::make_pair(path, std::max(1, pixelSize));
     const auto found = fonts_.find(key);
-    if (found != fonts_.end()) return found->second;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
-    if (!font) {
-        Log::error("Font", "cannot open " + path + ": " + TTF_GetError());
-        return nullptr;
-    }
-    fonts_[key] = font;
-    return font;
-}
-
-void FontCache::clear() {
-    if (!TTF_WasInit()) {
-        fonts_.clear();
-        return;
-    }
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-    fonts_.clear();
+    if (found != fonts_.end()) return found->second.get();
+    std::unique_ptr<Font> font = Font::open(path, key.second);
+    if (!font) return nullptr;
+    return fonts_.emplace(key, std::move(font)).first->second.get();
 }
 
 } // namespace engine

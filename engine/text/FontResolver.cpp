@@ -1,8 +1,8 @@
 #include "engine/text/FontResolver.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Threads.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 #include "engine/text/InstalledFonts.h"
 
 #include <algorithm>
@@ -14,25 +14,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "Font";
-
-bool looksRounded(const std::string& family, const std::string& file) {
-    for (const char* hint : {"Maru", "maru", "Rounded", "rounded", "丸"}) {
-        if (family.find(hint) != std::string::npos || file.find(hint) != std::string::npos) return true;
-    }
-    return false;
-}
-
-// The installed Japanese font to fall back to: rounded faces first, then by
-// file name so that the choice is the same on every run; "" when there is none.
-std::string bestInstalledFont() {
-    std::vector<InstalledFont> fonts = listInstalledJapaneseFonts();
-    std::sort(fonts.begin(), fonts.end(), [](const InstalledFont& a, const InstalledFont& b) {
-        const bool aRounded = looksRounded(a.family, a.file), bRounded = looksRounded(b.family, b.file);
-        if (aRounded != bRounded) return aRounded;
-        return a.file < b.file;
-    });
-    return fonts.empty() ? "" : fonts.front().file;
-}
 
 } // namespace
 
@@ -57,7 +38,7 @@ std::string FontResolver::resolve(const std::string& fontFile) {
 std::string FontResolver::fallbackFont() {
     if (fallbackLooked_) return fallback_;
     fallbackLooked_ = true;
-    fallback_ = pendingFallback_.valid() ? pendingFallback_.get() : bestInstalledFont();
+    fallback_ = pendingFallback_.valid() ? pendingFallback_.get() : InstalledFonts::bestJapaneseFont();
     if (fallback_.empty()) Log::error(kTag, "no Japanese font is installed");
     return fallback_;
 }
@@ -70,7 +51,7 @@ void FontResolver::lookAhead(const std::vector<std::string>& fontFiles) {
     });
     if (!missing) return;
     try {
-        pendingFallback_ = std::async(std::launch::async, bestInstalledFont);
+        pendingFallback_ = std::async(std::launch::async, InstalledFonts::bestJapaneseFont);
     } catch (const std::system_error&) {
         // No thread to be had: the first label looks for itself.
     }

@@ -9,9 +9,8 @@ namespace engine {
 
 // Turns the font file a label names into a file that exists. A name found
 // through the search paths is used as it is; a name that is not there falls
-// back to an installed Japanese font (a rounded one when one is installed:
-// fontconfig's on a desktop, the page's own in a browser), so text never
-// silently disappears. Main thread only.
+// back to an installed Japanese font (InstalledFonts: a rounded one when one
+// is installed), so text never silently disappears. Main thread only.
 class FontResolver {
 public:
     static FontResolver& getInstance();
@@ -23,11 +22,10 @@ public:
     // The installed fallback (cached after the first lookup).
     std::string fallbackFont();
 
-    // Starts looking for the fallback on a thread of its own when
-    // one of these names is not in the search paths, so that the first label
-    // made later does not wait for the whole answer (fontconfig reads its
-    // configuration and caches, a few milliseconds). Without threads (a
-    // browser) the first label looks for itself.
+    // Starts looking for the fallback on a thread of its own when one of
+    // these names is not in the search paths, so that the first label made
+    // later does not wait for the whole answer (fontconfig, on a desktop,
+    // reads its configuration and caches: a few milliseconds).
     void lookAhead(const std::vector<std::string>& fontFiles);
 
     // Forgets the cached answers (tests, or after the search paths change).

@@ -1,17 +1,18 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace engine {
 
-struct InstalledFont {
-    std::string file; // full path
-    std::string family;
+// The fonts the machine offers when a named font file is not there: the
+// lookup backend (FontconfigInstalledFonts.cpp on a desktop) is the only code
+// that knows where they come from.
+class InstalledFonts {
+public:
+    // The Japanese font to fall back to: a rounded face when there is one,
+    // and the same choice on every run; "" when there is none. Slow (it may
+    // read the system's font configuration) and safe on any thread.
+    static std::string bestJapaneseFont();
 };
-
-// The Japanese fonts the platform offers, in no particular order: the ones
-// fontconfig knows on a desktop, the ones shipped with the page on the web.
-std::vector<InstalledFont> listInstalledJapaneseFonts();
 
 } // namespace engine

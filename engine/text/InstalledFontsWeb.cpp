@@ -1,11 +1,11 @@
-// The page's fonts: the Japanese fonts shipped with it, in kBundledFontDir of
-// its file system (the build takes them from Debian's font packages).
-#include "engine/platform/Log.h"
+// The font lookup backend of a browser page: the Japanese font shipped with
+// the page (the build takes the one the desktop falls back to, from Debian's
+// font package), in kBundledFontDir of the page's file system.
+#include "engine/base/Log.h"
 #include "engine/text/InstalledFonts.h"
 
-#include <SDL_ttf.h>
-
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 namespace engine {
@@ -14,34 +14,19 @@ namespace {
 
 constexpr const char* kBundledFontDir = "/fonts";
 
-std::string familyOf(const std::string& file) {
-    if (!TTF_WasInit() && TTF_Init() != 0) return "";
-    TTF_Font* font = TTF_OpenFont(file.c_str(), 12);
-    if (!font) {
-        Log::warning("Font", "cannot read the bundled font " + file + ": " + TTF_GetError());
-        return "";
-    }
-    const char* family = TTF_FontFaceFamilyName(font);
-    std::string name = family ? family : "";
-    TTF_CloseFont(font);
-    return name;
-}
-
 } // namespace
 
-std::vector<InstalledFont> listInstalledJapaneseFonts() {
-    std::vector<InstalledFont> fonts;
+std::string InstalledFonts::bestJapaneseFont() {
+    // By name, so the choice is the same on every run.
+    std::set<std::string> fonts;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(kBundledFontDir, error)) {
         const std::string extension = entry.path().extension().string();
-        if (extension != ".ttf" && extension != ".otf") continue;
-        InstalledFont font;
-        font.file = entry.path().string();
-        font.family = familyOf(font.file);
-        fonts.push_back(std::move(font));
+        if (extension == ".ttf" || extension == ".otf" || extension == ".ttc")
+            fonts.insert(entry.path().string());
     }
     if (error) Log::warning("Font", std::string("no fonts shipped with the page: ") + error.message());
-    return fonts;
+    return fonts.empty() ? "" : *fonts.begin();
 }
 
 } // namespace engine

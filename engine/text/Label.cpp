@@ -6,9 +6,6 @@
 #include "engine/text/FontCache.h"
 #include "engine/text/LineBreaker.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -16,43 +13,11 @@ namespace engine {
 
 namespace {
 
-TTF_Font* fontOf(const std::string& file, float size) {
+const Font* fontOf(const std::string& file, float size) {
     return FontCache::getInstance().getFont(file, static_cast<int>(std::lround(size)));
 }
 
-float measure(TTF_Font* font, const std::string& text) {
-    if (!font || text.empty()) return 0;
-    int width = 0, height = 0;
-    TTF_SizeUTF8(font, text.c_str(), &width, &height);
-    return static_cast<float>(width);
-}
-
-// Draws one line's glyph coverage into the picture in the text colour.
-void blendLine(Image& image, TTF_Font* font, const std::string& line, int left, int top,
-               const Color4B& color) {
-    if (line.empty()) return;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!rendered) return;
-    SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(rendered);
-    if (!glyphs) return;
-    SDL_LockSurface(glyphs);
-    for (int y = 0; y < glyphs->h; ++y) {
-        const auto* row =
-            static_cast<const uint8_t*>(glyphs->pixels) + static_cast<size_t>(y) * glyphs->pitch;
-        for (int x = 0; x < glyphs->w; ++x) {
-            const uint8_t coverage = row[x * 4 + 3];
-            if (coverage == 0) continue;
-            const Image::Pixel below = image.getPixel(left + x, top + y);
-            const uint8_t alpha = static_cast<uint8_t>(coverage * color.a / 255);
-            // Overlapping glyph edges keep the stronger coverage.
-            if (alpha <= below.a) continue;
-            image.setPixel(left + x, top + y, {color.r, color.g, color.b, alpha});
-        }
-    }
-    SDL_UnlockSurface(glyphs);
-    SDL_FreeSurface(glyphs);
-}
+float measure(const Font* font, const std::string& text) { return font ? font->measure(text) : 0; }
 
 } // namespace
 
@@ -118,8 +83,8 @@ void Label::setVerticalAlignment(TextVAlignment alignment) {
 }
 
 void Label::layout() {
-    TTF_Font* font = fontOf(fontFile_, fontSize_);
-    lineHeight_ = font ? static_cast<float>(TTF_FontLineSkip(font)) : fontSize_;
+    const Font* font = fontOf(fontFile_, fontSize_);
+    lineHeight_ = font ? font->getLineHeight() : fontSize_;
     lines_ = LineBreaker::breakLines(text_, dimensions_.width,
                                      [font](const std::string& piece) { return measure(font, piece); });
     lineWidths_.clear();
@@ -150,7 +115,7 @@ void Label::render(float pixelScale) {
     // times the scale: rounding up would make a full line wider than its box
     // and cut its end off.
     const float laidOutSize = std::round(fontSize_);
-    TTF_Font* font = fontOf(fontFile_, std::max(1.0f, std::floor(laidOutSize * pixelScale + 0.001f)));
+    const Font* font = fontOf(fontFile_, std::max(1.0f, std::floor(laidOutSize * pixelScale + 0.001f)));
     if (font && !image.isEmpty()) {
         float top = 0;
         if (vAlignment_ == TextVAlignment::Center) top = (size.height - textHeight_) / 2;
@@ -160,8 +125,8 @@ void Label::render(float pixelScale) {
             if (hAlignment_ == TextHAlignment::Center) left = (size.width - lineWidths_[i]) / 2;
             if (hAlignment_ == TextHAlignment::Right) left = size.width - lineWidths_[i];
             const float lineTop = top + lineHeight_ * static_cast<float>(i);
-            blendLine(image, font, lines_[i], static_cast<int>(std::lround(left * pixelScale)),
-                      static_cast<int>(std::lround(lineTop * pixelScale)), textColor_);
+            font->drawLine(image, lines_[i], static_cast<int>(std::lround(left * pixelScale)),
+                           static_cast<int>(std::lround(lineTop * pixelScale)), textColor_);
         }
     }
     texture_->setImage(std::move(image));

@@ -1,6 +1,6 @@
 #include "engine/text/LineBreaker.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <linebreak.h>
 

@@ -1,7 +1,7 @@
 #include "game/app/AppDelegate.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 #include "game/app/SoundManager.h"
 #include "game/app/Splash.h"

@@ -17,9 +17,9 @@
 #pragma clang diagnostic pop
 #endif
 
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/HttpClient.h"
-#include "engine/platform/Log.h"
 #include "game/data/StageManager.h"
 #include "game/native/NativeManager.h"
 

@@ -1,9 +1,9 @@
 #include "game/app/Splash.h"
 
 #include "engine/base/Autoreleased.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/text/FontResolver.h"
 #include "game/app/AppInfo.h"

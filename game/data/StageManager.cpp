@@ -1,9 +1,9 @@
 #include "game/data/StageManager.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Threads.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/Log.h"
 #include "game/data/StageFileReader.h"
 
 #include <cstdio>

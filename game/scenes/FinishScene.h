@@ -2,7 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/ui/WidgetCallbackHandler.h"
 #include "game/scenes/ReachabilityScene.h"
 #include "game/scenes/T_NodeReader.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/base/Log.h"
 #include "engine/layout/LayoutLoader.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "game/util/UtilDate.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <array>
 #include <cstdio>

@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -93,26 +92,9 @@ void HeadlessHarness::tap(const engine::Vec2& designPoint) {
     release(designPoint);
 }
 
-engine::Node* HeadlessHarness::findDescendant(engine::Node* root, const std::string& name) {
-    if (!root) return nullptr;
-    for (engine::Node* child : root->getChildren()) {
-        if (child->getName() == name) return child;
-        if (engine::Node* found = findDescendant(child, name)) return found;
-    }
-    return nullptr;
-}
-
 engine::Node* HeadlessHarness::findNode(const std::string& path) const {
-    engine::Node* node = engine::Director::getInstance()->getRunningScene();
-    std::istringstream elements(path);
-    std::string name;
-    bool any = false;
-    while (node && std::getline(elements, name, '/')) {
-        if (name.empty()) continue;
-        node = findDescendant(node, name);
-        any = true;
-    }
-    return any ? node : nullptr;
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? scene->findDescendant(path) : nullptr;
 }
 
 engine::Vec2 HeadlessHarness::worldCenter(const engine::Node* node) {

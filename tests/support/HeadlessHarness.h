@@ -52,11 +52,9 @@ public:
     void cancel(const engine::Vec2& designPoint);
     void tap(const engine::Vec2& designPoint);
 
-    // The node reached by a path of names ("section/btn_line") from the
-    // running scene: each element is searched depth-first among the
-    // descendants of the node found so far. Null when not found.
+    // The node at a path of names ("section/btn_line") below the running
+    // scene, as Node::findDescendant finds it. Null when not found.
     engine::Node* findNode(const std::string& path) const;
-    static engine::Node* findDescendant(engine::Node* root, const std::string& name);
     // The world (design) position of the centre of a node's content.
     static engine::Vec2 worldCenter(const engine::Node* node);
     // Taps the centre of the node at path; false when there is no such node.

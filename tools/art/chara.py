@@ -393,8 +393,8 @@ def chara_svg(c):
 
 def volume_colours(c):
     for v in k.VOLUMES:
-        if v[0] == c["volume"]:
-            return v[3], v[4], v[5]
+        if v.key == c["volume"]:
+            return v.main, v.light, v.dark
     raise SystemExit(f"character {c['id']}: unknown volume {c['volume']!r}")
 
 

@@ -16,7 +16,6 @@ import sys
 
 import svgkit as k
 
-DIRS = ["Date1", "Date2", "Date3", "Friend1", "Friend2", "Friend3"]
 W, H = k.DESIGN_W, k.DESIGN_H
 NEUTRAL = ("#b3a6ae", "#ddd3d8", "#8d7f87")
 
@@ -112,8 +111,8 @@ def images():
         "Common/images/review/btn_no.svg": pill("あとで", *NEUTRAL, 240, 96, 30),
         "particles/heart_particle.svg": particle_heart(),
     }
-    for d, vol in zip(DIRS, k.VOLUMES):
-        main, light, dark = vol[3], vol[4], vol[5]
+    for vol in k.VOLUMES:
+        d, main, light, dark = vol.directory, vol.main, vol.light, vol.dark
         out[f"{d}/images/result/fukidashi.svg"] = balloon(300, 280, main)
         out[f"{d}/images/result/btn_ok.svg"] = pill("OK", main, light, dark, 280, 100, 38)
         out[f"{d}/images/result/btn_report.svg"] = pill("納得いかない", *NEUTRAL, 210, 76, 24)

@@ -17,7 +17,6 @@ import sys
 import svgkit as k
 import ui
 
-DIRS = ["Date1", "Date2", "Date3", "Friend1", "Friend2", "Friend3"]
 W, H = k.DESIGN_W, k.DESIGN_H
 MALE = "#7fb6e8"
 FEMALE = "#ff9fbd"
@@ -155,9 +154,9 @@ def ribbon(main, dark, light):
 
 def images():
     out = {"Common/images/dialog/frame.svg": panel(560, 360, "#ffb3c8", "#ffd3e2")}
-    for d, vol in zip(DIRS, k.VOLUMES):
-        main, light, dark = vol[3], vol[4], vol[5]
-        title = vol[1] + " " + vol[2]
+    for vol in k.VOLUMES:
+        d, main, light, dark = vol.directory, vol.main, vol.light, vol.dark
+        title = vol.title
         s = f"{d}/images/stage_select"
         out[f"{s}/bg.svg"] = ground(main, light)
         out[f"{s}/header.svg"] = header(title, main, dark, light)

@@ -6,6 +6,11 @@ depends on time or randomness, so the same sources always give the same files.
 
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+from volumes import VOLUMES  # noqa: E402,F401  (the generators read the volume table through here)
 
 DESIGN_W = 640
 DESIGN_H = 1136
@@ -20,15 +25,6 @@ WHITE = "#ffffff"
 HEART = "#ff6f91"
 HEART_DARK = "#e04a72"
 
-# Theme colour of each volume: (key, title, main, light, dark)
-VOLUMES = [
-    ("date1", "デート編", "Vol.1", "#f78fb3", "#ffd3e2", "#d9607f"),
-    ("date2", "デート編", "Vol.2", "#ff9f7a", "#ffd9c9", "#de7350"),
-    ("date3", "デート編", "Vol.3", "#b59cf0", "#e5dbff", "#8b70cf"),
-    ("friend1", "ともだち編", "Vol.1", "#5fcfa4", "#c9f2e1", "#34a57b"),
-    ("friend2", "ともだち編", "Vol.2", "#62b8f0", "#cfe9fb", "#3a8fc9"),
-    ("friend3", "ともだち編", "Vol.3", "#f2bf3f", "#fdebb8", "#c9952a"),
-]
 
 
 def esc(text):

@@ -114,7 +114,9 @@ def volume_icon(kind, cx, cy, col):
 
 
 def volume_button(index):
-    key, title, vol, main, light, dark = k.VOLUMES[index]
+    volume = k.VOLUMES[index]
+    key, title, vol = volume.key, volume.series, volume.number
+    main, light, dark = volume.main, volume.light, volume.dark
     w, h = 280, 212
     defs = shadow_defs()
     defs += k.linear("face", [(0, k.mix(main, "#ffffff", 0.35)), (0.6, main), (1, main)])
@@ -254,8 +256,8 @@ def images():
         "Common/images/dialog/btn_cancel.svg": dialog_button("キャンセル", "#b3a6ae", "#8d7f87",
                                                               "#ddd3d8"),
     }
-    for i, vol in enumerate(k.VOLUMES):
-        out[f"Common/images/top/btn_{vol[0]}.svg"] = volume_button(i)
+    for i, volume in enumerate(k.VOLUMES):
+        out[f"Common/images/top/btn_{volume.key}.svg"] = volume_button(i)
     return out
 
 

@@ -14,7 +14,6 @@ import sys
 import svgkit as k
 import ui
 
-DIRS = ["Date1", "Date2", "Date3", "Friend1", "Friend2", "Friend3"]
 W, H = k.DESIGN_W, k.DESIGN_H
 
 
@@ -104,8 +103,8 @@ def reaction_icon(kind, main, dark):
 
 def images():
     out = {}
-    for d, vol in zip(DIRS, k.VOLUMES):
-        main, light, dark = vol[3], vol[4], vol[5]
+    for vol in k.VOLUMES:
+        d, main, light, dark = vol.directory, vol.main, vol.light, vol.dark
         base = f"{d}/images"
         out[f"{base}/stage_select/lock.svg"] = lock(main, dark)
         for state in ("off", "on_1", "on_2"):

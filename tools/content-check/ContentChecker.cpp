@@ -4,15 +4,20 @@
 #include "BubbleTextFit.h"
 #include "ResourceFinder.h"
 #include "TextMeasure.h"
+#include "Utf8Check.h"
 #include "engine/layout/LayoutParser.h"
+#include "engine/platform/HttpClient.h"
+#include "game/data/StageManager.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -22,19 +27,25 @@ namespace {
 
 using Value = rapidjson::Value;
 
-const char* const kVolumes[] = {"data_date_1",   "data_date_2",   "data_date_3",
-                                "data_friend_1", "data_friend_2", "data_friend_3"};
-// Each volume's own resource folder, in the same order.
-const char* const kVolumeDirs[] = {"Date1", "Date2", "Date3", "Friend1", "Friend2", "Friend3"};
 // Where the game's stage select screen of a volume lies below a resource root.
 const char* const kStageSelectLayout = "layouts/%s/scenes/StageSelectScene.csb";
 
-const char* const kStatusIntegers[] = {"trap_count",    "review_count",     "interstitial_count",
-                                       "cpe_stage_id",  "trap_on",          "use_other_rectangle_id",
-                                       "use_rakuten",   "admob_ratio",      "five_ratio",
-                                       "adg_ratio",     "trap_admob_ratio", "trap_five_ratio",
-                                       "trap_adg_ratio"};
+const char* const kStatusIntegers[] = {"trap_count",   "review_count", "interstitial_count",
+                                       "cpe_stage_id", "trap_on",      "use_other_rectangle_id",
+                                       "use_rakuten"};
 const char* const kSwitches[] = {"trap_on", "use_other_rectangle_id", "use_rakuten"};
+// The network weights of the ordinary rectangles and of the trap's.
+const char* const kWeights[2][3] = {{"admob_ratio", "five_ratio", "adg_ratio"},
+                                    {"trap_admob_ratio", "trap_five_ratio", "trap_adg_ratio"}};
+// The game reads a weight as an unsigned 32-bit integer and draws from the
+// weights as they are: any from 0 to this serves.
+constexpr uint32_t kMaxWeight = std::numeric_limits<uint32_t>::max();
+// The game keeps the trap delays and their bounds as 32-bit floats.
+constexpr double kMaxSeconds = std::numeric_limits<float>::max();
+
+std::string volumeName(size_t index) {
+    return StageManager::getDataName(static_cast<StageManager::kGameType>(index));
+}
 
 const char* const kStageIntegers[] = {"stageId", "charaId", "first_open", "gender", "age"};
 const char* const kStageTexts[] = {"name", "profile", "job", "personality"};
@@ -70,8 +81,10 @@ std::pair<int, int> lineAndColumn(const std::string& text, std::size_t offset) {
 
 class Run {
 public:
-    Run(const ResourceFinder& resources, const TextMeasure* measure)
-        : resources_(resources), measure_(measure) {}
+    // situations: how many the document's stages hold, all volumes together
+    // (-1: not known).
+    Run(const ResourceFinder& resources, const TextMeasure* measure, int situations)
+        : resources_(resources), measure_(measure), situations_(situations) {}
 
     void document(const Value& root);
     std::vector<ContentFinding> findings;
@@ -95,20 +108,23 @@ private:
     void unreadMembers(const std::string& place, const Value& object, const std::set<std::string>& known);
     const Value* integer(const std::string& place, const Value& object, const char* key);
     const Value* text(const std::string& place, const Value& object, const char* key);
+    void weights(const std::string& place, const Value& status, const char* const (&keys)[3]);
+    void retentionCount(const std::string& place, int count);
     void settings(const Value& root);
     void trapTimings(const Value& root);
     void volume(size_t index, const Value& stages);
-    StageInfo stage(const char* volume, int position, const Value& stage);
+    StageInfo stage(const std::string& volume, int position, const Value& stage);
     void section(const std::string& stagePlace, int position, const Value& section, std::set<int>& sectionIds,
                  int counts[3]);
     void fits(const std::string& place, const char* what, const std::string& text,
               const BubbleLayout::Bubble& bubble);
-    void stageIds(const char* volume, const std::vector<StageInfo>& stages);
-    void opening(const char* volume, const std::vector<StageInfo>& stages);
+    void stageIds(const std::string& volume, const std::vector<StageInfo>& stages);
+    void opening(const std::string& volume, const std::vector<StageInfo>& stages);
     void thumbnailRoom(size_t volumeIndex, size_t stageCount);
 
     const ResourceFinder& resources_;
     const TextMeasure* measure_;
+    const int situations_;
     std::map<int, std::string> charaOwners_;
 };
 
@@ -161,7 +177,51 @@ const Value* Run::text(const std::string& place, const Value& object, const char
         report(place, quoted(key) + " is empty");
         return nullptr;
     }
+    const std::string_view bytes(it->value.GetString(), it->value.GetStringLength());
+    if (const std::optional<size_t> bad = firstInvalidUtf8(bytes)) {
+        report(place, quoted(key) + " is not valid UTF-8 from byte " + std::to_string(*bad + 1) +
+                          " on: the game shows \xEF\xBF\xBD (U+FFFD) there");
+    }
     return &it->value;
+}
+
+// A weight is a whole number from 0 to the largest unsigned 32-bit one; of
+// the three in a list at least one must be above 0.
+void Run::weights(const std::string& place, const Value& status, const char* const (&keys)[3]) {
+    uint64_t sum = 0;
+    bool complete = true;
+    for (const char* key : keys) {
+        const auto it = status.FindMember(key);
+        const Value* weight = it == status.MemberEnd() ? nullptr : &it->value;
+        if (weight && weight->IsUint()) {
+            sum += weight->GetUint();
+            continue;
+        }
+        complete = false;
+        if (weight && weight->IsInt64() && weight->GetInt64() < 0) {
+            report(place, quoted(key) + " must not be negative");
+        } else if (weight && weight->IsUint64()) {
+            report(place, quoted(key) + " is " + std::to_string(weight->GetUint64()) +
+                              ": a weight runs from 0 to " + std::to_string(kMaxWeight) +
+                              ", and the game reads a larger one as 0");
+        } else {
+            integer(place, status, key); // missing, or not a whole number
+        }
+    }
+    if (complete && sum == 0) {
+        report(place, quoted(keys[0]) + ", " + quoted(keys[1]) + " and " + quoted(keys[2]) +
+                          " add up to 0: no network can serve these rectangles");
+    }
+}
+
+// The retention event goes out when the count of situations cleared with 70
+// points or more reaches this: a count beyond the document's situations
+// never comes.
+void Run::retentionCount(const std::string& place, int count) {
+    if (situations_ < 0 || count <= situations_) return;
+    report(place, "\"cpe_stage_id\" is " + std::to_string(count) + ", but the volumes hold " +
+                      std::to_string(situations_) + " situations: the retention event \"clear" +
+                      std::to_string(count) + "\" can never be sent");
 }
 
 void Run::settings(const Value& root) {
@@ -194,17 +254,11 @@ void Run::settings(const Value& root) {
             report(place, "\"share_link\" must be a web address (http:// or https://)");
         }
     }
-    for (const char* prefix : {"", "trap_"}) {
-        const std::string a = std::string(prefix) + "admob_ratio";
-        const std::string f = std::string(prefix) + "five_ratio";
-        const std::string g = std::string(prefix) + "adg_ratio";
-        if (!values.count(a) || !values.count(f) || !values.count(g)) continue;
-        if (values[a] + values[f] + values[g] <= 0) {
-            report(place, quoted(a) + ", " + quoted(f) + " and " + quoted(g) +
-                              " add up to 0: no network can serve these rectangles");
-        }
-    }
+    if (values.count("cpe_stage_id") && values["cpe_stage_id"] >= 0)
+        retentionCount(place, values["cpe_stage_id"]);
+    for (const auto& list : kWeights) weights(place, status, list);
     std::set<std::string> known(std::begin(kStatusIntegers), std::end(kStatusIntegers));
+    for (const auto& list : kWeights) known.insert(std::begin(list), std::end(list));
     known.insert("share_link");
     unreadMembers(place, status, known);
 }
@@ -232,6 +286,9 @@ void Run::trapTimings(const Value& root) {
                 complete = false;
             } else if (it->value.GetDouble() < 0) {
                 report(place, quoted(key) + " must not be negative");
+            } else if (it->value.GetDouble() > kMaxSeconds) {
+                report(place, quoted(key) +
+                                  " is beyond the seconds the game can hold (a 32-bit float: about 3.4e38)");
             }
         }
         unreadMembers(place, entry, {"avarage", "appear"});
@@ -331,7 +388,7 @@ void Run::section(const std::string& stagePlace, int position, const Value& sect
                    "text_answer_3", "text_answer_4", "score1", "score2", "score3", "score4"});
 }
 
-Run::StageInfo Run::stage(const char* volume, int position, const Value& stage) {
+Run::StageInfo Run::stage(const std::string& volume, int position, const Value& stage) {
     StageInfo info;
     std::string place = std::string(volume) + ", stage #" + std::to_string(position);
     if (!stage.IsObject()) {
@@ -396,7 +453,7 @@ Run::StageInfo Run::stage(const char* volume, int position, const Value& stage) 
     return info;
 }
 
-void Run::stageIds(const char* volume, const std::vector<StageInfo>& stages) {
+void Run::stageIds(const std::string& volume, const std::vector<StageInfo>& stages) {
     std::set<int> ids;
     for (const StageInfo& s : stages) {
         if (s.id == -1) continue;
@@ -419,33 +476,28 @@ void Run::stageIds(const char* volume, const std::vector<StageInfo>& stages) {
 }
 
 // Plays the opening rule through: a finished date opens the next locked stage
-// of the same gender after it, and the search stops at a gap in the ids.
-void Run::opening(const char* volume, const std::vector<StageInfo>& stages) {
+// of the same gender after it, and the search stops at a gap in the ids. So a
+// stage opens when it is first_open, or when a first_open stage of its gender
+// lies before it with no gap in the ids between them. One pass in id order.
+void Run::opening(const std::string& volume, const std::vector<StageInfo>& stages) {
     std::map<int, const StageInfo*> byId;
     for (const StageInfo& s : stages) {
         if (s.id != -1) byId[s.id] = &s; // a later record with the same id wins, as in the game
     }
-    std::set<int> open;
-    for (const auto& [id, s] : byId) {
-        if (s->firstOpen) open.insert(id);
-    }
-    if (!stages.empty() && open.empty()) {
+    const bool anyOpen =
+        std::any_of(byId.begin(), byId.end(), [](const auto& entry) { return entry.second->firstOpen; });
+    if (!stages.empty() && !anyOpen) {
         report(volume, "no stage has \"first_open\": 1, so no character of this volume can ever be played");
         return;
     }
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const int from : std::set<int>(open)) {
-            for (int k = from + 1; byId.count(k); ++k) {
-                if (byId[k]->gender == byId[from]->gender && !open.count(k)) {
-                    grew = open.insert(k).second;
-                    break;
-                }
-            }
-        }
-    }
+    std::set<int> reached; // genders with a first_open stage earlier in this run of ids
+    int64_t previous = std::numeric_limits<int64_t>::min();
     for (const auto& [id, s] : byId) {
-        if (!open.count(id)) {
+        if (id != previous + 1) reached.clear();
+        previous = id;
+        if (s->firstOpen) {
+            reached.insert(s->gender);
+        } else if (!reached.count(s->gender)) {
             report(s->place, "never opens: it is not first_open and no finished date of an earlier stage of "
                              "its gender reaches it (mark it first_open, or close the gap in the ids)");
         }
@@ -457,7 +509,9 @@ void Run::opening(const char* volume, const std::vector<StageInfo>& stages) {
 // resources hold the volume's layout.
 void Run::thumbnailRoom(size_t volumeIndex, size_t stageCount) {
     char relative[96];
-    std::snprintf(relative, sizeof relative, kStageSelectLayout, kVolumeDirs[volumeIndex]);
+    const std::string dir =
+        StageManager::getResourceDirName(static_cast<StageManager::kGameType>(volumeIndex));
+    std::snprintf(relative, sizeof relative, kStageSelectLayout, dir.c_str());
     const std::string path = resources_.find(relative);
     if (path.empty()) return;
     std::ifstream in(path, std::ios::binary);
@@ -465,7 +519,8 @@ void Run::thumbnailRoom(size_t volumeIndex, size_t stageCount) {
     text << in.rdbuf();
     const std::optional<engine::LayoutNodeData> layout = engine::LayoutParser::parse(text.str(), path);
     if (!layout) {
-        report(kVolumes[volumeIndex], std::string("its stage select screen ") + relative + " cannot be read");
+        report(volumeName(volumeIndex),
+               std::string("its stage select screen ") + relative + " cannot be read");
         return;
     }
     std::set<std::string> names;
@@ -479,14 +534,14 @@ void Run::thumbnailRoom(size_t volumeIndex, size_t stageCount) {
         const std::string unseen = stageCount == room + 1 ? "stage " + std::to_string(stageCount)
                                                           : "stages " + std::to_string(room + 1) + " to " +
                                                                 std::to_string(stageCount);
-        report(kVolumes[volumeIndex],
+        report(volumeName(volumeIndex),
                "has " + std::to_string(stageCount) + " stages, but its stage select screen (" + relative +
                    ") has thumbnails for " + std::to_string(room) + ": " + unseen + " can never be chosen");
     }
 }
 
 void Run::volume(size_t index, const Value& stages) {
-    const char* name = kVolumes[index];
+    const std::string name = volumeName(index);
     std::vector<StageInfo> infos;
     for (rapidjson::SizeType i = 0; i < stages.Size(); ++i) {
         infos.push_back(stage(name, static_cast<int>(i) + 1, stages[i]));
@@ -501,9 +556,11 @@ void Run::document(const Value& root) {
     repeatedMembers("", root);
     settings(root);
     trapTimings(root);
-    for (size_t index = 0; index < std::size(kVolumes); ++index) {
-        const char* name = kVolumes[index];
-        const auto it = root.FindMember(name);
+    std::set<std::string> known{"status_a", "trap_a"};
+    for (size_t index = 0; index < StageManager::kGameTypeCount; ++index) {
+        const std::string name = volumeName(index);
+        known.insert(name);
+        const auto it = root.FindMember(name.c_str());
         if (it == root.MemberEnd()) {
             report(name, "is missing: the volume shows no characters");
         } else if (!it->value.IsArray()) {
@@ -512,27 +569,60 @@ void Run::document(const Value& root) {
             volume(index, it->value);
         }
     }
-    std::set<std::string> known(std::begin(kVolumes), std::end(kVolumes));
-    known.insert({"status_a", "trap_a"});
     unreadMembers("", root, known);
+}
+
+std::string mebibytes(size_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
+}
+
+ContentFinding overTheCap(size_t size, size_t cap) {
+    return {"", "the document is " + std::to_string(size) + " bytes (" + mebibytes(size) +
+                    "), more than the game's download cap of " + std::to_string(cap) + " bytes (" +
+                    mebibytes(cap) +
+                    "): the game refuses it and keeps the stages it has (a first start has none)"};
 }
 
 } // namespace
 
-ContentChecker::ContentChecker(const ResourceFinder& resources, const TextMeasure* measure)
-    : resources_(resources), measure_(measure) {}
+size_t ContentChecker::gameDownloadCap() { return engine::HttpSettings{}.maxBodyBytes; }
 
-std::vector<ContentFinding> ContentChecker::check(const std::string& documentText) const {
+ContentChecker::ContentChecker(const ResourceFinder& resources, const TextMeasure* measure,
+                               size_t downloadCap)
+    : resources_(resources), measure_(measure), downloadCap_(downloadCap) {}
+
+ContentReport ContentChecker::run(const std::string& documentText) const {
+    ContentReport result;
+    std::vector<ContentFinding>& findings = result.findings;
+    if (documentText.size() > downloadCap_) findings.push_back(overTheCap(documentText.size(), downloadCap_));
+    // Bytes that are not UTF-8 are reported string by string: the game reads them.
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(documentText.c_str(),
-                                                                                      documentText.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(documentText.c_str(), documentText.size());
     if (doc.HasParseError()) {
         const auto [line, column] = lineAndColumn(documentText, doc.GetErrorOffset());
-        return {{"", "JSON syntax error at line " + std::to_string(line) + ", column " +
-                         std::to_string(column) + ": " + rapidjson::GetParseError_En(doc.GetParseError())}};
+        findings.push_back({"", "JSON syntax error at line " + std::to_string(line) + ", column " +
+                                    std::to_string(column) + ": " +
+                                    rapidjson::GetParseError_En(doc.GetParseError())});
+        return result;
     }
-    if (!doc.IsObject()) return {{"", "the document must be a JSON object, not " + typeName(doc)}};
-    Run run(resources_, measure_);
+    if (!doc.IsObject()) {
+        findings.push_back({"", "the document must be a JSON object, not " + typeName(doc)});
+        return result;
+    }
+    const std::optional<std::vector<VolumeSummary>> volumes = summarizeDocument(documentText);
+    int situations = volumes ? 0 : -1;
+    if (volumes) {
+        result.volumes = *volumes;
+        for (const VolumeSummary& volume : *volumes) situations += volume.situations;
+    }
+    Run run(resources_, measure_, situations);
     run.document(doc);
-    return run.findings;
+    findings.insert(findings.end(), run.findings.begin(), run.findings.end());
+    for (const VolumeSummary& volume : result.volumes) {
+        const std::vector<ContentFinding> tells = tellFindings(volume);
+        findings.insert(findings.end(), tells.begin(), tells.end());
+    }
+    return result;
 }

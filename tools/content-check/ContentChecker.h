@@ -1,26 +1,46 @@
 #pragma once
 
 #include "ContentFinding.h"
+#include "VolumeSummary.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 class ResourceFinder;
 class TextMeasure;
 
+// What a check of a document gives: its problems and warnings, and the
+// summary of each of its six volumes (none when the text is not JSON).
+struct ContentReport {
+    std::vector<ContentFinding> findings;
+    std::vector<VolumeSummary> volumes;
+};
+
 // Reads a configuration document (settings, trap delays and the six volumes'
-// stages) and lists every problem a content author can make in it: broken
-// JSON, members that are missing or of the wrong type, ids that repeat or
-// leave gaps, questions that cannot be graded, pictures and backgrounds the
-// resources lack, stages that can never open, and text that overflows its
-// speech bubble. Without a measure the text length is not checked.
+// stages) and lists every problem a content author can make in it: a
+// document the game will not download, broken JSON, members that are
+// missing or of the wrong type, settings the game cannot use, text that is
+// not UTF-8, ids that repeat or leave gaps, questions that cannot be graded,
+// pictures and backgrounds the resources lack, stages that can never open,
+// text that overflows its speech bubble, and a good answer that gives itself
+// away by its length or its place. Without a measure the text length is not
+// checked.
 class ContentChecker {
 public:
-    ContentChecker(const ResourceFinder& resources, const TextMeasure* measure);
+    // The largest document the game downloads, in bytes: its HTTP client's cap.
+    static size_t gameDownloadCap();
 
-    std::vector<ContentFinding> check(const std::string& documentText) const;
+    ContentChecker(const ResourceFinder& resources, const TextMeasure* measure,
+                   size_t downloadCap = gameDownloadCap());
+
+    ContentReport run(const std::string& documentText) const;
+    std::vector<ContentFinding> check(const std::string& documentText) const {
+        return run(documentText).findings;
+    }
 
 private:
     const ResourceFinder& resources_;
     const TextMeasure* measure_;
+    size_t downloadCap_;
 };

@@ -1,15 +1,20 @@
-// quillmere-content-check: lists every problem of a configuration document.
-// Exit code 0 when it is clean (warnings at most), 1 with problems, 2 when it
-// cannot be read.
+// quillmere-content-check: lists every problem of a configuration document
+// and of the game's text resources, and sums each volume up. Exit code 0
+// when all is clean (warnings at most), 1 with problems, 2 when a file cannot
+// be read or the command line is wrong.
 
 #include "BubbleLayout.h"
 #include "ContentChecker.h"
 #include "ResourceFinder.h"
 #include "TextMeasure.h"
+#include "TextResourceCheck.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <memory>
+#include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,68 +25,78 @@ constexpr int kClean = 0;
 constexpr int kFindings = 1;
 constexpr int kUnreadable = 2;
 
+// The text resources the game reads, found in the resource roots.
+constexpr const char* kTextResources = "Localizable.strings";
+
 const char* const kUsage =
-    "usage: quillmere-content-check [--resources DIR]... [--font FILE] DOCUMENT.json\n"
-    "  --resources DIR  a resource root to find pictures in (repeatable; default: the build's\n"
-    "                   generated resources, then the repository's resources/)\n"
-    "  --font FILE      the font to measure bubble text with (default: the play screen's)\n";
+    "usage: quillmere-content-check [--resources DIR]... [--font FILE] [--strings FILE]... [DOCUMENT.json]\n"
+    "  --resources DIR  a resource root to find pictures and text resources in (repeatable; default:\n"
+    "                   the build's generated resources, then the repository's resources/)\n"
+    "  --font FILE      the font to measure bubble text with (default: the play screen's)\n"
+    "  --strings FILE   a text-resource file to check (repeatable; default: the Localizable.strings\n"
+    "                   the game reads from the resource roots)\n"
+    "  DOCUMENT.json    the configuration document to check and sum up per volume\n";
 
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    text = buffer.str();
-    return true;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
+struct Options {
     std::vector<std::string> roots;
     std::string font;
-    std::string file;
+    std::vector<std::string> strings;
+    std::string document;
+};
+
+// Nothing when the command line is wrong; help sets wantsHelp.
+std::optional<Options> parseOptions(int argc, char** argv, bool& wantsHelp) {
+    Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--resources" || arg == "--font") && i + 1 < argc) {
-            (arg == "--font" ? font : roots.emplace_back()) = argv[++i];
+        const bool withValue = arg == "--resources" || arg == "--font" || arg == "--strings";
+        if (withValue && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (arg == "--font") options.font = value;
+            if (arg == "--resources") options.roots.push_back(value);
+            if (arg == "--strings") options.strings.push_back(value);
         } else if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
-            return kClean;
-        } else if (file.empty() && arg.rfind("--", 0) != 0) {
-            file = arg;
+            wantsHelp = true;
+            return options;
+        } else if (options.document.empty() && arg.rfind("--", 0) != 0) {
+            options.document = arg;
         } else {
-            std::cerr << kUsage;
-            return kUnreadable;
+            return std::nullopt;
         }
     }
-    if (file.empty()) {
-        std::cerr << kUsage;
-        return kUnreadable;
-    }
-    if (roots.empty()) roots = {QUILLMERE_BINARY_DIR "/resources", QUILLMERE_SOURCE_DIR "/resources"};
+    if (options.document.empty() && options.strings.empty()) return std::nullopt;
+    return options;
+}
 
-    std::string text;
-    if (!readFile(file, text)) {
-        std::cerr << file << ": cannot be read\n";
-        return kUnreadable;
+bool readFile(const std::string& path, std::string& text) {
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        if (in.bad()) return false;
+        text = buffer.str();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false; // larger than memory
     }
-    if (font.empty()) font = BubbleLayout::kFont;
-    const std::unique_ptr<TextMeasure> measure = TextMeasure::create(font, BubbleLayout::kFontSize);
-    if (!measure)
-        std::cerr << file << ": warning: no font to measure with (" << font << "); text length not checked\n";
+}
 
-    const ResourceFinder resources(roots);
-    const std::vector<ContentFinding> findings = ContentChecker(resources, measure.get()).check(text);
+// Prints a file's findings and their count; true when none is a problem.
+bool print(const std::string& file, const std::vector<ContentFinding>& findings,
+           const std::vector<VolumeSummary>& volumes = {}) {
     size_t warnings = 0;
     for (const ContentFinding& finding : findings) {
         std::cout << file << ": " << finding.toString() << "\n";
         warnings += finding.warning;
     }
+    for (const VolumeSummary& volume : volumes) {
+        std::cout << file << ": summary of " << volume.volume << ":\n";
+        for (const std::string& line : volume.describe()) std::cout << "    " << line << "\n";
+    }
     if (findings.empty()) {
         std::cout << file << ": no problems found\n";
-        return kClean;
+        return true;
     }
     const size_t problems = findings.size() - warnings;
     std::cout << file << ": ";
@@ -90,5 +105,60 @@ int main(int argc, char** argv) {
     if (warnings > 0) std::cout << warnings << (warnings == 1 ? " warning" : " warnings");
     std::cout << "\n";
     // Warnings alone leave a document the game shows whole.
-    return problems > 0 ? kFindings : kClean;
+    return problems == 0;
+}
+
+// kClean, kFindings or kUnreadable.
+int checkDocument(const Options& options, const ResourceFinder& resources) {
+    std::string text;
+    if (!readFile(options.document, text)) {
+        std::cerr << options.document << ": cannot be read\n";
+        return kUnreadable;
+    }
+    const std::string font = options.font.empty() ? BubbleLayout::kFont : options.font;
+    const std::unique_ptr<TextMeasure> measure = TextMeasure::create(font, BubbleLayout::kFontSize);
+    if (!measure) {
+        std::cerr << options.document << ": warning: no font to measure with (" << font
+                  << "); text length not checked\n";
+    }
+    const ContentReport report = ContentChecker(resources, measure.get()).run(text);
+    return print(options.document, report.findings, report.volumes) ? kClean : kFindings;
+}
+
+int checkStrings(const std::string& file) {
+    std::string text;
+    if (!readFile(file, text)) {
+        std::cerr << file << ": cannot be read\n";
+        return kUnreadable;
+    }
+    return print(file, checkTextResources(text)) ? kClean : kFindings;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool wantsHelp = false;
+    std::optional<Options> parsed = parseOptions(argc, argv, wantsHelp);
+    if (wantsHelp) {
+        std::cout << kUsage;
+        return kClean;
+    }
+    if (!parsed) {
+        std::cerr << kUsage;
+        return kUnreadable;
+    }
+    Options& options = *parsed;
+    if (options.roots.empty())
+        options.roots = {QUILLMERE_BINARY_DIR "/resources", QUILLMERE_SOURCE_DIR "/resources"};
+    const ResourceFinder resources(options.roots);
+    if (options.strings.empty()) {
+        const std::string found = resources.find(kTextResources);
+        if (!found.empty()) options.strings.push_back(found);
+    }
+
+    int outcome = kClean;
+    const auto worst = [&outcome](int result) { outcome = std::max(outcome, result); };
+    if (!options.document.empty()) worst(checkDocument(options, resources));
+    for (const std::string& file : options.strings) worst(checkStrings(file));
+    return outcome;
 }

@@ -124,8 +124,8 @@ def check(volumes):
                     raise SourceError(f"{label}: no background named {q['bg']!r}")
             for kind in SITUATIONS.values():
                 count = sum(1 for q in stage["section"] if q["type"] == kind)
-                if not 5 <= count <= 8:
-                    raise SourceError(f"{label}: situation {kind} has {count} questions (5 to 8 wanted)")
+                if not 6 <= count <= 8:
+                    raise SourceError(f"{label}: situation {kind} has {count} questions (6 to 8 wanted)")
 
 
 def stage_json(volume, stage):

@@ -1,6 +1,13 @@
-"""Each volume's theme: its resource directory, titles and colours."""
+"""Each volume's theme as the layouts use it: the shared volume table
+(tools/volumes.py) with its colours as RGB tuples."""
 
+import pathlib
+import sys
 from dataclasses import dataclass
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+
+import volumes  # noqa: E402
 
 
 @dataclass(frozen=True)
@@ -18,11 +25,5 @@ def _rgb(hex_colour):
     return tuple(int(value[i:i + 2], 16) for i in (0, 2, 4))
 
 
-VOLUMES = [
-    Theme("Date1", "デート編 Vol.1", "date", _rgb("#f78fb3"), _rgb("#ffd3e2"), _rgb("#d9607f")),
-    Theme("Date2", "デート編 Vol.2", "date", _rgb("#ff9f7a"), _rgb("#ffd9c9"), _rgb("#de7350")),
-    Theme("Date3", "デート編 Vol.3", "date", _rgb("#b59cf0"), _rgb("#e5dbff"), _rgb("#8b70cf")),
-    Theme("Friend1", "ともだち編 Vol.1", "friend", _rgb("#5fcfa4"), _rgb("#c9f2e1"), _rgb("#34a57b")),
-    Theme("Friend2", "ともだち編 Vol.2", "friend", _rgb("#62b8f0"), _rgb("#cfe9fb"), _rgb("#3a8fc9")),
-    Theme("Friend3", "ともだち編 Vol.3", "friend", _rgb("#f2bf3f"), _rgb("#fdebb8"), _rgb("#c9952a")),
-]
+VOLUMES = [Theme(v.directory, v.title, v.kind, _rgb(v.main), _rgb(v.light), _rgb(v.dark))
+           for v in volumes.VOLUMES]

@@ -1,6 +1,6 @@
 #include "engine/plugins/five/FiveAd.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <utility>
 

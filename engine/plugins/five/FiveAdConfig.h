@@ -11,7 +11,7 @@ namespace engine {
 // formats (none at first) and whether test ads are served.
 class FiveAdConfig {
 public:
-    explicit FiveAdConfig(std::string appId) : appId(std::move(appId)) {}
+    explicit FiveAdConfig(std::string id) : appId(std::move(id)) {}
 
     std::string appId;
     std::set<FiveAdFormat> formats;

@@ -98,7 +98,8 @@ TEST_F(DesktopProgramTest, AnAutoplayThatDrawsNothingStillPicturesItsLastFrame) 
     EXPECT_LT(difference / static_cast<double>(a.size()), 2.0);
     // The banner strip at the bottom is the host's, drawn over the game.
     const auto pixel = [&](const std::vector<uint8_t>& pixels, int x, int y) {
-        const size_t at = (static_cast<size_t>(y) * drawn.getWidth() + x) * 4;
+        const size_t at =
+            (static_cast<size_t>(y) * static_cast<size_t>(drawn.getWidth()) + static_cast<size_t>(x)) * 4;
         return std::vector<int>{pixels[at], pixels[at + 1], pixels[at + 2]};
     };
     const int bannerY = drawn.getHeight() - 20;

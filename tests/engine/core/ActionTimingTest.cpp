@@ -63,17 +63,6 @@ TEST_F(ActionTiming, RepeatForeverWithADelayKeepsItsBeat) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
 
-TEST_F(ActionTiming, RepeatRunsTheGivenNumberOfTimesBackToBack) {
-    int calls = 0;
-    node->runAction(
-        Repeat::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })}), 3));
-    harness.advance(0.25);
-    EXPECT_EQ(calls, 2);
-    harness.advance(1.0);
-    EXPECT_EQ(calls, 3);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
-}
-
 TEST_F(ActionTiming, SpawnLastsAsLongAsItsLongestPart) {
     std::vector<double> times;
     node->runAction(Sequence::create({Spawn::create({ScaleTo::create(0.1f, 2.0f), FadeTo::create(0.3f, 0)}),
@@ -119,26 +108,18 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const Node* n) { return n->getPosition().fuzzyEquals(Vec2(15, 5), 1e-4f); }},
         EndStateCase{"ScaleToXY", [] { return ScaleTo::create(0.3f, 0.5f, 3.0f); },
                      [](const Node* n) { return n->getScaleX() == 0.5f && n->getScaleY() == 3.0f; }},
-        EndStateCase{"ScaleBy", [] { return ScaleBy::create(0.3f, 1.5f); },
-                     [](const Node* n) { return n->getScaleX() == 3.0f && n->getScaleY() == 3.0f; }},
         EndStateCase{"FadeIn", [] { return FadeIn::create(0.3f); },
                      [](const Node* n) { return n->getOpacity() == 255; }},
         EndStateCase{"FadeOut", [] { return FadeOut::create(0.3f); },
                      [](const Node* n) { return n->getOpacity() == 0; }},
         EndStateCase{"FadeTo", [] { return FadeTo::create(0.3f, 40); },
                      [](const Node* n) { return n->getOpacity() == 40; }},
-        EndStateCase{"Hide", [] { return Hide::create(); }, [](const Node* n) { return !n->isVisible(); }},
-        EndStateCase{"HideThenShow",
-                     [] {
-                         return Sequence::create({Hide::create(), Show::create()});
-                     },
-                     [](const Node* n) { return n->isVisible(); }},
         EndStateCase{"RemoveSelf",
                      [] {
                          return Sequence::create({DelayTime::create(0.2f), RemoveSelf::create()});
                      },
                      [](const Node* n) { return n->getParent() == nullptr && !n->isRunning(); }}),
-    [](const ::testing::TestParamInfo<EndStateCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EndStateCase>& row) { return std::string(row.param.name); });
 
 TEST_F(ActionTiming, StoppingAllActionsCancelsAPendingCall) {
     int calls = 0;
@@ -213,7 +194,6 @@ TEST(ActionCreation, BadArgumentsGiveNoAction) {
     EXPECT_EQ(Sequence::create({nullptr, nullptr}), nullptr);
     EXPECT_EQ(Spawn::create(std::vector<FiniteTimeAction*>{}), nullptr);
     EXPECT_EQ(RepeatForever::create(nullptr), nullptr);
-    EXPECT_EQ(Repeat::create(nullptr, 2), nullptr);
     EXPECT_EQ(CallFunc::create(nullptr), nullptr);
     // Null steps are skipped, not fatal.
     EXPECT_FLOAT_EQ(

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {"top began", "bottom began", "top moved", "bottom moved", "top ended", "bottom ended"}},
         ClaimCase{"NoClaim", false, true, {"top began", "bottom began", "bottom moved", "bottom ended"}}),
-    [](const ::testing::TestParamInfo<ClaimCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ClaimCase>& row) { return std::string(row.param.name); });
 
 TEST_F(EventDispatch, SceneGraphOrderFollowsDrawingAndFixedPrioritiesSurroundIt) {
     Node* back = child(scene, -1);

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"RotatedAboutCorner", {0, 0}, false, 1, 1, 90, {200, 200, 50, 100}},
         BoxCase{"IgnoredAnchorPlacesCorner", {0.5f, 0.5f}, true, 1, 1, 0, {200, 300, 100, 50}},
         BoxCase{"IgnoredAnchorStillCentresScale", {0.5f, 0.5f}, true, 2, 2, 0, {150, 275, 200, 100}}),
-    [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BoxCase>& row) { return std::string(row.param.name); });
 
 TEST(NodeSpace, NestedConversionsRoundTripThroughEveryLevel) {
     HeadlessHarness harness;

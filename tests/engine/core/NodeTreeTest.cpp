@@ -68,6 +68,46 @@ TEST_F(NodeTree, ChildrenOrderByZThenArrivalAndLookupsFindDirectChildren) {
     EXPECT_EQ(childNames(parent), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST_F(NodeTree, PathLookupSearchesDescendantsDepthFirstAndSkipsEmptyNames) {
+    // root: panel (btn (label)), unnamed, btn, section (label)
+    Node* root = Node::create();
+    Node* panel = MarkerNode::create("panel");
+    Node* deepButton = MarkerNode::create("btn");
+    Node* deepLabel = MarkerNode::create("label");
+    Node* shallowButton = MarkerNode::create("btn");
+    Node* section = MarkerNode::create("section");
+    Node* sectionLabel = MarkerNode::create("label");
+    root->addChild(panel);
+    panel->addChild(deepButton);
+    deepButton->addChild(deepLabel);
+    root->addChild(Node::create()); // no name
+    root->addChild(shallowButton);
+    root->addChild(section);
+    section->addChild(sectionLabel);
+
+    const struct {
+        const char* path;
+        Node* found;
+    } cases[] = {
+        {"btn", deepButton}, // a node's subtree comes before its next sibling
+        {"label", deepLabel},
+        {"section/label", sectionLabel},
+        {"panel/label", deepLabel}, // any depth below the last name
+        {"/section//label/", sectionLabel},
+        {"section/btn", nullptr},
+        {"panel/nothing/label", nullptr},
+        {"nothing", nullptr},
+        {"", nullptr},
+        {"/", nullptr},
+        {"//", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(root->findDescendant(c.path), c.found);
+    }
+    EXPECT_EQ(section->findDescendant("btn"), nullptr); // below the node only
+}
+
 TEST_F(NodeTree, RefusesSecondParentsAndNullChildren) {
     Node* first = Node::create();
     Node* second = Node::create();

@@ -243,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, Letterbox,
                                            LetterboxCase{"HalfSize", 320, 568, 0.5f, {0, 0, 320, 568}},
                                            LetterboxCase{"Wider", 1136, 1136, 1.0f, {248, 0, 640, 1136}},
                                            LetterboxCase{"Taller", 640, 1536, 1.0f, {0, 200, 640, 1136}}),
-                         [](const ::testing::TestParamInfo<LetterboxCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<LetterboxCase>& row) {
+                             return std::string(row.param.name);
                          });
 
 TEST_F(SceneFlow, ResetEndsEverySceneAndRestoresDefaults) {

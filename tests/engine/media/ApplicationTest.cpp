@@ -81,13 +81,14 @@ public:
     std::vector<std::string> notes;
     int updates = 0;
     int clicks = 0;
+    engine::Size design{640, 1136};
     std::function<void(int frame)> onFrame;
 
     bool applicationDidFinishLaunching() override {
         notes.push_back("launch");
         if (!launches) return false;
         Director* director = Director::getInstance();
-        director->setDesignResolution(640, 1136);
+        director->setDesignResolution(design.width, design.height);
         director->setAnimationInterval(1.0 / 60);
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(engine::LayerColor::create(engine::Color4B(255, 0, 0, 255)));
@@ -142,6 +143,40 @@ TEST_F(ApplicationTest, HeadlessRunPlaysTheFramesAndWritesTheLastOne) {
     ASSERT_EQ(last.getWidth(), 640);
     ASSERT_EQ(last.getHeight(), 1136);
     EXPECT_EQ(last.getPixel(320, 300), (engine::Image::Pixel{255, 0, 0, 255}));
+}
+
+TEST_F(ApplicationTest, TheFrameFollowsTheProgramsDesignSizeElseTheDirectors) {
+    const struct {
+        const char* name;
+        engine::Size option;
+        engine::Size director; // set before the run
+        engine::Size frame;
+        int logged; // lines about a size that is not positive
+    } cases[] = {
+        {"program", {320, 568}, {640, 1136}, {320, 568}, 0},
+        {"director", {}, {360, 640}, {360, 640}, 0},
+        {"not positive", {-1, 5}, {360, 640}, {360, 640}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Director::getInstance()->setDesignResolution(c.director.width, c.director.height);
+        media_test::LogLines log;
+        TestGame game;
+        game.design = c.frame;
+        AppOptions options;
+        options.headless = true;
+        options.frames = 2;
+        options.designSize = c.option;
+        options.screenshotPath = harness.writableDir().file(std::string(c.name) + ".png");
+        ASSERT_EQ(game.run(options), 0);
+        EXPECT_EQ(log.countContaining("must be positive"), c.logged);
+        const engine::Image last = engine::Image::loadFromFile(options.screenshotPath);
+        EXPECT_EQ(last.getWidth(), static_cast<int>(c.frame.width));
+        EXPECT_EQ(last.getHeight(), static_cast<int>(c.frame.height));
+        EXPECT_EQ(last.getPixel(last.getWidth() / 2, last.getHeight() / 2),
+                  (engine::Image::Pixel{255, 0, 0, 255}));
+        Director::getInstance()->reset();
+    }
 }
 
 TEST_F(ApplicationTest, InputBecomesTouchesAndTheWindowLifeReachesTheGame) {

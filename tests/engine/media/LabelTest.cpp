@@ -1,6 +1,6 @@
 #include "MediaTestSupport.h"
+#include "engine/app/FrameCapture.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/FrameCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/FontResolver.h"
@@ -78,7 +78,7 @@ TEST_F(LabelTest, JapaneseWrapsInsideItsWidthAndNoLineStartsWithClosingPunctuati
     // Height 0 follows the text: one line height per line.
     EXPECT_EQ(label->getContentSize().width, 200);
     EXPECT_FLOAT_EQ(label->getContentSize().height,
-                    std::ceil(label->getLineHeight() * label->getLineCount()));
+                    std::ceil(label->getLineHeight() * static_cast<float>(label->getLineCount())));
     const Ink ink = inkOf(engine::FrameCapture::captureRunningScene());
     ASSERT_TRUE(ink.any());
     EXPECT_GE(ink.minX, 20);

@@ -9,7 +9,7 @@ namespace {
 // Every character (not byte) is 10 units wide.
 float tenPerCharacter(const std::string& text) {
     float width = 0;
-    for (const unsigned char c : text) width += (c & 0xC0) != 0x80 ? 10.0f : 0.0f;
+    for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 10.0f : 0.0f;
     return width;
 }
 

@@ -1,12 +1,12 @@
 #include "MediaTestSupport.h"
+#include "engine/app/FrameCapture.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/FrameCapture.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "support/HeadlessHarness.h"
 
 #include <gtest/gtest.h>

@@ -240,7 +240,7 @@ TEST_F(KeyValueStoreTest, EveryFlushThatReturnedSurvivesTheWriterBeingKilled) {
         int value = 0;
         ASSERT_EQ(::read(pipeEnds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value));
         lastReported = value;
-        ::usleep(std::uniform_int_distribution<int>(0, 40000)(random));
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 40000)(random));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

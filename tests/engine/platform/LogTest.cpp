@@ -56,7 +56,8 @@ TEST(Log, LinesFromManyThreadsAllArriveWhole) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
-            for (int i = 0; i < 200; ++i) Log::info("T" + std::to_string(t), std::string(40, 'a' + t));
+            for (int i = 0; i < 200; ++i)
+                Log::info("T" + std::to_string(t), std::string(40, static_cast<char>('a' + t)));
         });
     }
     for (auto& thread : threads) thread.join();

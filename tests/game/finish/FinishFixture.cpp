@@ -1,8 +1,8 @@
 #include "FinishFixture.h"
 
-#include "engine/render/FrameCapture.h"
-#include "engine/render/Sprite.h"
+#include "engine/app/FrameCapture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/app/AppInfo.h"
 #include "game/app/SoundManager.h"

@@ -1,7 +1,7 @@
 // A player's whole road through the game with the bundled sample: from the top
 // screen through both situations of a character to the finish screen and back,
 // by touches only, answering well; then what is stored, shown and reported.
-#include "engine/render/FrameCapture.h"
+#include "engine/app/FrameCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,6 @@
 #include "PlayTestSupport.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/render/Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "game/layers/ProfileLayer.h"

@@ -1,6 +1,6 @@
 #include "PlayTestSupport.h"
+#include "engine/app/FrameCapture.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/FrameCapture.h"
 #include "engine/scene/Director.h"
 #include "game/scenes/StageSelectScene.h"
 #include "support/TempWritableDir.h"

@@ -4,7 +4,7 @@
 // Every text must stand whole inside its bubble, and the stored score must be
 // what the chosen grades add up to. With QUILLMERE_SCREENSHOT_DIR set, every
 // screen of the road is kept there as a PNG (one folder per volume).
-#include "engine/render/FrameCapture.h"
+#include "engine/app/FrameCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
@@ -198,7 +198,7 @@ TEST_P(ReadThroughTest, ThePhoneChatOfTheFirstCharacterReadsWholeAndScoresItsGra
                 ASSERT_TRUE(game_.tapNode("confirm/btn_decision"));
             }
         } else if (auto* result = running<ResultScene>()) {
-            if (engine::Node* trap = HeadlessHarness::findDescendant(result, "TrapAd")) {
+            if (engine::Node* trap = result->findDescendant("TrapAd")) {
                 shot("q" + std::to_string(question + 1) + "_trap");
                 ASSERT_FALSE(trap->getChildren().empty());
                 game_.tap(HeadlessHarness::worldCenter(closeButtonOf(trap)));

@@ -1,7 +1,7 @@
+#include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
-#include "engine/platform/Log.h"
 #include "engine/plugins/five/FiveAd.h"
 #include "game/app/AppInfo.h"
 #include "game/native/NativeCallbacks.h"

@@ -1,3 +1,5 @@
+#include "engine/platform/HttpClient.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -5,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 
@@ -19,9 +22,10 @@ struct Outcome {
     std::string output;
 };
 
-// Runs the program on a file with the build's real resources and font.
-Outcome run(const std::string& file) {
-    const std::string command = std::string("'") + QUILLMERE_CONTENT_CHECK + "' '" + file + "' 2>&1";
+// Runs the program with the build's real resources and font, on a document
+// or on the arguments given.
+Outcome runWith(const std::string& arguments) {
+    const std::string command = std::string("'") + QUILLMERE_CONTENT_CHECK + "' " + arguments + " 2>&1";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return outcome;
@@ -31,6 +35,8 @@ Outcome run(const std::string& file) {
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return outcome;
 }
+
+Outcome run(const std::string& file) { return runWith("'" + file + "'"); }
 
 std::string root() {
     const char* source = std::getenv("QUILLMERE_SOURCE_DIR");
@@ -98,4 +104,66 @@ TEST(ContentCheckProgram, ExitCodeTellsCleanFromFindingsFromUnreadable) {
     const Outcome missing = run((fs::temp_directory_path() / "no-such-document-here.json").string());
     EXPECT_EQ(missing.exitCode, 2) << missing.output;
     EXPECT_NE(missing.output.find("cannot be read"), std::string::npos);
+}
+
+// Each volume's summary follows the findings, four lines of counts.
+TEST(ContentCheckProgram, PrintsASummaryOfEachVolume) {
+    const Outcome outcome = run(root() + "/" + kSample);
+    for (const char* volume :
+         {"data_date_1", "data_date_2", "data_date_3", "data_friend_1", "data_friend_2", "data_friend_3"}) {
+        SCOPED_TRACE(volume);
+        const std::regex summary(
+            std::string(": summary of ") + volume +
+            ":\n    [1-9][0-9]* characters, [0-9]+ questions \\([0-9]+ phone chat, [0-9]+ date\\) in [0-9]+ "
+            "situations\n    grades per question \\(good/normal/bad\\): [0-9]/[0-9]/[0-9] in [0-9]+.*\n"
+            "    good answer at place 1, 2, 3, 4: [0-9]+, [0-9]+, [0-9]+, [0-9]+ of [0-9]+ \\([0-9]+ %, "
+            "[0-9]+ %, "
+            "[0-9]+ %, [0-9]+ %\\)\n    good answer the longest: [0-9]+ of [0-9]+ \\([0-9]+ %\\)\n");
+        EXPECT_TRUE(std::regex_search(outcome.output, summary)) << outcome.output;
+    }
+}
+
+TEST(ContentCheckProgram, ADocumentOverTheDownloadCapIsAProblemNamingBothSizes) {
+    std::string text = readText(root() + "/" + kSample);
+    ASSERT_FALSE(text.empty());
+    const size_t cap = engine::HttpSettings{}.maxBodyBytes;
+    text.resize(cap + 1, ' '); // blanks after the value: still one JSON value
+    const TempFile large(text);
+    const Outcome outcome = run(large.path());
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
+    EXPECT_NE(outcome.output.find(": the document is " + std::to_string(cap + 1) +
+                                  " bytes (64.0 MiB), more than the game's download cap of " +
+                                  std::to_string(cap) + " bytes (64.0 MiB)"),
+              std::string::npos)
+        << outcome.output;
+    EXPECT_NE(outcome.output.find(": 1 problem\n"), std::string::npos) << outcome.output;
+}
+
+// Without --strings the program checks the Localizable.strings the game
+// reads from the resource roots; with it, the files given.
+TEST(ContentCheckProgram, ChecksTextResourcesAsTheGameReadsThem) {
+    const Outcome sample = run(root() + "/" + kSample);
+    EXPECT_NE(sample.output.find("/resources/Localizable.strings: no problems found\n"), std::string::npos)
+        << sample.output;
+
+    const TempFile broken(
+        "\"app_key\" = \"quillmere_sample\";\n\"privacy_url\" = \"https://a.example/?p=1\";\n");
+    const Outcome found = runWith("--strings '" + broken.path() + "'");
+    EXPECT_EQ(found.exitCode, 1) << found.output;
+    EXPECT_NE(found.output.find(broken.path() + ": line 2: \"privacy_url\": the game reads the value as "
+                                                "\"https://a.example/?p\""),
+              std::string::npos)
+        << found.output;
+    EXPECT_EQ(found.output.find("summary of"), std::string::npos) << "no document given: " << found.output;
+
+    const Outcome missing =
+        runWith("--strings '" + (fs::temp_directory_path() / "no-such-strings-here.strings").string() + "'");
+    EXPECT_EQ(missing.exitCode, 2) << missing.output;
+    EXPECT_NE(missing.output.find("cannot be read"), std::string::npos) << missing.output;
+}
+
+TEST(ContentCheckProgram, NothingToCheckIsAUsageError) {
+    const Outcome outcome = runWith("--font x.ttf");
+    EXPECT_EQ(outcome.exitCode, 2) << outcome.output;
+    EXPECT_NE(outcome.output.find("usage: quillmere-content-check"), std::string::npos) << outcome.output;
 }

@@ -67,18 +67,20 @@ rapidjson::Value str(Doc& doc, const std::string& text) {
     return rapidjson::Value(text.c_str(), doc.GetAllocator());
 }
 
-rapidjson::Value question(Doc& doc, int id, int type) {
+// The answers turned by rotation places: the good one stands at place
+// 1 + rotation, and it is never the longest.
+rapidjson::Value question(Doc& doc, int id, int type, int rotation) {
     rapidjson::Value q(rapidjson::kObjectType);
     set(doc, q, "sectionId", rapidjson::Value(id));
     set(doc, q, "type", rapidjson::Value(type));
     set(doc, q, "bg", str(doc, type == 1 ? "chat.png" : "cafe.png"));
     set(doc, q, "text_question", str(doc, "週末、何してた？"));
-    const char* answers[] = {"映画を観てたよ。すごくよかった", "家でゆっくりしてた", "特に何も",
-                             "それ聞いてどうするの？"};
+    const char* answers[] = {"映画を観てたよ", "家でゆっくりしてた", "特に何も", "それ聞いてどうするの？"};
     const int grades[] = {2, 1, 1, 0};
-    for (int n = 1; n <= 4; ++n) {
-        set(doc, q, ("text_answer_" + std::to_string(n)).c_str(), str(doc, answers[n - 1]));
-        set(doc, q, ("score" + std::to_string(n)).c_str(), rapidjson::Value(grades[n - 1]));
+    for (int n = 0; n < 4; ++n) {
+        const int from = (n - rotation + 4) % 4;
+        set(doc, q, ("text_answer_" + std::to_string(n + 1)).c_str(), str(doc, answers[from]));
+        set(doc, q, ("score" + std::to_string(n + 1)).c_str(), rapidjson::Value(grades[from]));
     }
     return q;
 }
@@ -94,9 +96,10 @@ rapidjson::Value stage(Doc& doc, int id, int chara, int gender, int firstOpen) {
     set(doc, s, "job", str(doc, "会社員"));
     set(doc, s, "personality", str(doc, "おだやか"));
     set(doc, s, "profile", str(doc, "休日は散歩をしている。"));
+    // Stage by stage, the good answer moves through the four places.
     rapidjson::Value sections(rapidjson::kArrayType);
-    sections.PushBack(question(doc, 1, 1), doc.GetAllocator());
-    sections.PushBack(question(doc, 2, 2), doc.GetAllocator());
+    sections.PushBack(question(doc, 1, 1, (2 * id - 2) % 4), doc.GetAllocator());
+    sections.PushBack(question(doc, 2, 2, (2 * id - 1) % 4), doc.GetAllocator());
     set(doc, s, "section", std::move(sections));
     return s;
 }
@@ -169,6 +172,17 @@ std::string repeated(const std::string& piece, int times) {
 rapidjson::Value& firstStage(Doc& doc) { return doc["data_date_1"][0]; }
 rapidjson::Value& firstQuestion(Doc& doc) { return firstStage(doc)["section"][0]; }
 
+// Twenty more chat questions in the first stage, ids 3 to 22, the good
+// answer at place 1 + rotation(n); longest makes it the longest answer.
+void addQuestions(Doc& doc, const std::function<int(int)>& rotation, bool longest) {
+    for (int n = 0; n < 20; ++n) {
+        rapidjson::Value q = question(doc, 3 + n, 1, rotation(n));
+        const std::string good = "text_answer_" + std::to_string(rotation(n) + 1);
+        if (longest) q[good.c_str()] = str(doc, "映画を観てたよ。すごくよかった");
+        firstStage(doc)["section"].PushBack(q, doc.GetAllocator());
+    }
+}
+
 } // namespace
 
 TEST_F(ContentCheckerTest, CleanDocumentHasNoFindings) {
@@ -191,6 +205,17 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
          "status_a: \"trap_on\" must be an integer, not a boolean"},
         {"switch other than 0 or 1", [](Doc& d) { d["status_a"]["use_rakuten"].SetInt(2); },
          "status_a: \"use_rakuten\" is 2: only 1 switches it on"},
+        {"weight beyond a 32-bit integer", [](Doc& d) { d["status_a"]["five_ratio"].SetUint64(5000000000u); },
+         "status_a: \"five_ratio\" is 5000000000: a weight runs from 0 to 4294967295"},
+        {"negative trap weight", [](Doc& d) { d["status_a"]["trap_adg_ratio"].SetInt(-1); },
+         "status_a: \"trap_adg_ratio\" must not be negative"},
+        {"weight as a fraction", [](Doc& d) { d["status_a"]["admob_ratio"].SetDouble(0.5); },
+         "status_a: \"admob_ratio\" must be an integer, not a number"},
+        {"retention count beyond the situations", [](Doc& d) { d["status_a"]["cpe_stage_id"].SetInt(25); },
+         "status_a: \"cpe_stage_id\" is 25, but the volumes hold 24 situations: the retention event "
+         "\"clear25\" can never be sent"},
+        {"trap delay beyond a float", [](Doc& d) { d["trap_a"][0]["appear"].SetDouble(1e39); },
+         "trap_a entry 1: \"appear\" is beyond the seconds the game can hold"},
         {"no weight for rectangles",
          [](Doc& d) {
              for (const char* k : {"admob_ratio", "five_ratio", "adg_ratio"}) d["status_a"][k].SetInt(0);
@@ -218,6 +243,11 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
          "data_date_1, stage #1 (名前 1): \"stageId\" must be an integer, not a string"},
         {"missing name", [](Doc& d) { firstStage(d).RemoveMember("profile"); }, "\"profile\" is missing"},
         {"empty job", [&](Doc& d) { firstStage(d)["job"] = str(d, ""); }, "\"job\" is empty"},
+        {"job not UTF-8", [&](Doc& d) { firstStage(d)["job"] = str(d, "会社\xe5\x93"); },
+         "data_date_1, stage 1 (名前 1): \"job\" is not valid UTF-8 from byte 7 on"},
+        {"answer not UTF-8", [&](Doc& d) { firstQuestion(d)["text_answer_2"] = str(d, "\xc0\xafはい"); },
+         "section 1: \"text_answer_2\" is not valid UTF-8 from byte 1 on: the game shows \xEF\xBF\xBD "
+         "(U+FFFD) there"},
         {"gender out of range", [](Doc& d) { firstStage(d)["gender"].SetInt(3); },
          "\"gender\" must be 1 (male) or 2 (female)"},
         {"first_open as 2", [](Doc& d) { firstStage(d)["first_open"].SetInt(2); }, "\"first_open\" is 2"},
@@ -269,6 +299,19 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
                  str(d, "おかげでなんとか書けそうだからお礼にラーメンおごるわ");
          },
          "warning: \"text_answer_1\" leaves \"るわ\" alone on the last line"},
+        {"good answer mostly the longest",
+         [](Doc& d) {
+             addQuestions(
+                 d, [](int n) { return n % 4; }, true);
+         },
+         "data_date_1: warning: the good answer is the longest in 20 of 24 questions (83 %; chance is 25 %)"},
+        {"good answer mostly at one place",
+         [](Doc& d) {
+             addQuestions(
+                 d, [](int) { return 2; }, false);
+         },
+         "data_date_1: warning: the good answer stands at place 3 in 21 of 24 questions (88 %; chance is 25 "
+         "%)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,6 +320,35 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
         const std::vector<std::string> findings = check(text(doc));
         EXPECT_NE(joined(findings).find(c.finding), std::string::npos) << joined(findings);
     }
+}
+
+// The game draws from the weights as they are, so every weight an unsigned
+// 32-bit integer holds serves, and the largest ones do not overflow their sum.
+TEST_F(ContentCheckerTest, EveryWeightOfAThirtyTwoBitIntegerServes) {
+    Doc doc = cleanDocument();
+    for (const char* key : {"admob_ratio", "five_ratio", "adg_ratio"})
+        doc["status_a"][key].SetUint(4294967295u);
+    doc["status_a"]["trap_admob_ratio"].SetInt(20000);
+    doc["status_a"]["trap_five_ratio"].SetInt(0);
+    doc["status_a"]["trap_adg_ratio"].SetInt(0);
+    doc["status_a"]["cpe_stage_id"].SetInt(24); // every situation cleared
+    EXPECT_EQ(joined(check(text(doc))), "");
+}
+
+TEST_F(ContentCheckerTest, DocumentOverTheDownloadCapIsReportedWithBothSizes) {
+    const std::string document = text(cleanDocument());
+    const ResourceFinder resources({root.path()});
+    const size_t cap = document.size() - 1;
+    const std::vector<ContentFinding> over = ContentChecker(resources, measure.get(), cap).check(document);
+    ASSERT_FALSE(over.empty());
+    EXPECT_EQ(over[0].toString().find("the document is " + std::to_string(document.size()) +
+                                      " bytes (0.0 MiB), more than the game's download cap of " +
+                                      std::to_string(cap) + " bytes"),
+              0u)
+        << over[0].toString();
+    EXPECT_FALSE(over[0].warning);
+    EXPECT_EQ(over.size(), 1u) << "the rest of the document is clean";
+    EXPECT_TRUE(ContentChecker(resources, measure.get(), document.size()).check(document).empty());
 }
 
 TEST_F(ContentCheckerTest, SituationWithoutQuestionsIsReported) {
@@ -299,7 +371,6 @@ TEST_F(ContentCheckerTest, SyntaxErrorsGiveLineAndColumn) {
         {"{\"name\": \"蒼井\" \"x\": 1}", "line 1, column 15"},
         {"{} trailing", "line 1, column 4"},
         {"", "line 1, column 1"},
-        {"{\"a\": \"\xff\"}", "line 1, column"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
@@ -334,6 +405,9 @@ TEST_F(ContentCheckerTest, StagesThatCanNeverOpenAreFound) {
          {{1, 1, 1}, {2, 2, 1}, {4, 1, 0}},
          {"data_date_1: has no stage 3", "stage 4 (名前 3): stageId 4 lies outside 1 to 3",
           "stage 4 (名前 3): never opens"}},
+        {"an open stage opens only later ones",
+         {{1, 1, 0}, {2, 2, 1}, {3, 1, 1}},
+         {"stage 1 (名前 1): never opens"}},
         {"repeated id",
          {{1, 1, 1}, {2, 2, 1}, {2, 1, 0}},
          {"stage 2 (名前 3): stageId 2 is used twice", "data_date_1: has no stage 3"}},

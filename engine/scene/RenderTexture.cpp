@@ -1,12 +1,12 @@
-#include "engine/render/RenderTexture.h"
+#include "engine/scene/RenderTexture.h"
 
 #include "engine/base/Autoreleased.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SdlRenderer.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/render/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 #include "engine/base/Autoreleased.h"
 #include "engine/render/Renderer.h"

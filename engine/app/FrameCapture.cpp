@@ -1,6 +1,6 @@
-#include "engine/render/FrameCapture.h"
+#include "engine/app/FrameCapture.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ContentFinding.h"
+
+#include <string>
+#include <vector>
+
+// Checks a text-resource file ("Localizable.strings") against what the
+// game's own reader makes of it. Every line is meant as one entry
+// "key" = "value"; and the finding, placed at the line, says where the game
+// reads something else: a byte-order mark or a comment that becomes part of
+// a key, a key without a value, a value cut at "=" or ";" or stripped of
+// blanks and quotes at its ends, a key given twice, bytes that are not UTF-8.
+std::vector<ContentFinding> checkTextResources(const std::string& text);
