@@ -93,7 +93,7 @@ const phone = {
 
 // Headless chromium with a fresh profile of its own (or the one given, to
 // come back to), as a phone. Playwright adds --no-sandbox when run as root.
-async function launchPhone(profile = fs.mkdtempSync(path.join(os.tmpdir(), "quillmere-chromium-"))) {
+async function launchPhone(profile = fs.mkdtempSync(path.join(os.tmpdir(), "quillmere-chromium-")), extraArgs = []) {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless: true,
@@ -104,6 +104,7 @@ async function launchPhone(profile = fs.mkdtempSync(path.join(os.tmpdir(), "quil
       "--disable-background-networking",
       "--disable-component-update",
       "--disable-sync",
+      ...extraArgs,
     ],
     ignoreHTTPSErrors: true, // the configuration server's certificate is made by the test
     ...phone,
@@ -136,3 +137,31 @@ async function waitForLine(lines, pattern, timeoutMs = 60000) {
 module.exports = {
   root, webDir, desktopDir, startStaticServer, startConfigServer, launchPhone, recordConsole, waitForLine, phone,
 };
+
+// Where the game's 640 x 1136 design sits on the page (letterboxed), in CSS pixels.
+function designFrame(viewport = phone.viewport) {
+  const scale = Math.min(viewport.width / 640, viewport.height / 1136);
+  return {
+    scale,
+    x: (viewport.width - 640 * scale) / 2,
+    y: (viewport.height - 1136 * scale) / 2,
+    // A design point (origin bottom left, y up) on the page.
+    point(x, y) {
+      return { x: this.x + x * scale, y: this.y + (1136 - y) * scale };
+    },
+  };
+}
+
+// Opens the page with the given address options and records its console.
+async function openGame(context, pageUrl, query, configBase) {
+  const page = context.pages().find((p) => p.url() === "about:blank") || (await context.newPage());
+  const lines = recordConsole(page);
+  const params = new URLSearchParams(query);
+  if (configBase) params.set("config-base", configBase);
+  const started = Date.now();
+  await page.goto(`${pageUrl}?${params}`);
+  return { page, lines, started };
+}
+
+module.exports.designFrame = designFrame;
+module.exports.openGame = openGame;
