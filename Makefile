@@ -58,7 +58,6 @@ web: setup
 # The page in Debian's headless chromium (tests/web/), with the desktop
 # build's configuration server.
 web-test: build web
-	@cmake --build $(BUILD_DIR) --target web_config_server -j $(JOBS)
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	@cd tests/web && QUILLMERE_BUILD_DIR=$(abspath $(BUILD_DIR)) node --test --test-concurrency=1 tests/
 

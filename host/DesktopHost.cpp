@@ -45,10 +45,12 @@ std::string formatFloat(float value) {
 
 } // namespace
 
-DesktopHost::DesktopHost(HostSettings settings, GameCallbacks callbacks, std::string writableDir)
+DesktopHost::DesktopHost(HostSettings settings, GameCallbacks callbacks, std::string writableDir,
+                         FrameSize frame)
     : settings_(std::move(settings)), callbacks_(std::move(callbacks)), writableDir_(std::move(writableDir)),
       log_(writableDir_.empty() ? "" : writableDir_ + "host-log.jsonl"),
-      urlOpener_([](const std::string& url) { engine::UrlOpener::open(url); }) {
+      urlOpener_([](const std::string& url) { engine::UrlOpener::open(url); }), frameWidth_(frame.width),
+      frameHeight_(frame.height) {
     interstitialReadyAt_ = settings_.interstitialWarmupSeconds;
     movieReadyAt_ = settings_.movieWarmupSeconds;
 }

@@ -16,6 +16,8 @@ class JavaBridge;
 
 namespace host {
 
+class HostOverlayView;
+
 // The game's native callbacks that the host calls back into; wired by main.
 struct GameCallbacks {
     std::function<void()> movieRewardSuccess; // safe from any thread
@@ -25,6 +27,11 @@ struct GameCallbacks {
 };
 
 enum class FullScreenView { None, Interstitial, Movie, Portal };
+
+// The size of the frame in pixels.
+struct FrameSize {
+    float width = 0, height = 0;
+};
 
 // A rectangle in frame pixels, origin top-left, y down (the host's own convention).
 struct FrameRect {
@@ -39,11 +46,11 @@ struct FrameRect {
 // views over the game in frame pixels, plus sharing, links, analytics and
 // retention written to an event log. Runs on the main thread; only the end of
 // a rewarded movie is reported from a host thread, as on a phone.
-class HostOverlayView;
-
 class DesktopHost : public engine::FrameOverlay {
 public:
-    DesktopHost(HostSettings settings, GameCallbacks callbacks, std::string writableDir);
+    // frame: the frame the host's views take until a drawn frame tells its
+    // size (the game's design size, as the program starts).
+    DesktopHost(HostSettings settings, GameCallbacks callbacks, std::string writableDir, FrameSize frame);
     ~DesktopHost() override;
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
@@ -126,7 +133,7 @@ private:
     HostEventLog log_;
     std::function<void(const std::string&)> urlOpener_;
 
-    float frameWidth_ = 640, frameHeight_ = 1136;
+    float frameWidth_ = 0, frameHeight_ = 0;
     bool bannerShown_ = false;
     std::map<int, float> rectangles_;
     std::map<const void*, FivePanel> fivePanels_;

@@ -15,6 +15,7 @@
 #include "game/data/GameManager.h"
 #include "game/data/StageManager.h"
 #include "game/layers/DialogLayer.h"
+#include "game/layers/OverlayLayer.h"
 #include "game/layers/ProfileLayer.h"
 #include "game/layers/ReviewLayer.h"
 #include "game/layers/StartLayer.h"
@@ -26,6 +27,7 @@
 #include "game/scenes/ResultScene.h"
 #include "game/scenes/StageSelectScene.h"
 #include "game/scenes/TopScene.h"
+#include "game/util/UtilNode.h"
 #include "host/DesktopHost.h"
 
 #include <chrono>
@@ -47,9 +49,6 @@ constexpr double kSettleTime = 0.6;
 // cover, a 0.5 s wait and a 0.2 s pop-in.
 constexpr double kFinishSettleTime = 1.2;
 constexpr double kProgressCheckInterval = 1.0;
-constexpr int kLockTag = 99;
-
-Node* child(Node* node, const std::string& name) { return node ? node->getChildByName(name) : nullptr; }
 
 // The engine's path lookup, from a node that may be missing.
 Node* descendant(Node* root, std::string_view path) { return root ? root->findDescendant(path) : nullptr; }
@@ -99,11 +98,7 @@ Node* topmostLayer(Node* scene) {
     for (auto at = drawOrder.rbegin(); at != drawOrder.rend(); ++at) {
         Node* node = *at;
         if (!node->isRunning()) continue;
-        if (dynamic_cast<TrapAd*>(node) || dynamic_cast<DialogLayer*>(node) ||
-            dynamic_cast<ReviewLayer*>(node) || dynamic_cast<ProfileLayer*>(node) ||
-            dynamic_cast<StartLayer*>(node)) {
-            return node;
-        }
+        if (dynamic_cast<OverlayLayer*>(node)) return node;
     }
     return nullptr;
 }
@@ -218,10 +213,10 @@ void Autoplay::step() {
         actOnPlay(root);
         break;
     case Screen::Result:
-        tapNode(child(root, "btn_ok"));
+        tapNode(UtilNode::child(root, "btn_ok"));
         break;
     case Screen::Next:
-        if (isShown(child(root, "container_next")))
+        if (isShown(UtilNode::child(root, "container_next")))
             tapNode(descendant(root, "container_next/btn_next"));
         else
             tapNode(descendant(root, "container_finish/btn_finish"));
@@ -307,7 +302,7 @@ bool Autoplay::handleLayers(Node* scene) {
 }
 
 void Autoplay::actOnTop(Node* screen) {
-    Node* list = child(screen, "list");
+    Node* list = UtilNode::child(screen, "list");
     if (!screenReported_) {
         screenReported_ = true;
         std::fprintf(out_, "screen top hearts %s volumes",
@@ -353,11 +348,11 @@ void Autoplay::actOnStageSelect(Node* screen) {
         tapNode(descendant(screen, "btn_title"));
         return;
     }
-    Node* thumbnails = child(screen, "thumbnails");
+    Node* thumbnails = UtilNode::child(screen, "thumbnails");
     if (stage_ < 0) {
         std::vector<int> open;
         for (Node* thumbnail : thumbnails ? thumbnails->getChildren() : std::vector<Node*>{}) {
-            if (isShown(thumbnail) && !thumbnail->getChildByTag(kLockTag))
+            if (isShown(thumbnail) && !thumbnail->getChildByTag(StageSelectScene::kLockTag))
                 open.push_back(std::atoi(thumbnail->getName().c_str()));
         }
         if (open.empty()) {
@@ -368,32 +363,32 @@ void Autoplay::actOnStageSelect(Node* screen) {
         wantedSituation_ = SM::kSituationLine;
     }
     if (shownStage_ != stage_) {
-        tapNode(child(thumbnails, std::to_string(stage_)));
+        tapNode(UtilNode::child(thumbnails, std::to_string(stage_)));
         shownStage_ = stage_;
         nextActionAt_ = clock_ + 1.0; // the panel drops and rises again
         return;
     }
-    Node* section = child(screen, "section");
+    Node* section = UtilNode::child(screen, "section");
     const char* button = wantedSituation_ == SM::kSituationLine ? "btn_line" : "btn_date";
-    if (!isShown(child(section, button))) {
+    if (!isShown(UtilNode::child(section, button))) {
         // The date stays closed until the phone chat was played once.
         stage_ = -1;
         return;
     }
-    tapNode(child(section, button));
+    tapNode(UtilNode::child(section, button));
     situationStartedAt_ = clock_;
 }
 
 void Autoplay::actOnPlay(Node* screen) {
-    Node* confirm = child(screen, "confirm");
+    Node* confirm = UtilNode::child(screen, "confirm");
     if (isSettled(confirm)) {
-        tapNode(child(confirm, "btn_decision"));
+        tapNode(UtilNode::child(confirm, "btn_decision"));
         return;
     }
     std::vector<Node*> answers;
-    Node* items = child(screen, "items");
+    Node* items = UtilNode::child(screen, "items");
     for (int k = 1; k <= 4; ++k) {
-        Node* item = child(items, "item_" + std::to_string(k));
+        Node* item = UtilNode::child(items, "item_" + std::to_string(k));
         if (isSettled(item)) answers.push_back(item);
     }
     if (!answers.empty())
@@ -422,7 +417,7 @@ void Autoplay::actOnFinish(Node* screen) {
         nextActionAt_ = clock_ + 1.0; // the score pops in
         return;
     }
-    tapNode(child(screen, "btn_finish"));
+    tapNode(UtilNode::child(screen, "btn_finish"));
 }
 
 void Autoplay::monkeyEvent() {

@@ -4,6 +4,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/plugins/five/FiveAd.h"
+#include "game/app/DesignSize.h"
 #include "game/native/HostClassNames.h"
 #include "game/native/NativeCallbacks.h"
 #include "host/DesktopFiveHost.h"
@@ -111,7 +112,8 @@ host::GameCallbacks gameCallbacks() {
 } // namespace
 
 GameSession::GameSession(const GameOptions& game, const std::string& hostDir, bool headless)
-    : game_(game), headless_(headless), host_(settingsFor(game), gameCallbacks(), hostDir) {
+    : game_(game), headless_(headless),
+      host_(settingsFor(game), gameCallbacks(), hostDir, {DesignSize::kWidth, DesignSize::kHeight}) {
     host_.registerMethods(engine::JavaBridge::getInstance(), HostClassNames::kActivity,
                           HostClassNames::kReachability);
     engine::FiveAd::setHost(std::make_shared<host::DesktopFiveHost>(host_));

@@ -1,26 +1,18 @@
 // The desktop program: the engine's frame loop, the game and the desktop host
 // that plays the part of the phone's host activity and its ad networks.
 #include "engine/app/AppOptions.h"
+#include "engine/app/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
+#include "game/app/DesignSize.h"
 #include "main/GameOptions.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-
-bool hasDisplay() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && *driver) return true;
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     GameOptions game;
@@ -35,15 +27,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillmere: %s\n%s", error.c_str(), kGameUsage);
         return 2;
     }
-    options->designSize = engine::Size(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight);
-    if (!options->headless && !hasDisplay()) {
+    options->designSize = engine::Size(DesignSize::kWidth, DesignSize::kHeight);
+    if (!options->headless && !engine::Application::hasDisplay()) {
         std::fprintf(stderr, "quillmere: no display found; run it without a window with --headless "
                              "(with --frames N and --screenshot FILE to keep the last frame)\n");
         return 1;
     }
-
-    // A run without a window is for pictures and tests: no sound device.
-    if (options->headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     auto& files = engine::FileUtils::getInstance();
     files.setResourceRoots({QUILLMERE_BINARY_DIR "/resources/", QUILLMERE_SOURCE_DIR "/resources/"});

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace engine {
 
@@ -40,6 +41,12 @@ Application::~Application() {
 
 Application* Application::getInstance() { return runningApplication; }
 
+bool Application::hasDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return true;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
 // The size the output is made for: the program's, which the director then
 // takes too (it refuses a size that is not positive, with a log line), or
 // else the director's own.
@@ -57,6 +64,9 @@ bool Application::openOutput(const AppOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (headless_) {
+        // Nobody listens to a run without a window: the silent audio device,
+        // unless the caller chose another.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         if (SDL_Init(SDL_INIT_EVENTS) != 0) {
             Log::error(kTag, std::string("cannot start SDL: ") + SDL_GetError());
             return false;

@@ -33,6 +33,9 @@ public:
 
     // The application being run, or null.
     static Application* getInstance();
+    // Whether a window can open: a video driver is named, or an X11 or
+    // Wayland display is set.
+    static bool hasDisplay();
 
     // False stops the program before the first frame.
     virtual bool applicationDidFinishLaunching() = 0;

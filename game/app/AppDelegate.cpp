@@ -3,13 +3,14 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "game/app/DesignSize.h"
 #include "game/app/SoundManager.h"
 #include "game/app/Splash.h"
 #include "game/native/NativeManager.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
-    director->setDesignResolution(kDesignWidth, kDesignHeight);
+    director->setDesignResolution(DesignSize::kWidth, DesignSize::kHeight);
     director->setAnimationInterval(kFrameInterval);
 
     auto& files = engine::FileUtils::getInstance();

@@ -24,7 +24,7 @@
 #include "game/native/NativeManager.h"
 
 #ifndef QUILLMERE_CONFIG_BASE_DEFAULT
-#define QUILLMERE_CONFIG_BASE_DEFAULT "https://config.quillmere.jp"
+#error "QUILLMERE_CONFIG_BASE_DEFAULT is a build setting (game/CMakeLists.txt)"
 #endif
 
 namespace {

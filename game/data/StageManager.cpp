@@ -313,6 +313,18 @@ int32_t StageManager::getStageScore(kGameType type, int32_t stageId, kSituationT
     return engine::KeyValueStore::getInstance().getIntegerForKey(scoreKey(type, stageId, situation), -1);
 }
 
+StageManager::HeartCount StageManager::countHearts(kGameType type) {
+    const int32_t stageCount = getAllStageCount(type);
+    HeartCount count;
+    count.possible = stageCount * 2;
+    for (int32_t stageId = 1; stageId <= stageCount; ++stageId) {
+        for (const auto situation : {kSituationLine, kSituationDate}) {
+            if (hasHeart(getStageScore(type, stageId, situation))) ++count.earned;
+        }
+    }
+    return count;
+}
+
 void StageManager::setStageScore(kGameType type, int32_t stageId, kSituationType situation, int32_t score) {
     if (getStageScore(type, stageId, situation) >= score) {
         return;

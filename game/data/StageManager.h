@@ -133,6 +133,14 @@ public:
     kStageStatus getStageStatus(kGameType type, int32_t stageId, kSituationType situation) const;
     static bool hasHeart(int32_t storedScore) { return storedScore >= kHeartScore; }
 
+    // The hearts of a volume: those its stages' situations have earned, and
+    // the most they can earn (two a stage, as the stage file is now).
+    struct HeartCount {
+        int32_t earned = 0;
+        int32_t possible = 0;
+    };
+    HeartCount countHearts(kGameType type);
+
     // Forgets every loaded record and the kept stage file (tests).
     void reset();
 

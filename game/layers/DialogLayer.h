@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/scene/LayerColor.h"
+#include "game/layers/ChoiceLayer.h"
 
-#include <functional>
+#include <cstdint>
 #include <string>
 
 // The game's modal message box: a dark veil over the whole screen, a panel
@@ -10,15 +10,15 @@
 // It reports the pressed button (0 left, 1 right) to its on-select callback,
 // which decides when to close it with hide(); without a callback any button
 // closes it.
-class DialogLayer : public engine::LayerColor {
+class DialogLayer : public ChoiceLayer<DialogLayer> {
 public:
-    enum kBtnType {
+    // A fixed type: a value outside the table stays defined and finds no image.
+    enum kBtnType : int32_t {
         kBtnTypeNone = 0,
         kBtnTypeOk = 1,
         kBtnTypeClose = 2,
         kBtnTypeCancel = 3,
     };
-    using OnSelect = std::function<void(DialogLayer* dialog, int index)>;
 
     // Null, with a log line, when the veil or the dialog's layout cannot be made.
     static DialogLayer* create(std::string message, kBtnType left, kBtnType right);
@@ -26,25 +26,11 @@ public:
     // The image of a button type; "" for kBtnTypeNone and values outside the table.
     static std::string getBtnImageName(kBtnType type);
 
-    // Closes the dialog, then calls then (when set) and removes the dialog.
-    // Dropped while the dialog pops up or is already closing.
-    void hide(const std::function<void()>& then);
-
-    virtual const OnSelect& getOnSelect() const { return onSelect_; }
-    virtual void setOnSelect(const OnSelect& onSelect) { onSelect_ = onSelect; }
-
-    engine::Node* getContentsNode() const { return contentsNode; }
-
 protected:
     DialogLayer() = default;
-    using engine::LayerColor::init;
+    using ChoiceLayer::init;
     bool init(const std::string& message, kBtnType left, kBtnType right);
 
 private:
-    void attachButton(const std::string& name, int index, kBtnType type);
-    void onButton(int index);
-
-    OnSelect onSelect_;
-    bool isBusy = false;
-    engine::Node* contentsNode = nullptr; // a child
+    void attachButton(engine::Node* panel, const std::string& name, int index, kBtnType type);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/LayerColor.h"
+#include "game/layers/OverlayLayer.h"
 
 #include <functional>
 #include <string>
@@ -9,7 +9,7 @@
 // personality, and the profile text over a dark veil. It fades in and out in
 // 0.15 s, swallows every touch while it is up, and closes once on its OK
 // button.
-class ProfileLayer : public engine::LayerColor {
+class ProfileLayer : public OverlayLayer {
 public:
     static ProfileLayer* create(std::string picturePath, std::string name, int age, std::string job,
                                 std::string personality, std::string profile);
@@ -22,7 +22,7 @@ public:
 
 protected:
     ProfileLayer() = default;
-    using engine::LayerColor::init;
+    using OverlayLayer::init;
     bool init(const std::string& picturePath, const std::string& name, int age, const std::string& job,
               const std::string& personality, const std::string& profile);
 
@@ -31,6 +31,5 @@ private:
     void fillLayout(const std::string& picturePath, const std::string& heading, const std::string& profile);
 
     std::function<void()> didHide_;
-    bool isHiding = false;
     engine::Node* layoutNode = nullptr; // a child
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/LayerColor.h"
 #include "game/data/StageManager.h"
+#include "game/layers/OverlayLayer.h"
 
 #include <functional>
 #include <string>
@@ -11,7 +11,7 @@
 // seconds or at the first touch, fading out in one second, then calls its
 // did-hide callback once and removes itself. Every touch is swallowed while
 // it is up.
-class StartLayer : public engine::LayerColor {
+class StartLayer : public OverlayLayer {
 public:
     static StartLayer* create(std::string name, int age, std::string job, std::string personality,
                               StageManager::kSituationType situation);
@@ -24,12 +24,11 @@ public:
 
 protected:
     StartLayer() = default;
-    using engine::LayerColor::init;
+    using OverlayLayer::init;
     bool init(const std::string& name, int age, const std::string& job, const std::string& personality,
               StageManager::kSituationType situation);
 
 private:
     std::function<void()> didHide_;
-    bool isHiding = false;
     engine::Node* layoutNode = nullptr; // a child
 };

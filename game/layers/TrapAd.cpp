@@ -3,10 +3,9 @@
 #include "engine/base/Autoreleased.h"
 #include "engine/base/Color4B.h"
 #include "engine/base/Random.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
+#include "game/app/DesignSize.h"
 #include "game/native/NativeManager.h"
 
 #include <new>
@@ -16,15 +15,13 @@ TrapAd* TrapAd::create() {
 }
 
 float TrapAd::rectangleY(float frameHeight, int step) {
-    return frameHeight / kDesignHeight * (kStep * static_cast<float>(step) + kBaseHeight);
+    return frameHeight / DesignSize::kHeight * (kStep * static_cast<float>(step) + kBaseHeight);
 }
 
 bool TrapAd::init() {
     auto* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
-    if (!initWithColor(engine::Color4B(0, 0, 0, 255), visible.width, visible.height)) return false;
-    // The black is the layer's own; the close button keeps its colours.
-    setCascadeColorEnabled(false);
+    if (!initVeil(engine::Color4B(0, 0, 0, 255), visible)) return false;
     // Placed by its centre, so that the screen's centre makes it cover the screen.
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -42,15 +39,10 @@ bool TrapAd::init() {
                             button->getContentSize().height * 0.5f + kCloseButtonLift);
         addChild(button);
     }
-
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    swallowTouches();
     return true;
 }
 
 void TrapAd::close() {
-    NativeManager::hideRectangle(NativeManager::kRectanglePlaceTrap);
-    removeFromParent();
+    if (startClosing()) finish([] { NativeManager::hideRectangle(NativeManager::kRectanglePlaceTrap); });
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "engine/scene/LayerColor.h"
+#include "game/layers/OverlayLayer.h"
 
 // The trap advertisement: an opaque black layer centred on its position
 // that shows the trap rectangle at one of seven heights and takes every
 // touch until its close button is released.
-class TrapAd : public engine::LayerColor {
+class TrapAd : public OverlayLayer {
 public:
-    static constexpr float kDesignHeight = 1136.0f;
     static constexpr float kBaseHeight = 380.0f;
     static constexpr float kStep = 30.0f;
     static constexpr int kStepRange = 3;

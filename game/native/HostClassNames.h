@@ -1,14 +1,11 @@
 #pragma once
 
 // The Java classes of the host that the game calls through the engine's Java
-// bridge. They are build settings: a build for another host package passes
-// -DQUILLMERE_HOST_ACTIVITY_CLASS="..." (and the reachability one) to the
-// compiler; these are the defaults of our own host.
-#ifndef QUILLMERE_HOST_ACTIVITY_CLASS
-#define QUILLMERE_HOST_ACTIVITY_CLASS "jp/quillmere/app/AppActivity"
-#endif
-#ifndef QUILLMERE_HOST_REACHABILITY_CLASS
-#define QUILLMERE_HOST_REACHABILITY_CLASS "jp/quillmere/app/Reachability"
+// bridge. They are build settings (game/CMakeLists.txt): a build for another
+// host package configures QUILLMERE_HOST_ACTIVITY_CLASS and
+// QUILLMERE_HOST_REACHABILITY_CLASS.
+#if !defined(QUILLMERE_HOST_ACTIVITY_CLASS) || !defined(QUILLMERE_HOST_REACHABILITY_CLASS)
+#error "the host class names are build settings (game/CMakeLists.txt)"
 #endif
 
 struct HostClassNames {

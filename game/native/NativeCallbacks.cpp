@@ -4,14 +4,11 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "game/app/AppInfo.h"
+#include "game/native/HostEvents.h"
 
 #include <string>
 
 namespace {
-
-constexpr const char* kEventReward = "did_adg_reward";
-constexpr const char* kEventClose = "did_adg_close";
-constexpr const char* kEventPortalClose = "RakutenPortalClose";
 
 void dispatch(const std::string& name) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
@@ -23,14 +20,14 @@ void dispatchOnMainThread(const char* name) {
 
 } // namespace
 
-void NativeCallbacks::rewardSuccess() { dispatch(kEventReward); }
+void NativeCallbacks::rewardSuccess() { dispatch(HostEvents::kMovieReward); }
 
-void NativeCallbacks::rewardClose() { dispatch(kEventClose); }
+void NativeCallbacks::rewardClose() { dispatch(HostEvents::kMovieClose); }
 
-void NativeCallbacks::rakutenPortalClose() { dispatch(kEventPortalClose); }
+void NativeCallbacks::rakutenPortalClose() { dispatch(HostEvents::kPortalClose); }
 
-void NativeCallbacks::movieRewardSuccess() { dispatchOnMainThread(kEventReward); }
+void NativeCallbacks::movieRewardSuccess() { dispatchOnMainThread(HostEvents::kMovieReward); }
 
-void NativeCallbacks::movieRewardClose() { dispatchOnMainThread(kEventClose); }
+void NativeCallbacks::movieRewardClose() { dispatchOnMainThread(HostEvents::kMovieClose); }
 
 bool NativeCallbacks::useOtherRectangleId() { return AppInfo::getInstance().useOtherRectangleId; }

@@ -1,18 +1,18 @@
 #pragma once
 
 // The native methods of the host activity: the host calls these to report
-// what happened on its side. The events they dispatch carry no user data.
+// what happened on its side, as the events of HostEvents.
 class NativeCallbacks {
 public:
     // Dispatch at once on the calling thread, which must be the main thread
     // (the screens' listeners run inside the dispatch).
-    static void rewardSuccess();      // "did_adg_reward"
-    static void rewardClose();        // "did_adg_close"
-    static void rakutenPortalClose(); // "RakutenPortalClose"
+    static void rewardSuccess();      // HostEvents::kMovieReward
+    static void rewardClose();        // HostEvents::kMovieClose
+    static void rakutenPortalClose(); // HostEvents::kPortalClose
 
     // Safe from any thread: queue the dispatch for the main thread and return.
-    static void movieRewardSuccess(); // "did_adg_reward"
-    static void movieRewardClose();   // "did_adg_close"
+    static void movieRewardSuccess(); // HostEvents::kMovieReward
+    static void movieRewardClose();   // HostEvents::kMovieClose
 
     // Whether the host should use its other rectangle unit ids.
     static bool useOtherRectangleId();

@@ -12,7 +12,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/RenderTexture.h"
-#include "engine/ui/Text.h"
 #include "game/app/AppInfo.h"
 #include "game/app/SoundManager.h"
 #include "game/data/GameManager.h"
@@ -21,6 +20,7 @@
 #include "game/scenes/ClickHandlers.h"
 #include "game/scenes/SceneBuilder.h"
 #include "game/util/Localize.h"
+#include "game/util/UtilNode.h"
 
 #include <algorithm>
 
@@ -81,11 +81,9 @@ void FinishScene::onEnter() {
     ReachabilityScene::onEnter();
     if (!isFirstEnter) return;
     isFirstEnter = false;
-    engine::Node* balloon = captureContainer() ? captureContainer()->getChildByName("fukidashi") : nullptr;
-    if (auto* label =
-            dynamic_cast<engine::ui::Text*>(balloon ? balloon->getChildByName("label_score") : nullptr)) {
-        label->setString(std::to_string(GameManager::getInstance().getCurrentScore()));
-    }
+    engine::Node* balloon = UtilNode::child(captureContainer(), "fukidashi");
+    UtilNode::setText(UtilNode::child(balloon, "label_score"),
+                      std::to_string(GameManager::getInstance().getCurrentScore()));
     screenShot([this] { popIn(); });
 }
 
@@ -133,8 +131,7 @@ void FinishScene::capture(const std::function<void()>& then) {
 
 void FinishScene::onCaptured(const std::string& fullPath, const std::function<void()>& then) {
     engine::Node* container = captureContainer();
-    if (engine::Node* balloon = container ? container->getChildByName("fukidashi") : nullptr)
-        balloon->setScale(0.0f);
+    if (engine::Node* balloon = UtilNode::child(container, "fukidashi")) balloon->setScale(0.0f);
     screenshotPath = fullPath;
     if (container) container->setPosition(containerPosition_);
     if (cover_)
@@ -147,8 +144,7 @@ void FinishScene::onCaptured(const std::string& fullPath, const std::function<vo
 
 void FinishScene::popIn() {
     SoundManager::getInstance().playSe(SoundManager::kSeResult);
-    engine::Node* container = captureContainer();
-    if (engine::Node* balloon = container ? container->getChildByName("fukidashi") : nullptr) {
+    if (engine::Node* balloon = UtilNode::child(captureContainer(), "fukidashi")) {
         balloon->runAction(engine::Sequence::create(
             {engine::DelayTime::create(0.5f), pulseOnce(), engine::CallFunc::create([balloon] {
                  balloon->runAction(engine::RepeatForever::create(pulseOnce()));

@@ -7,8 +7,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Sprite.h"
-#include "engine/ui/Text.h"
 #include "game/app/AppInfo.h"
 #include "game/app/SoundManager.h"
 #include "game/data/GameManager.h"
@@ -18,20 +16,13 @@
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/SceneBuilder.h"
 #include "game/util/Localize.h"
+#include "game/util/UtilNode.h"
 
 #include <cstdio>
 
 namespace {
 
 const char* const kNoInterstitialText = "果たして結果は?";
-
-engine::Node* child(engine::Node* parent, const char* name) {
-    return parent ? parent->getChildByName(name) : nullptr;
-}
-
-void setText(engine::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(node)) label->setString(text);
-}
 
 void showNode(engine::Node* node, bool visible) {
     if (node) node->setVisible(visible);
@@ -55,9 +46,7 @@ void NextScene::onEnter() {
 
 void NextScene::setupOnFirstEnter() {
     auto& game = GameManager::getInstance();
-    if (auto* chara = dynamic_cast<engine::Sprite*>(getChildByName("chara"))) {
-        chara->setTexture(game.getCurrentSectionData().imagePath);
-    }
+    UtilNode::setSpriteImage(getChildByName("chara"), game.getCurrentSectionData().imagePath);
     game.incrementCurrentSectionIndex();
 
     const auto situation = game.getCurrentSituation();
@@ -80,8 +69,8 @@ engine::Node* NextScene::showQuestionsLeft(int rest) {
     engine::Node* next = getChildByName("container_next");
     showNode(next, true);
     showNode(getChildByName("container_finish"), false);
-    engine::Node* balloon = child(next, "fukidashi");
-    setText(child(balloon, "label_number"), std::to_string(rest));
+    engine::Node* balloon = UtilNode::child(next, "fukidashi");
+    UtilNode::setText(UtilNode::child(balloon, "label_number"), std::to_string(rest));
     return balloon;
 }
 
@@ -105,8 +94,9 @@ engine::Node* NextScene::closeSituation() {
     engine::Node* finish = getChildByName("container_finish");
     showNode(finish, true);
     pacingInterstitial();
-    engine::Node* balloon = child(finish, "fukidashi");
-    if (!isInterstitialPending) setText(child(balloon, "label_rest"), kNoInterstitialText);
+    engine::Node* balloon = UtilNode::child(finish, "fukidashi");
+    if (!isInterstitialPending)
+        UtilNode::setText(UtilNode::child(balloon, "label_rest"), kNoInterstitialText);
     return balloon;
 }
 
@@ -130,13 +120,7 @@ void NextScene::sendRetentionOnce() {
     auto& stages = StageManager::getInstance();
     int cleared = 0;
     for (int volume = 0; volume < StageManager::kGameTypeCount; ++volume) {
-        const auto type = static_cast<StageManager::kGameType>(volume);
-        const int count = stages.getAllStageCount(type);
-        for (int id = 1; id <= count; ++id) {
-            for (const auto situation : {StageManager::kSituationLine, StageManager::kSituationDate}) {
-                cleared += stages.getStageScore(type, id, situation) >= StageManager::kHeartScore;
-            }
-        }
+        cleared += stages.countHearts(static_cast<StageManager::kGameType>(volume)).earned;
     }
     const int target = AppInfo::getInstance().cpeStageId;
     if (cleared != target) return;

@@ -9,7 +9,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/particles/ParticleSystem.h"
@@ -21,18 +20,19 @@
 #include "engine/scheduler/Scheduler.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "game/app/SoundManager.h"
 #include "game/data/GameManager.h"
 #include "game/layers/DialogLayer.h"
 #include "game/layers/ProfileLayer.h"
 #include "game/layers/StartLayer.h"
+#include "game/native/HostEvents.h"
 #include "game/native/NativeManager.h"
 #include "game/scenes/ClickHandlers.h"
 #include "game/scenes/MusicSwitch.h"
 #include "game/scenes/ResultScene.h"
 #include "game/scenes/SceneBuilder.h"
 #include "game/util/UtilColor.h"
+#include "game/util/UtilNode.h"
 #include "game/util/Utility.h"
 
 #include <array>
@@ -41,8 +41,6 @@
 
 namespace {
 
-const char* const kRewardEvent = "did_adg_reward";
-const char* const kCloseEvent = "did_adg_close";
 const char* const kHintQuestion = "動画見ると選択肢を\n2つ消すことができます";
 const char* const kRetireQuestion = "あきらめると最初からになります\nよろしいですか？";
 // A hidden branch of the layout: for each node named in it, where that node
@@ -54,8 +52,6 @@ std::string format(const char* pattern, int value) {
     std::snprintf(text, sizeof text, pattern, value);
     return text;
 }
-
-engine::EventDispatcher& events() { return *engine::Director::getInstance()->getEventDispatcher(); }
 
 void playTap() { SoundManager::getInstance().playSe(SoundManager::kSeTap); }
 
@@ -99,11 +95,9 @@ engine::Scene* PlayScene::createScene() {
         "PlaySceneReader", GameManager::getInstance().getResourcePathWithGameType("scenes/PlayScene.csb"));
 }
 
-PlayScene::~PlayScene() { stopListeningForMovie(); }
-
 bool PlayScene::init() {
     if (!ReachabilityScene::init()) return false;
-    state = 0;
+    state = kStateNotShown;
     sectionData = GameManager::getInstance().getCurrentSectionData();
     return true;
 }
@@ -160,16 +154,12 @@ void PlayScene::setupOnFirstEnter() {
             bg->setVisible(false);
         }
     }
-    if (auto* frame = dynamic_cast<engine::Sprite*>(getChildByName("frame"))) {
-        const char* gender = stage.gender == 2 ? "female" : "male";
-        frame->setTexture(
-            game.getResourcePathWithGameType(std::string("images/play/frame_") + gender + ".png"));
-    }
-    if (auto* rest = dynamic_cast<engine::ui::Text*>(getChildByName("label_rest"))) {
-        rest->setString(format("%d問目", game.getCurrentSectionIndex() + 1));
-    }
-    if (auto* chara = dynamic_cast<engine::Sprite*>(getChildByName("chara")))
-        chara->setTexture(sectionData.imagePath);
+    const char* gender = stage.gender == 2 ? "female" : "male";
+    UtilNode::setSpriteImage(
+        getChildByName("frame"),
+        game.getResourcePathWithGameType(std::string("images/play/frame_") + gender + ".png"));
+    UtilNode::setText(getChildByName("label_rest"), format("%d問目", game.getCurrentSectionIndex() + 1));
+    UtilNode::setSpriteImage(getChildByName("chara"), sectionData.imagePath);
     // Face to face the character is in view: the date has places of its own.
     if (sectionData.type == StageManager::kSituationDate) {
         if (const engine::Node* places = getChildByName(kDatePlaces)) takePlaces(this, places);
@@ -178,7 +168,7 @@ void PlayScene::setupOnFirstEnter() {
     engine::Node* itemsNode = getChildByName("items");
     for (size_t i = 1; i <= sectionData.answers.size(); ++i) {
         const std::string name = format("item_%d", static_cast<int>(i));
-        auto* item = dynamic_cast<engine::Sprite*>(itemsNode ? itemsNode->getChildByName(name) : nullptr);
+        auto* item = dynamic_cast<engine::Sprite*>(UtilNode::child(itemsNode, name));
         if (!item) {
             engine::Log::warning("play", "no answer bubble \"" + name + "\" in the layout");
             continue;
@@ -205,11 +195,11 @@ void PlayScene::setupOnFirstEnter() {
     // down) drops the choice like a release outside it; otherwise the screen
     // would wait for that finger for ever.
     listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) {
-        if (state != 2) return;
+        if (state != kStateTouching) return;
         selectedIndex = -1;
-        state = 1;
+        state = kStateChoosing;
     };
-    events().addEventListenerWithSceneGraphPriority(listener, this);
+    UtilNode::events().addEventListenerWithSceneGraphPriority(listener, this);
 
     if (game.getCurrentSectionIndex() != 0) {
         start();
@@ -316,7 +306,7 @@ void PlayScene::start() {
                 })));
             }
         }
-        state = 1;
+        state = kStateChoosing;
     });
 }
 
@@ -328,14 +318,14 @@ bool PlayScene::onTouchBegan(engine::Touch* touch) {
         effect->setPosition(convertToNodeSpace(location));
         addChild(effect);
     }
-    if (state != 1) return false;
+    if (state != kStateChoosing) return false;
     selectedIndex = -1;
     for (size_t k = 1; k <= items.size(); ++k) {
         engine::Sprite* item = items[k - 1];
         const engine::Node* parent = item->getParent();
         const engine::Vec2 local = parent ? parent->convertToNodeSpace(location) : location;
         if (item->getBoundingBox().containsPoint(local)) {
-            state = 2;
+            state = kStateTouching;
             selectedIndex = static_cast<int>(k);
             return true;
         }
@@ -344,29 +334,29 @@ bool PlayScene::onTouchBegan(engine::Touch* touch) {
 }
 
 void PlayScene::onTouchEnded(engine::Touch* touch) {
-    if (state != 2) return;
+    if (state != kStateTouching) return;
     engine::Sprite* item = items[static_cast<size_t>(selectedIndex - 1)];
     const engine::Node* parent = item->getParent();
     const engine::Vec2 location = touch->getLocation();
     if (!item->getBoundingBox().containsPoint(parent ? parent->convertToNodeSpace(location) : location)) {
         selectedIndex = -1;
-        state = 1;
+        state = kStateChoosing;
         return;
     }
     playTap();
     if (!hintUsed) setHintEnabled(false);
-    state = 3;
+    state = kStateChosen;
     if (engine::Node* answer = getChildByName("answer")) {
         appendItemLabel(answer, sectionData.answers[static_cast<size_t>(selectedIndex - 1)]);
     }
     hideQuestion([this] { showAnswer({}); });
-    hideItems([this] { showConfirm([this] { state = 4; }); });
+    hideItems([this] { showConfirm([this] { state = kStateConfirming; }); });
 }
 
 void PlayScene::onClickDecision() {
-    if (state != 4) return;
+    if (state != kStateConfirming) return;
     playTap();
-    state = 7;
+    state = kStateDecided;
     const size_t index = static_cast<size_t>(selectedIndex - 1);
     const auto grade =
         index < sectionData.scores.size() ? sectionData.scores[index] : StageManager::kScoreBad;
@@ -375,20 +365,20 @@ void PlayScene::onClickDecision() {
 }
 
 void PlayScene::onClickRethink() {
-    if (state != 4) return;
+    if (state != kStateConfirming) return;
     playTap();
-    state = 5;
+    state = kStateRethinking;
     hideAnswer([this] { showQuestion({}); });
     hideConfirm([this] {
         showItems([this] {
             if (!hintUsed) setHintEnabled(true);
-            state = 1;
+            state = kStateChoosing;
         });
     });
 }
 
 void PlayScene::onClickHint() {
-    if (state != 1 || hintUsed) return;
+    if (state != kStateChoosing || hintUsed) return;
     playTap();
     DialogLayer* dialog =
         DialogLayer::create(kHintQuestion, DialogLayer::kBtnTypeCancel, DialogLayer::kBtnTypeOk);
@@ -406,35 +396,27 @@ void PlayScene::onClickHint() {
 void PlayScene::listenForMovie() {
     auto forgetMovie = [] {
         SoundManager::getInstance().playBgm();
-        events().removeCustomEventListeners(kRewardEvent);
-        events().removeCustomEventListeners(kCloseEvent);
+        UtilNode::events().removeCustomEventListeners(HostEvents::kMovieReward);
+        UtilNode::events().removeCustomEventListeners(HostEvents::kMovieClose);
     };
-    movieListeners_.emplace_back(
-        events().addCustomEventListener(kRewardEvent, [this, forgetMovie](engine::EventCustom*) {
-            forgetMovie();
-            // Held until it runs; a screen that has left by then gets no hint.
-            const engine::RefPtr<PlayScene> self(this);
-            engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([self] {
-                if (self->isRunning()) self->openHint();
-            });
-        }));
-    movieListeners_.emplace_back(
-        events().addCustomEventListener(kCloseEvent, [forgetMovie](engine::EventCustom*) { forgetMovie(); }));
-}
-
-void PlayScene::stopListeningForMovie() {
-    if (movieListeners_.empty() || !engine::Director::getInstance()->getEventDispatcher()) return;
-    for (auto& listener : movieListeners_) events().removeEventListener(listener.get());
-    movieListeners_.clear();
+    hostListeners_.listen(HostEvents::kMovieReward, [this, forgetMovie](engine::EventCustom*) {
+        forgetMovie();
+        // Held until it runs; a screen that has left by then gets no hint.
+        const engine::RefPtr<PlayScene> self(this);
+        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([self] {
+            if (self->isRunning()) self->openHint();
+        });
+    });
+    hostListeners_.listen(HostEvents::kMovieClose, [forgetMovie](engine::EventCustom*) { forgetMovie(); });
 }
 
 void PlayScene::openHint() {
     hintUsed = true;
-    state = 6;
+    state = kStateHint;
     setHintEnabled(false);
     if (items.size() != 4 || sectionData.scores.size() != 4) {
         engine::Log::error("play", "the hint needs four answers; none removed");
-        showItems([this] { state = 1; });
+        showItems([this] { state = kStateChoosing; });
         return;
     }
     const engine::Vec2 p1(items[0]->getPositionX(),
@@ -465,12 +447,12 @@ void PlayScene::openHint() {
             items[order[0]]->setPosition(p1);
             items[order[1]]->setPosition(p2);
         }
-        showItems([this] { state = 1; });
+        showItems([this] { state = kStateChoosing; });
     });
 }
 
 void PlayScene::onClickRetire() {
-    if (state != 1 && state != 4) return;
+    if (state != kStateChoosing && state != kStateConfirming) return;
     playTap();
     DialogLayer* dialog =
         DialogLayer::create(kRetireQuestion, DialogLayer::kBtnTypeCancel, DialogLayer::kBtnTypeOk);
@@ -481,14 +463,14 @@ void PlayScene::onClickRetire() {
             return;
         }
         // The play is over: a movie reward arriving from now on has no question to serve.
-        stopListeningForMovie();
+        hostListeners_.forget();
         engine::Director::getInstance()->popSceneWithTransition(0.5f);
     });
     addChild(dialog);
 }
 
 void PlayScene::onClickProfile() {
-    if (state != 1 && state != 4) return;
+    if (state != kStateChoosing && state != kStateConfirming) return;
     playTap();
     const StageManager::StageData stage = GameManager::getInstance().getCurrentStageData();
     ProfileLayer* card =

@@ -7,7 +7,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/particles/ParticleSystem.h"
@@ -17,25 +16,22 @@
 #include "engine/scheduler/Scheduler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/app/DesignSize.h"
 #include "game/app/SoundManager.h"
 #include "game/data/GameManager.h"
 #include "game/layers/DialogLayer.h"
+#include "game/native/HostEvents.h"
 #include "game/native/NativeManager.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/SceneBuilder.h"
 #include "game/scenes/TopScene.h"
+#include "game/util/UtilNode.h"
 
 #include <charconv>
 #include <cstdio>
 
 namespace {
 
-constexpr int kLockTag = 99;
-constexpr float kScreenHeight = 1136;
-const char* const kRewardEvent = "did_adg_reward";
-const char* const kCloseEvent = "did_adg_close";
-
-engine::EventDispatcher& events() { return *engine::Director::getInstance()->getEventDispatcher(); }
 GameManager& game() { return GameManager::getInstance(); }
 StageManager& stages() { return StageManager::getInstance(); }
 
@@ -45,23 +41,15 @@ std::string charaIcon(int charaId) {
     return path;
 }
 
-void setSpriteImage(engine::Node* node, const std::string& volumePath) {
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(node))
-        sprite->setTexture(game().getResourcePathWithGameType(volumePath));
-}
-
-void setText(engine::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(node)) label->setString(text);
+// A picture of the current volume.
+void setVolumeImage(engine::Node* node, const std::string& volumePath) {
+    UtilNode::setSpriteImage(node, game().getResourcePathWithGameType(volumePath));
 }
 
 const char* smallHeart(int score) {
     if (score < 0) return "images/stage_select/heart_small_off.png";
-    return score >= 70 ? "images/stage_select/heart_small_on_2.png"
-                       : "images/stage_select/heart_small_on_1.png";
-}
-
-engine::Node* child(engine::Node* parent, const char* name) {
-    return parent ? parent->getChildByName(name) : nullptr;
+    return StageManager::hasHeart(score) ? "images/stage_select/heart_small_on_2.png"
+                                         : "images/stage_select/heart_small_on_1.png";
 }
 
 void goToTop() {
@@ -75,8 +63,6 @@ engine::Scene* StageSelectScene::createScene() {
     return createScreenScene<StageSelectScene, StageSelectSceneReader>(
         "StageSelectSceneReader", game().getResourcePathWithGameType("scenes/StageSelectScene.csb"));
 }
-
-StageSelectScene::~StageSelectScene() { forgetMovie(); }
 
 bool StageSelectScene::init() { return ReachabilityScene::init(); }
 
@@ -108,21 +94,22 @@ void StageSelectScene::onEnter() {
 
 void StageSelectScene::onExit() {
     // A movie started from here cannot end while the player is elsewhere.
-    forgetMovie();
+    hostListeners_.forget();
     ReachabilityScene::onExit();
 }
 
 void StageSelectScene::setupOnFirstEnter() {
     isFirstEnter = false;
-    heartLabel = dynamic_cast<engine::ui::Text*>(child(getChildByName("frame_heart"), "label_heart"));
+    heartLabel =
+        dynamic_cast<engine::ui::Text*>(UtilNode::child(getChildByName("frame_heart"), "label_heart"));
     angelNode = getChildByName("angel");
     sectionNode = getChildByName("section");
     if (angelNode) {
-        angelHiddenPosition = angelNode->getPosition() - engine::Vec2(0, kScreenHeight);
+        angelHiddenPosition = angelNode->getPosition() - engine::Vec2(0, DesignSize::kHeight);
     }
     if (sectionNode) {
         sectionPosition = sectionNode->getPosition();
-        sectionHiddenPosition = sectionPosition - engine::Vec2(0, kScreenHeight);
+        sectionHiddenPosition = sectionPosition - engine::Vec2(0, DesignSize::kHeight);
         sectionNode->setPosition(sectionHiddenPosition);
     }
     reloadList(false);
@@ -132,20 +119,13 @@ void StageSelectScene::setupOnFirstEnter() {
         onShortcutTouch(touch->getLocation());
         return false;
     };
-    events().addEventListenerWithSceneGraphPriority(listener, this);
+    UtilNode::events().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void StageSelectScene::countHearts() {
-    const auto volume = game().getCurrentGameType();
-    const int count = stages().getAllStageCount(volume);
-    int hearts = 0;
-    for (int stageId = 1; stageId <= count; ++stageId) {
-        for (const auto situation : {StageManager::kSituationLine, StageManager::kSituationDate}) {
-            if (stages().getStageScore(volume, stageId, situation) > 69) ++hearts;
-        }
-    }
+    const StageManager::HeartCount hearts = stages().countHearts(game().getCurrentGameType());
     char text[32];
-    std::snprintf(text, sizeof text, "%d/%d", hearts, count * 2);
+    std::snprintf(text, sizeof text, "%d/%d", hearts.earned, hearts.possible);
     if (heartLabel) heartLabel->setString(text);
 }
 
@@ -155,7 +135,7 @@ void StageSelectScene::reloadList(bool animate) {
     engine::Node* thumbnails = getChildByName("thumbnails");
     int withoutThumbnail = 0;
     for (int i = 1; i <= count; ++i) {
-        auto* thumbnail = dynamic_cast<engine::ui::Button*>(child(thumbnails, std::to_string(i).c_str()));
+        auto* thumbnail = dynamic_cast<engine::ui::Button*>(UtilNode::child(thumbnails, std::to_string(i)));
         if (!thumbnail) {
             ++withoutThumbnail;
             continue;
@@ -201,12 +181,12 @@ void StageSelectScene::reloadList(bool animate) {
         }
         if (heartLine) {
             heartLine->setVisible(true);
-            setSpriteImage(heartLine, smallHeart(stages().getStageScore(volume, stage.stageId,
+            setVolumeImage(heartLine, smallHeart(stages().getStageScore(volume, stage.stageId,
                                                                         StageManager::kSituationLine)));
         }
         if (heartDate) {
             heartDate->setVisible(true);
-            setSpriteImage(heartDate, smallHeart(stages().getStageScore(volume, stage.stageId,
+            setVolumeImage(heartDate, smallHeart(stages().getStageScore(volume, stage.stageId,
                                                                         StageManager::kSituationDate)));
         }
     }
@@ -221,33 +201,32 @@ void StageSelectScene::redrawSection() {
     if (selectedStageId < 0 || !sectionNode) return;
     const auto volume = game().getCurrentGameType();
     const StageManager::StageData stage = stages().getStageData(selectedStageId);
-    setText(sectionNode->getChildByName("label_name"),
-            stage.name + "（" + std::to_string(stage.age) + "歳）");
-    setText(sectionNode->getChildByName("label_profile"), stage.profile);
-    if (auto* icon = dynamic_cast<engine::Sprite*>(sectionNode->getChildByName("thumbnail")))
-        icon->setTexture(charaIcon(stage.charaId));
+    UtilNode::setText(sectionNode->getChildByName("label_name"),
+                      stage.name + "（" + std::to_string(stage.age) + "歳）");
+    UtilNode::setText(sectionNode->getChildByName("label_profile"), stage.profile);
+    UtilNode::setSpriteImage(sectionNode->getChildByName("thumbnail"), charaIcon(stage.charaId));
 
     auto drawSituation = [&](StageManager::kSituationType situation, engine::Node* button,
                              const char* labelName) {
         engine::Node* label = sectionNode->getChildByName(labelName);
-        setText(label, "-点");
-        engine::Node* heart = child(button, "heart");
+        UtilNode::setText(label, "-点");
+        engine::Node* heart = UtilNode::child(button, "heart");
         if (stages().getStageStatus(volume, selectedStageId, situation) != StageManager::kStageCleared) {
-            setSpriteImage(heart, "images/stage_select/heart_off.png");
+            setVolumeImage(heart, "images/stage_select/heart_off.png");
             return;
         }
         const int score = stages().getStageScore(volume, selectedStageId, situation);
-        setSpriteImage(heart, score >= 70 ? "images/stage_select/heart_on_2.png"
-                                          : "images/stage_select/heart_on_1.png");
+        setVolumeImage(heart, StageManager::hasHeart(score) ? "images/stage_select/heart_on_2.png"
+                                                            : "images/stage_select/heart_on_1.png");
         char text[32];
         std::snprintf(text, sizeof text, "%d点", score);
-        setText(label, text);
+        UtilNode::setText(label, text);
     };
     drawSituation(StageManager::kSituationLine, sectionNode->getChildByName("btn_line"), "label_line_score");
 
     engine::Node* dateButton = sectionNode->getChildByName("btn_date");
     engine::Node* dateOff = sectionNode->getChildByName("date_off");
-    setText(sectionNode->getChildByName("label_date_score"), "-点");
+    UtilNode::setText(sectionNode->getChildByName("label_date_score"), "-点");
     const bool dateLocked = stages().getStageStatus(volume, selectedStageId, StageManager::kSituationDate) ==
                             StageManager::kStageLocked;
     if (dateOff) dateOff->setVisible(dateLocked);
@@ -357,24 +336,18 @@ void StageSelectScene::onClickTitle() {
         goToTop();
         return;
     }
-    movieListeners_.emplace_back(events().addCustomEventListener(kRewardEvent, [](engine::EventCustom*) {
-        events().removeCustomEventListeners(kRewardEvent);
+    hostListeners_.listen(HostEvents::kMovieReward, [](engine::EventCustom*) {
+        UtilNode::events().removeCustomEventListeners(HostEvents::kMovieReward);
         engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([] { goToTop(); });
-    }));
-    movieListeners_.emplace_back(events().addCustomEventListener(kCloseEvent, [this](engine::EventCustom*) {
-        events().removeCustomEventListeners(kCloseEvent);
+    });
+    hostListeners_.listen(HostEvents::kMovieClose, [this](engine::EventCustom*) {
+        UtilNode::events().removeCustomEventListeners(HostEvents::kMovieClose);
         SoundManager::getInstance().playBgm();
         // Closed early: this movie's reward will never come, so its listener must not wait for another's.
-        forgetMovie();
-    }));
+        hostListeners_.forget();
+    });
     SoundManager::getInstance().stopBgm();
     NativeManager::showMovieReward();
-}
-
-void StageSelectScene::forgetMovie() {
-    if (movieListeners_.empty() || !engine::Director::getInstance()->getEventDispatcher()) return;
-    for (auto& listener : movieListeners_) events().removeEventListener(listener.get());
-    movieListeners_.clear();
 }
 
 void StageSelectScene::onShortcutTouch(const engine::Vec2& location) {
@@ -394,7 +367,7 @@ void StageSelectScene::onShortcutTouch(const engine::Vec2& location) {
         reloadList(true);
         return;
     }
-    engine::Node* body = child(angelNode, "body");
+    engine::Node* body = UtilNode::child(angelNode, "body");
     if (!body || !body->getBoundingBox().containsPoint(angelNode->convertToNodeSpace(location))) return;
     const int taps = angelTapCount + 1;
     if (taps < kShortcutTaps) {

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
-#include "engine/events/EventListenerCustom.h"
 #include "engine/ui/WidgetCallbackHandler.h"
+#include "game/scenes/HostEventListeners.h"
 #include "game/scenes/ReachabilityScene.h"
 #include "game/scenes/T_NodeReader.h"
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace engine {
 class Scene;
@@ -18,10 +16,8 @@ class Text;
 }
 } // namespace engine
 
-// The tap count of the two hidden shortcuts; a build may pass another with
-// -DQUILLMERE_SHORTCUT_TAPS=n.
 #ifndef QUILLMERE_SHORTCUT_TAPS
-#define QUILLMERE_SHORTCUT_TAPS 10
+#error "QUILLMERE_SHORTCUT_TAPS is a build setting (game/CMakeLists.txt)"
 #endif
 
 // The characters of the current volume: a thumbnail per stage with its lock
@@ -34,7 +30,9 @@ class Text;
 // angel within one visit open every stage with 69 in both situations.
 class StageSelectScene : public ReachabilityScene, public engine::ui::WidgetCallbackHandler {
 public:
-    // The tap count of both hidden shortcuts (a build setting).
+    // The tag of the lock over a closed stage's thumbnail.
+    static constexpr int kLockTag = 99;
+    // The tap count of both hidden shortcuts (a build setting, game/CMakeLists.txt).
     static constexpr int kShortcutTaps = QUILLMERE_SHORTCUT_TAPS;
 
     using Continuation = std::function<void()>;
@@ -66,14 +64,13 @@ protected:
     template <class, class>
     friend class T_NodeReader;
     StageSelectScene() = default;
-    ~StageSelectScene() override;
+    ~StageSelectScene() override = default;
 
 private:
     void setupOnFirstEnter();
     void countHearts();
     void onShortcutTouch(const engine::Vec2& location);
     void startPlay(int situation);
-    void forgetMovie();
 
     bool isFirstEnter = true;
     int32_t selectedStageId = -1;
@@ -89,7 +86,7 @@ private:
     // The title button's movie listeners: they go with this screen, when it
     // leaves for a play, and when the movie is closed early, so that the
     // reward of another screen's movie never sends the player to the top.
-    std::vector<engine::RefPtr<engine::EventListenerCustom>> movieListeners_;
+    HostEventListeners hostListeners_;
 };
 
 class StageSelectSceneReader : public T_NodeReader<StageSelectSceneReader, StageSelectScene> {};

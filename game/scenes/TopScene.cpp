@@ -4,60 +4,43 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerCustom.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TransitionFade.h"
-#include "engine/ui/Text.h"
 #include "game/app/AppInfo.h"
 #include "game/app/SoundManager.h"
 #include "game/data/GameManager.h"
+#include "game/native/HostEvents.h"
 #include "game/native/NativeManager.h"
 #include "game/scenes/ClickHandlers.h"
 #include "game/scenes/MusicSwitch.h"
 #include "game/scenes/SceneBuilder.h"
 #include "game/scenes/StageSelectScene.h"
 #include "game/util/Localize.h"
+#include "game/util/UtilNode.h"
 
 #include <cstdio>
 
 namespace {
 
+constexpr const char* kLayoutFile = "Common/scenes/TopScene.csb";
 const char* const kMusicOn = "Common/images/top/btn_music_on.png";
 const char* const kMusicOff = "Common/images/top/btn_music_off.png";
-const char* const kRewardEvent = "did_adg_reward";
-const char* const kCloseEvent = "did_adg_close";
-const char* const kPortalCloseEvent = "RakutenPortalClose";
 
-std::string fraction(int numerator, int denominator) {
+std::string heartText(const StageManager::HeartCount& hearts) {
     char text[32];
-    std::snprintf(text, sizeof text, "%d/%d", numerator, denominator);
+    std::snprintf(text, sizeof text, "%d/%d", hearts.earned, hearts.possible);
     return text;
 }
 
-void setText(engine::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(node)) label->setString(text);
-}
-
-engine::EventDispatcher& events() { return *engine::Director::getInstance()->getEventDispatcher(); }
-
 } // namespace
-
-namespace {
-constexpr const char* kLayoutFile = "Common/scenes/TopScene.csb";
-}
 
 engine::Scene* TopScene::createScene() {
     return createScreenScene<TopScene, TopSceneReader>("TopSceneReader", kLayoutFile);
 }
 
 void TopScene::preloadPictures() { engine::LayoutLoader::getInstance().preloadPictures(kLayoutFile); }
-
-TopScene::~TopScene() {
-    if (!engine::Director::getInstance()->getEventDispatcher()) return;
-    for (auto& listener : movieListeners_) events().removeEventListener(listener.get());
-}
 
 bool TopScene::init() {
     if (!ReachabilityScene::init()) return false;
@@ -79,28 +62,17 @@ void TopScene::setupOnFirstEnter() {
     isStartEnable = true;
 
     auto& stages = StageManager::getInstance();
-    int stageTotal = 0;
-    int heartTotal = 0;
+    StageManager::HeartCount total;
     engine::Node* list = getChildByName("list");
     for (int volume = 0; volume < StageManager::kGameTypeCount; ++volume) {
-        const auto type = static_cast<StageManager::kGameType>(volume);
-        const int stageCount = stages.getAllStageCount(type);
-        int hearts = 0;
-        for (int stageId = 1; stageId <= stageCount; ++stageId) {
-            for (const auto situation : {StageManager::kSituationLine, StageManager::kSituationDate}) {
-                if (stages.getStageScore(type, stageId, situation) > 69) ++hearts;
-            }
-        }
-        char buttonName[16];
-        std::snprintf(buttonName, sizeof buttonName, "btn_%d", volume + 1);
-        engine::Node* button = list ? list->getChildByName(buttonName) : nullptr;
-        if (button) setText(button->getChildByName("label_heart"), fraction(hearts, stageCount * 2));
-        stageTotal += stageCount;
-        heartTotal += hearts;
+        const StageManager::HeartCount hearts =
+            stages.countHearts(static_cast<StageManager::kGameType>(volume));
+        engine::Node* button = UtilNode::child(list, "btn_" + std::to_string(volume + 1));
+        UtilNode::setText(UtilNode::child(button, "label_heart"), heartText(hearts));
+        total.earned += hearts.earned;
+        total.possible += hearts.possible;
     }
-    if (engine::Node* frame = getChildByName("frame_heart")) {
-        setText(frame->getChildByName("label_heart"), fraction(heartTotal, stageTotal * 2));
-    }
+    UtilNode::setText(UtilNode::child(getChildByName("frame_heart"), "label_heart"), heartText(total));
     if (!AppInfo::getInstance().useRakuten) {
         if (engine::Node* portal = getChildByName("btn_rakuten")) portal->setVisible(false);
     }
@@ -119,7 +91,7 @@ void TopScene::updateBadge() {
         badge->setVisible(false);
         return;
     }
-    setText(badge->getChildByName("text"), std::to_string(count));
+    UtilNode::setText(badge->getChildByName("text"), std::to_string(count));
 }
 
 engine::ui::WidgetCallbackHandler::ClickCallback
@@ -191,22 +163,19 @@ void TopScene::onClickRakuten() {
         NativeManager::openRakutenPortal();
         return;
     }
-    movieListeners_.emplace_back(
-        events().addCustomEventListener(kRewardEvent, [this](engine::EventCustom*) { onMovieReward(); }));
-    movieListeners_.emplace_back(
-        events().addCustomEventListener(kCloseEvent, [this](engine::EventCustom*) { onMovieClose(); }));
+    hostListeners_.listen(HostEvents::kMovieReward, [this](engine::EventCustom*) { onMovieReward(); });
+    hostListeners_.listen(HostEvents::kMovieClose, [this](engine::EventCustom*) { onMovieClose(); });
     SoundManager::getInstance().stopBgm();
     NativeManager::showMovieReward();
 }
 
 void TopScene::listenForPortalClose() {
-    auto* listener = engine::EventListenerCustom::create(kPortalCloseEvent,
-                                                         [this](engine::EventCustom*) { onPortalClose(); });
-    events().addEventListenerWithSceneGraphPriority(listener, this);
+    hostListeners_.listenWhileShown(this, HostEvents::kPortalClose,
+                                    [this](engine::EventCustom*) { onPortalClose(); });
 }
 
 void TopScene::onMovieReward() {
-    events().removeCustomEventListeners(kRewardEvent);
+    UtilNode::events().removeCustomEventListeners(HostEvents::kMovieReward);
     SoundManager::getInstance().playBgm();
     listenForPortalClose();
     runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::CallFunc::create([] {
@@ -215,12 +184,12 @@ void TopScene::onMovieReward() {
 }
 
 void TopScene::onMovieClose() {
-    events().removeCustomEventListeners(kCloseEvent);
+    UtilNode::events().removeCustomEventListeners(HostEvents::kMovieClose);
     SoundManager::getInstance().playBgm();
 }
 
 void TopScene::onPortalClose() {
-    events().removeCustomEventListeners(kPortalCloseEvent);
+    UtilNode::events().removeCustomEventListeners(HostEvents::kPortalClose);
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { updateBadge(); })}));
 }

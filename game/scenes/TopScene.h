@@ -1,13 +1,11 @@
 #pragma once
 
-#include "engine/base/Ref.h"
-#include "engine/events/EventListenerCustom.h"
 #include "engine/ui/WidgetCallbackHandler.h"
+#include "game/scenes/HostEventListeners.h"
 #include "game/scenes/ReachabilityScene.h"
 #include "game/scenes/T_NodeReader.h"
 
 #include <string>
-#include <vector>
 
 namespace engine {
 class Scene;
@@ -42,7 +40,7 @@ protected:
     template <class, class>
     friend class T_NodeReader;
     TopScene() = default;
-    ~TopScene() override;
+    ~TopScene() override = default;
 
 private:
     void setupOnFirstEnter();
@@ -54,9 +52,8 @@ private:
 
     bool isFirstEnter = true;
     bool isStartEnable = false;
-    // The application-wide movie listeners that capture this screen: removed
-    // with it, so that a late event never reaches a screen that is gone.
-    std::vector<engine::RefPtr<engine::EventListenerCustom>> movieListeners_;
+    // The movie's application-wide listeners capture this screen: they go with it.
+    HostEventListeners hostListeners_;
 };
 
 class TopSceneReader : public T_NodeReader<TopSceneReader, TopScene> {};

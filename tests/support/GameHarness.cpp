@@ -1,10 +1,13 @@
 #include "GameHarness.h"
 
 #include "LocalHttpsServer.h"
+#include "SourceDir.h"
 #include "TempWritableDir.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
+#include "game/app/DesignSize.h"
 #include "game/data/GameManager.h"
 #include "game/data/StageManager.h"
 #include "game/native/HostClassNames.h"
@@ -27,20 +30,15 @@ void resetGame() {
 
 } // namespace
 
-std::string GameHarness::sourceDir() {
-    const char* source = std::getenv("QUILLMERE_SOURCE_DIR");
-    return source ? source : ".";
-}
-
 GameHarness::GameHarness(const std::string& hostSettings) {
     resetGame();
     auto& files = engine::FileUtils::getInstance();
     const std::string writable = files.getWritablePath();
     files.reset();
     files.setWritablePath(writable);
-    files.setResourceRoots({sourceDir() + "/build/resources/", sourceDir() + "/resources/"});
+    files.setResourceRoots({sourcePath("build/resources/"), sourcePath("resources/")});
     files.addSearchPath("sound");
-    files.addSearchPath("layouts");
+    files.addSearchPath(AppDelegate::kLayoutDirectory);
 
     host::HostSettings settings;
     settings.apply(hostSettings);
@@ -49,7 +47,8 @@ GameHarness::GameHarness(const std::string& hostSettings) {
     callbacks.movieRewardClose = &NativeCallbacks::movieRewardClose;
     callbacks.rakutenPortalClose = &NativeCallbacks::rakutenPortalClose;
     callbacks.useOtherRectangleId = &NativeCallbacks::useOtherRectangleId;
-    host_ = std::make_unique<host::DesktopHost>(settings, callbacks, writableDir().path());
+    host_ = std::make_unique<host::DesktopHost>(settings, callbacks, writableDir().path(),
+                                                host::FrameSize{DesignSize::kWidth, DesignSize::kHeight});
     host_->setUrlOpener([](const std::string&) {});
     host_->registerMethods(engine::JavaBridge::getInstance(), HostClassNames::kActivity,
                            HostClassNames::kReachability);
@@ -65,12 +64,14 @@ void GameHarness::writeStageFile(const std::string& text) const {
 }
 
 std::string GameHarness::sampleDocument() {
-    std::ifstream file(sourceDir() + "/resources/server/kw-json-bucket/date/quillmere_sample.json",
+    std::ifstream file(sourcePath("resources/server/kw-json-bucket/date/quillmere_sample.json"),
                        std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
 }
+
+std::string GameHarness::sampleConfigBase() { return "file://" + sourcePath("resources/server"); }
 
 void GameHarness::holdConfigurationDownload(LocalHttpsServer& server) {
     AppInfo& info = AppInfo::getInstance();

@@ -25,9 +25,9 @@ public:
 
     // Writes text as the stage file "data.json" of the writable directory.
     void writeStageFile(const std::string& text) const;
-    // The bundled sample configuration document.
+    // The bundled sample configuration document, and the file:// base that serves it.
     static std::string sampleDocument();
-    static std::string sourceDir();
+    static std::string sampleConfigBase();
 
     // Points the game's configuration download at the server, which holds
     // the request open and never answers: the splash stays up for as many

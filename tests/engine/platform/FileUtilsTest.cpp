@@ -1,5 +1,6 @@
-#include "LogCapture.h"
 #include "engine/platform/FileUtils.h"
+#include "support/EnvironmentValue.h"
+#include "support/LogCapture.h"
 #include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
@@ -29,30 +30,6 @@ protected:
 
     FileUtils& files = FileUtils::getInstance();
     TempWritableDir dir;
-};
-
-// Sets or unsets an environment variable for the life of the object.
-class EnvironmentValue {
-public:
-    EnvironmentValue(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~EnvironmentValue() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
 };
 
 std::vector<std::string> leftoverTemporaries(const std::string& directory) {

@@ -1,5 +1,5 @@
-#include "LogCapture.h"
 #include "engine/platform/JavaBridge.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

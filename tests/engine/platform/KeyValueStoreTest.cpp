@@ -1,6 +1,6 @@
-#include "LogCapture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
+#include "support/LogCapture.h"
 #include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/app/SoundManager.h"
 #include "game/data/GameManager.h"
+#include "support/SourceDir.h"
 #include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,9 @@ using Kind = engine::AudioEngine::PlayRecord::Kind;
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* source = std::getenv("QUILLMERE_SOURCE_DIR");
-        const std::string root = source ? source : ".";
         auto& files = engine::FileUtils::getInstance();
         files.reset();
-        files.setResourceRoots({root + "/build/resources/", root + "/resources/"});
+        files.setResourceRoots({sourcePath("build/resources/"), sourcePath("resources/")});
         files.addSearchPath("sound");
         audio().stopBackgroundMusic();
         audio().clearPlayHistory();

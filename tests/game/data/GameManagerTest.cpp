@@ -1,9 +1,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
 #include "game/data/GameManager.h"
-#include "game/fixtures/Fixtures.h"
 #include "game/native/HostClassNames.h"
 #include "support/TempWritableDir.h"
+#include "tests/game/fixtures/Fixtures.h"
 
 #include <gtest/gtest.h>
 

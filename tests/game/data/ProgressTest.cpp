@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <sys/wait.h>
 
 namespace {
@@ -137,6 +138,25 @@ TEST(HeartRule, SeventyOrMoreEarnsAHeart) {
     EXPECT_FALSE(SM::hasHeart(69));
     EXPECT_TRUE(SM::hasHeart(70));
     EXPECT_TRUE(SM::hasHeart(100));
+}
+
+TEST_F(ProgressTest, HeartsCountTheVolumesSituationsThatScoredSeventyOrMore) {
+    stages.reset();
+    std::ofstream(dir.file("data.json"))
+        << R"({"data_date_1": [{"stageId": 1}, {"stageId": 2}, {"stageId": 3}]})";
+    stages.setStageScore(SM::kDate1, 1, SM::kSituationLine, 70);
+    stages.setStageScore(SM::kDate1, 1, SM::kSituationDate, 69);
+    stages.setStageScore(SM::kDate1, 2, SM::kSituationDate, 100);
+    stages.setStageScore(SM::kDate1, 4, SM::kSituationLine, 100); // beyond the volume's stages
+    stages.setStageScore(SM::kDate2, 1, SM::kSituationLine, 100); // another volume
+
+    const SM::HeartCount hearts = stages.countHearts(SM::kDate1);
+    EXPECT_EQ(hearts.earned, 2);
+    EXPECT_EQ(hearts.possible, 6);
+    const SM::HeartCount none = stages.countHearts(SM::kDate2);
+    EXPECT_EQ(none.earned, 0) << "a volume without stages in the file earns none";
+    EXPECT_EQ(none.possible, 0);
+    stages.reset();
 }
 
 TEST_F(ProgressTest, TheInterstitialCounterCountsFromItsReset) {

@@ -1,6 +1,6 @@
 #include "game/data/StageFileReader.h"
-#include "game/fixtures/Fixtures.h"
 #include "support/StageFileReference.h"
+#include "tests/game/fixtures/Fixtures.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/stringbuffer.h>

@@ -1,8 +1,8 @@
 #include "engine/platform/FileUtils.h"
 #include "game/data/StageManager.h"
-#include "game/fixtures/Fixtures.h"
-#include "game/fixtures/LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/TempWritableDir.h"
+#include "tests/game/fixtures/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ TEST_F(StageManagerTest, UnreadableStageFilesGiveNoStagesAndLogOncePerRead) {
         EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 0);
         stages.changeGameType(SM::kDate1);
         EXPECT_EQ(stages.getStageData(1).stageId, -1);
-        EXPECT_EQ(log.count("parse error!!"), c.parseError ? 2 : 0);
+        EXPECT_EQ(log.countMessage("parse error!!"), c.parseError ? 2 : 0);
     }
 }
 
@@ -83,7 +83,7 @@ TEST_F(StageManagerTest, TrailingBlanksAreAllowed) {
     writeStageFile("{\"data_date_1\": [{\"stageId\": 1}]}\n \t\r\n");
     LogCapture log;
     EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 1);
-    EXPECT_EQ(log.count("parse error!!"), 0);
+    EXPECT_EQ(log.countMessage("parse error!!"), 0);
 }
 
 TEST_F(StageManagerTest, CountsEveryElementOfTheVolumeArray) {

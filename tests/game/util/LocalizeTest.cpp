@@ -1,7 +1,7 @@
 #include "engine/platform/FileUtils.h"
-#include "game/fixtures/Fixtures.h"
 #include "game/util/Localize.h"
 #include "support/TempWritableDir.h"
+#include "tests/game/fixtures/Fixtures.h"
 
 #include <gtest/gtest.h>
 

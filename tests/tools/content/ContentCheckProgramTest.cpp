@@ -1,4 +1,5 @@
 #include "engine/platform/HttpClient.h"
+#include "support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +39,6 @@ Outcome runWith(const std::string& arguments) {
 
 Outcome run(const std::string& file) { return runWith("'" + file + "'"); }
 
-std::string root() {
-    const char* source = std::getenv("QUILLMERE_SOURCE_DIR");
-    return source ? source : ".";
-}
-
 class TempFile {
 public:
     explicit TempFile(const std::string& content) {
@@ -67,14 +63,14 @@ std::string readText(const std::string& path) {
 } // namespace
 
 TEST(ContentCheckProgram, TheSampleDocumentIsClean) {
-    const Outcome outcome = run(root() + "/" + kSample);
+    const Outcome outcome = run(sourcePath(kSample));
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
     EXPECT_EQ(outcome.output.find("warning"), std::string::npos) << outcome.output;
 }
 
 // A stray last character is worth a warning, not a failed build: the game still shows it.
 TEST(ContentCheckProgram, WarningsAloneLeaveTheExitCodeClean) {
-    std::string text = readText(root() + "/" + kSample);
+    std::string text = readText(sourcePath(kSample));
     const std::string answer = "\"うん、おいしかったよ\"";
     ASSERT_NE(text.find(answer), std::string::npos);
     text.replace(text.find(answer), answer.size(),
@@ -87,7 +83,7 @@ TEST(ContentCheckProgram, WarningsAloneLeaveTheExitCodeClean) {
 }
 
 TEST(ContentCheckProgram, ExitCodeTellsCleanFromFindingsFromUnreadable) {
-    std::string broken = readText(root() + "/" + kSample);
+    std::string broken = readText(sourcePath(kSample));
     ASSERT_FALSE(broken.empty());
     const std::string bg = "\"bg\": \"cafe.png\"";
     ASSERT_NE(broken.find(bg), std::string::npos);
@@ -108,7 +104,7 @@ TEST(ContentCheckProgram, ExitCodeTellsCleanFromFindingsFromUnreadable) {
 
 // Each volume's summary follows the findings, four lines of counts.
 TEST(ContentCheckProgram, PrintsASummaryOfEachVolume) {
-    const Outcome outcome = run(root() + "/" + kSample);
+    const Outcome outcome = run(sourcePath(kSample));
     for (const char* volume :
          {"data_date_1", "data_date_2", "data_date_3", "data_friend_1", "data_friend_2", "data_friend_3"}) {
         SCOPED_TRACE(volume);
@@ -124,7 +120,7 @@ TEST(ContentCheckProgram, PrintsASummaryOfEachVolume) {
 }
 
 TEST(ContentCheckProgram, ADocumentOverTheDownloadCapIsAProblemNamingBothSizes) {
-    std::string text = readText(root() + "/" + kSample);
+    std::string text = readText(sourcePath(kSample));
     ASSERT_FALSE(text.empty());
     const size_t cap = engine::HttpSettings{}.maxBodyBytes;
     text.resize(cap + 1, ' '); // blanks after the value: still one JSON value
@@ -142,7 +138,7 @@ TEST(ContentCheckProgram, ADocumentOverTheDownloadCapIsAProblemNamingBothSizes) 
 // Without --strings the program checks the Localizable.strings the game
 // reads from the resource roots; with it, the files given.
 TEST(ContentCheckProgram, ChecksTextResourcesAsTheGameReadsThem) {
-    const Outcome sample = run(root() + "/" + kSample);
+    const Outcome sample = run(sourcePath(kSample));
     EXPECT_NE(sample.output.find("/resources/Localizable.strings: no problems found\n"), std::string::npos)
         << sample.output;
 

@@ -48,7 +48,7 @@ function startStaticServer(dir = webDir) {
 
 // The project's local HTTPS server with the sample configuration.
 function startConfigServer(dir = path.join(root, "resources/server")) {
-  const program = path.join(desktopDir, "tests/web_config_server");
+  const program = path.join(desktopDir, "tests/web/web_config_server");
   const child = spawn(program, [dir], { stdio: ["pipe", "pipe", "inherit"] });
   return new Promise((resolve, reject) => {
     let text = "";

@@ -1,0 +1,277 @@
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/plugins/five/FiveAd.h"
+#include "game/app/AppInfo.h"
+#include "game/native/NativeCallbacks.h"
+#include "game/util/Localize.h"
+#include "support/LocalHttpsServer.h"
+#include "support/LogCapture.h"
+#include "support/SourceDir.h"
+#include "support/TempWritableDir.h"
+#include "tests/engine/plugins/five/RecordingFiveAdHost.h"
+#include "tests/game/fixtures/Fixtures.h"
+#include "tests/game/native/RecordingHostActivity.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Timings = std::vector<std::pair<float, float>>;
+
+namespace {
+
+constexpr const char* kKey = "quillmere-test";
+constexpr const char* kPath = "/kw-json-bucket/date/quillmere-test.json";
+constexpr const char* kOldStageFile = R"({"data_date_1": [{"stageId": 1}]})";
+
+// A literal with its zero bytes kept.
+template <size_t N>
+std::string bytes(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
+std::string fixtureDocument() {
+    return engine::FileUtils::getInstance().getStringFromFile(configFixturesDir() +
+                                                              "kw-json-bucket/date/quillmere-test.json");
+}
+
+// The configuration download end to end: a real HTTPS server on loopback, a
+// fresh writable directory, a recording host activity and FIVE host.
+class AppInfoDownloadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils::getInstance().setResourceRoots({configFixturesDir()});
+        Localize::reset();
+        info.reset();
+        engine::FiveAd::setHost(five);
+        auto settings = engine::HttpClient::getInstance().getSettings();
+        settings.caFile = server.caFile();
+        engine::HttpClient::getInstance().setSettings(settings);
+        info.setConfigBase(server.url(""));
+        host.onSetupRectangle = [this] { otherIdAtSetup.push_back(NativeCallbacks::useOtherRectangleId()); };
+    }
+
+    void TearDown() override {
+        engine::FiveAd::setHost(nullptr);
+        engine::MainThreadQueue::getInstance().clear();
+        info.reset();
+        Localize::reset();
+        engine::FileUtils::getInstance().reset();
+    }
+
+    std::string stageFilePath() const {
+        return engine::FileUtils::getInstance().getWritablePath() + "data.json";
+    }
+    std::string stageFile() const {
+        return engine::FileUtils::getInstance().getStringFromFile(stageFilePath());
+    }
+
+    // initialize, then run the main thread's queue until the completion has
+    // run, and a little longer to catch a second call.
+    void download(const std::string& key = kKey) {
+        completions = 0;
+        const auto mainThread = std::this_thread::get_id();
+        info.initialize(key, [this, mainThread] {
+            EXPECT_EQ(std::this_thread::get_id(), mainThread);
+            ++completions;
+        });
+        EXPECT_EQ(info.appKey, key);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (completions == 0 && std::chrono::steady_clock::now() < deadline) {
+            engine::MainThreadQueue::getInstance().drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (int i = 0; i < 5; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            engine::MainThreadQueue::getInstance().drain();
+        }
+        EXPECT_EQ(completions, 1);
+    }
+
+    void expectDefaults() const {
+        EXPECT_EQ(info.shareLink, "");
+        EXPECT_EQ(info.trapCount, 0);
+        EXPECT_EQ(info.reviewCount, 0);
+        EXPECT_EQ(info.interstitialCount, 0);
+        EXPECT_EQ(info.cpeStageId, 0);
+        EXPECT_FALSE(info.trapOn);
+        EXPECT_FALSE(info.useRakuten);
+        EXPECT_FALSE(info.useOtherRectangleId);
+        EXPECT_THAT(info.rectangleAdIds, IsEmpty());
+        EXPECT_THAT(info.trapRectangleAdIds, IsEmpty());
+        EXPECT_THAT(info.trapTimings, IsEmpty());
+    }
+
+    TempWritableDir writable;
+    LocalHttpsServer server;
+    AppInfo& info = AppInfo::getInstance();
+    std::vector<std::string> calls;
+    RecordingHostActivity host{calls};
+    std::shared_ptr<RecordingFiveAdHost> five = std::make_shared<RecordingFiveAdHost>(calls);
+    std::vector<bool> otherIdAtSetup;
+    int completions = 0;
+};
+
+TEST_F(AppInfoDownloadTest, AGoodDocumentIsStoredAndConfiguresTheRun) {
+    const std::string document = fixtureDocument();
+    ASSERT_FALSE(document.empty());
+    server.route(kPath, 200, document);
+
+    download();
+
+    EXPECT_EQ(server.requestCount(kPath), 1);
+    EXPECT_EQ(stageFile(), document);
+    EXPECT_EQ(info.shareLink, "https://quillmere.example.jp/app");
+    EXPECT_EQ(info.trapCount, 5);
+    EXPECT_EQ(info.reviewCount, 4);
+    EXPECT_EQ(info.interstitialCount, 3);
+    EXPECT_EQ(info.cpeStageId, 7);
+    EXPECT_TRUE(info.trapOn);
+    EXPECT_TRUE(info.useOtherRectangleId);
+    EXPECT_FALSE(info.useRakuten) << "only the integer 1 turns a switch on";
+    EXPECT_THAT(info.rectangleAdIds, ElementsAre(0, 0, 0, 1));
+    EXPECT_THAT(info.trapRectangleAdIds, ElementsAre(1, 1, 2));
+    EXPECT_EQ(info.trapTimings, (Timings{{10.0f, 2.5f}, {5.5f, 1.0f}}));
+    // The FIVE SDK and then the host set up again, with the new switch already visible.
+    EXPECT_THAT(calls, ElementsAre("five initialize five-app-42 formats 7 live", "five enableLoading on",
+                                   "setupRectangle(6)"));
+    EXPECT_THAT(otherIdAtSetup, ElementsAre(true));
+}
+
+TEST_F(AppInfoDownloadTest, TheBundledSampleServesOfflineFromAFileBase) {
+    const std::string sample = engine::FileUtils::getInstance().getStringFromFile(
+        sourcePath("resources/server/kw-json-bucket/date/quillmere_sample.json"));
+    ASSERT_FALSE(sample.empty());
+    info.setConfigBase("file://" + sourcePath("resources/server"));
+
+    download("quillmere_sample");
+
+    EXPECT_EQ(stageFile(), sample);
+    EXPECT_FALSE(info.shareLink.empty());
+    EXPECT_FALSE(info.rectangleAdIds.empty());
+    EXPECT_FALSE(info.trapRectangleAdIds.empty());
+    EXPECT_FALSE(info.trapTimings.empty());
+}
+
+TEST_F(AppInfoDownloadTest, AFailedOrInvalidAnswerKeepsTheStoredFileAndTheDefaults) {
+    struct Case {
+        const char* name;
+        int status;
+        std::string body;
+        bool parseError;
+    };
+    const Case cases[] = {
+        {"cut short", 200, R"({"status_a": {"trap_on": 1)", true},
+        {"text after the value", 200, R"({"status_a": {"trap_on": 1}} x)", true},
+        {"a zero byte after the value", 200, bytes("{\"status_a\": {\"trap_on\": 1}}\0{"), true},
+        {"a zero byte inside a string", 200, bytes("{\"status_a\": {\"share_link\": \"a\0b\"}}"), true},
+        {"empty", 200, "", true},
+        {"not found", 404, R"({"status_a": {"trap_on": 1}})", false},
+        {"server error", 500, R"({"status_a": {"trap_on": 1}})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        info.reset();
+        info.setConfigBase(server.url(""));
+        calls.clear();
+        const LogCapture log;
+        ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(kOldStageFile, stageFilePath()));
+        server.route(kPath, c.status, c.body);
+
+        download();
+
+        EXPECT_EQ(stageFile(), kOldStageFile);
+        expectDefaults();
+        EXPECT_THAT(calls, IsEmpty()) << "no set-up without a configuration";
+        EXPECT_EQ(log.countMessage("parse error!!") > 0, c.parseError);
+    }
+}
+
+TEST_F(AppInfoDownloadTest, AnUnreachableEndpointStillCompletes) {
+    info.setConfigBase("file://" + engine::FileUtils::getInstance().getWritablePath() + "missing");
+    download();
+    EXPECT_FALSE(engine::FileUtils::getInstance().isFileExist(stageFilePath()));
+    expectDefaults();
+}
+
+TEST_F(AppInfoDownloadTest, MissingKeysAndOtherTypesReadAsAbsent) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string shareLink;
+        int trapCount;
+        bool trapOn, useRakuten;
+        std::vector<int> ids;
+        Timings timings;
+    };
+    const Case cases[] = {
+        {"an empty object", "{}", "", 0, false, false, {}, {}},
+        {"a root that is not an object", "[1, 2]", "", 0, false, false, {}, {}},
+        {"values of other types",
+         R"({"status_a": {"share_link": 5, "trap_count": "3", "trap_on": true, "use_rakuten": 1,
+             "admob_ratio": 1.5, "five_ratio": 2, "adg_ratio": -1},
+             "trap_a": [1, {"appear": 2}, {"avarage": 1.5, "appear": "x"}]})",
+         "",
+         0,
+         false,
+         true,
+         {1, 1},
+         {{0.0f, 2.0f}, {1.5f, 0.0f}}},
+        {"integers beyond 32 bits",
+         R"({"status_a": {"trap_count": 4294967297, "five_ratio": 1}})",
+         "",
+         0,
+         false,
+         false,
+         {1},
+         {}},
+        {"a weight too large to list",
+         R"({"status_a": {"admob_ratio": 2000000000, "adg_ratio": 1}})",
+         "",
+         0,
+         false,
+         false,
+         {2},
+         {}},
+        {"trap table that is not an array",
+         R"({"status_a": {"trap_count": 2}, "trap_a": {"avarage": 1}})",
+         "",
+         2,
+         false,
+         false,
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        info.reset();
+        info.setConfigBase(server.url(""));
+        calls.clear();
+        server.route(kPath, 200, c.body);
+
+        download();
+
+        EXPECT_EQ(stageFile(), c.body) << "valid JSON is stored as it came";
+        EXPECT_EQ(info.shareLink, c.shareLink);
+        EXPECT_EQ(info.trapCount, c.trapCount);
+        EXPECT_EQ(info.trapOn, c.trapOn);
+        EXPECT_EQ(info.useRakuten, c.useRakuten);
+        EXPECT_EQ(info.rectangleAdIds, c.ids);
+        EXPECT_THAT(info.trapRectangleAdIds, IsEmpty());
+        EXPECT_EQ(info.trapTimings, c.timings);
+        EXPECT_THAT(calls, testing::Contains("setupRectangle(6)"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "game/app/AppInfo.h"
+#include "game/app/Splash.h"
+#include "game/data/StageManager.h"
+#include "game/scenes/TopScene.h"
+#include "support/GameHarness.h"
+#include "support/LocalHttpsServer.h"
+#include "support/TempWritableDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SplashTest : public ::testing::Test {
+protected:
+    // Runs the splash until the top screen is entered after its fade.
+    bool reachTopScreen() {
+        // A failed download can end before the first frame, so look at the
+        // splash before it runs.
+        engine::Scene* splash = Splash::createScene();
+        EXPECT_NE(splash->getChildByName("main_layer"), nullptr);
+        game_.runScene(splash);
+        return game_.runUntil(
+            [this] {
+                return game_.findNode("TopScene") && !engine::Director::getInstance()->isInTransition();
+            },
+            10.0);
+    }
+    std::string hearts(const std::string& path) {
+        auto* text = dynamic_cast<engine::ui::Text*>(game_.findNode(path));
+        return text ? text->getString() : "<missing>";
+    }
+    std::string sampleBase() const { return GameHarness::sampleConfigBase(); }
+
+    GameHarness game_;
+};
+
+// The first frame, drawn at the end of its update, shows the splash; only
+// the next one turns to the top screen's pictures. The download is held open
+// so that a quick failure cannot bring the top screen (and its pictures) in
+// the first frame.
+TEST_F(SplashTest, TheSplashIsDrawnBeforeTheTopScreensPicturesAreDecoded) {
+    LocalHttpsServer server(LocalHttpsServer::Transport::Plain);
+    GameHarness::holdConfigurationDownload(server);
+    auto& textures = engine::TextureCache::getInstance();
+    textures.removeAllTextures();
+    engine::Director::getInstance()->runWithScene(Splash::createScene());
+    game_.frame();
+    EXPECT_EQ(textures.getTextureForKey("Common/images/top/bg.png"), nullptr);
+    game_.frame();
+    EXPECT_NE(textures.getTextureForKey("Common/images/top/bg.png"), nullptr);
+}
+
+TEST_F(SplashTest, FirstStartWithoutAnAnswerStillReachesTheTopScreenWithNothingToCount) {
+    AppInfo::getInstance().setConfigBase("file://" + game_.writableDir().path() + "no-server");
+    ASSERT_TRUE(reachTopScreen());
+    EXPECT_EQ(hearts("frame_heart/label_heart"), "0/0");
+    EXPECT_EQ(hearts("list/btn_1/label_heart"), "0/0");
+}
+
+TEST_F(SplashTest, AFailedDownloadUsesTheStageFileOfAnEarlierRun) {
+    game_.writeStageFile(
+        R"({"data_date_2": [{"stageId": 1, "first_open": 1}, {"stageId": 2}, {"stageId": 9, "first_open": 1}]})");
+    AppInfo::getInstance().setConfigBase("file://" + game_.writableDir().path() + "no-server");
+    ASSERT_TRUE(reachTopScreen());
+    EXPECT_EQ(hearts("list/btn_2/label_heart"), "0/6");
+    auto& stages = StageManager::getInstance();
+    EXPECT_TRUE(stages.isOpenStage(StageManager::kDate2, 1));
+    EXPECT_FALSE(stages.isOpenStage(StageManager::kDate2, 2));
+    EXPECT_FALSE(stages.isOpenStage(StageManager::kDate2, 9)); // beyond the stage count
+}
+
+TEST_F(SplashTest, TheDownloadedDocumentOpensTheFirstStagesOfEveryVolume) {
+    AppInfo::getInstance().setConfigBase(sampleBase());
+    ASSERT_TRUE(reachTopScreen());
+    auto& stages = StageManager::getInstance();
+    for (int volume = 0; volume < StageManager::kGameTypeCount; ++volume) {
+        const auto type = static_cast<StageManager::kGameType>(volume);
+        EXPECT_GT(stages.getAllStageCount(type), 2) << volume;
+        EXPECT_TRUE(stages.isOpenStage(type, 1)) << volume;
+        EXPECT_TRUE(stages.isOpenStage(type, 2)) << volume;
+        EXPECT_FALSE(stages.isOpenStage(type, 3)) << volume;
+    }
+    EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(game_.writableDir().file("data.json")));
+    EXPECT_EQ(game_.host().log().entriesOf("setupRectangle").size(), 1u); // after the download
+}
+
+} // namespace

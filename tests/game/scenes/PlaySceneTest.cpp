@@ -1,0 +1,369 @@
+#include "PlayTestSupport.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Button.h"
+#include "game/layers/ProfileLayer.h"
+#include "game/scenes/PlayScene.h"
+#include "game/scenes/ResultScene.h"
+#include "game/scenes/StageSelectScene.h"
+#include "game/scenes/TopScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+class PlaySceneTest : public PlayTest {
+protected:
+    // A later question: it starts as soon as the screen is entered.
+    PlayScene* showSecondQuestion(StageManager::kSituationType situation = StageManager::kSituationLine) {
+        GameManager::getInstance().setCurrentStageId(1, situation);
+        GameManager::getInstance().incrementCurrentSectionIndex();
+        game_.runScene(PlayScene::createScene());
+        return play();
+    }
+    static PlayScene* play() { return GameHarness::runningScreen<PlayScene>(); }
+    void choose(int item) {
+        ASSERT_TRUE(game_.tapNode("items/item_" + std::to_string(item)));
+        game_.advance(0.4);
+        ASSERT_EQ(play()->getState(), PlayScene::kStateConfirming);
+    }
+    std::string labelOf(const std::string& path) const {
+        engine::Node* node = game_.findNode(path);
+        auto* label = node && node->getChildrenCount() == 1
+                          ? dynamic_cast<engine::Label*>(node->getChildren()[0])
+                          : nullptr;
+        return label ? label->getString() : "<no single label>";
+    }
+    void useHint() {
+        ASSERT_TRUE(game_.tapNode("btn_hint"));
+        game_.advance(0.3);
+        ASSERT_TRUE(game_.tapNode("contents/btn_right"));
+        endMovie(true);
+        game_.advance(0); // the hint runs on the frame after the report
+    }
+};
+
+TEST_F(PlaySceneTest, TheFirstQuestionWaitsForTheStartCard) {
+    GameManager::getInstance().setCurrentStageId(1, StageManager::kSituationDate);
+    game_.runScene(PlayScene::createScene());
+    EXPECT_EQ(textAt("label_name"), "名前1");
+    EXPECT_EQ(textAt("label_situation"), "会話でやりとり編");
+    EXPECT_EQ(textAt("label_rest"), "1問目");
+    game_.advance(5.9);
+    EXPECT_EQ(play()->getState(), PlayScene::kStateNotShown);
+    EXPECT_FLOAT_EQ(game_.findNode("question")->getScale(), 0);
+    game_.advance(0.35);
+    EXPECT_EQ(play()->getState(), PlayScene::kStateChoosing);
+    EXPECT_EQ(game_.findNode("label_name"), nullptr);
+    EXPECT_EQ(labelOf("question"), "質問1");
+    EXPECT_EQ(play()->getChildByName("chara")->getNumberOfRunningActions(), 0u) << "no pulse on a date";
+}
+
+// Face to face the player sees whom they talk to: no bubble lies over the
+// character's head and shoulders, which stand inside the frame's window.
+TEST_F(PlaySceneTest, ADateKeepsTheCharactersFaceClearOfTheBubbles) {
+    const auto worldRect = [](const engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
+        const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                            std::fabs(b.y - a.y));
+    };
+    // The window of the play frame, and the head and shoulders in the
+    // standing picture (480 x 800, head from 108 to 355 px from the top).
+    const engine::Rect window(24, 240, 592, 770);
+    const auto headOf = [&](const engine::Node* chara) {
+        const engine::Vec2 a = chara->convertToWorldSpace(engine::Vec2(150, 800 - 400));
+        const engine::Vec2 b = chara->convertToWorldSpace(engine::Vec2(330, 800 - 100));
+        return engine::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+    };
+    const auto clear = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.getMaxX() <= b.getMinX() || b.getMaxX() <= a.getMinX() || a.getMaxY() <= b.getMinY() ||
+               b.getMaxY() <= a.getMinY();
+    };
+    PlayScene* screen = showSecondQuestion(StageManager::kSituationDate);
+    game_.advance(0.3);
+    const engine::Rect head = headOf(game_.findNode("chara"));
+    EXPECT_TRUE(window.containsPoint(head.origin) &&
+                window.containsPoint(engine::Vec2(head.getMaxX(), head.getMaxY())));
+    for (const char* bubble : {"question", "items/item_1", "items/item_2", "items/item_3", "items/item_4"}) {
+        SCOPED_TRACE(bubble);
+        const engine::Rect place = worldRect(game_.findNode(bubble));
+        EXPECT_TRUE(clear(place, head));
+        EXPECT_TRUE(window.containsPoint(engine::Vec2(place.getMidX(), place.getMidY())));
+    }
+    EXPECT_EQ(labelOf("question"), "質問2");
+    choose(2);
+    EXPECT_TRUE(clear(worldRect(game_.findNode("answer")), head))
+        << "the chosen answer stands below the face";
+    EXPECT_EQ(labelOf("answer"), "答え2");
+    ASSERT_TRUE(game_.tapNode("confirm/btn_decision"));
+    EXPECT_EQ(screen->getState(), PlayScene::kStateDecided);
+
+    // The phone chat keeps its own places: the avatar above the full-width question.
+    showSecondQuestion(StageManager::kSituationLine);
+    game_.advance(0.3);
+    const engine::Rect avatar = worldRect(game_.findNode("chara"));
+    EXPECT_GE(avatar.getMinY(), worldRect(game_.findNode("question")).getMidY());
+}
+
+// The chat's portrait is drawn large for the result screen and shown small
+// above the question; the vibrating phone squeezes it without blowing it up.
+TEST_F(PlaySceneTest, ThePhoneChatAvatarPulsesAtItsOwnSize) {
+    showSecondQuestion(StageManager::kSituationLine);
+    const engine::Node* chara = game_.findNode("chara");
+    ASSERT_NE(chara, nullptr);
+    const float x = chara->getScaleX();
+    const float y = chara->getScaleY();
+    EXPECT_NEAR(chara->getContentSize().width * x, 120, 1) << "the avatar's size on screen";
+    float lowest = y;
+    for (int step = 0; step < 60; ++step) {
+        game_.advance(1.0 / 60);
+        EXPECT_FLOAT_EQ(chara->getScaleX(), x);
+        EXPECT_LE(chara->getScaleY(), y + 1e-5f);
+        lowest = std::min(lowest, chara->getScaleY());
+    }
+    EXPECT_GT(chara->getNumberOfRunningActions(), 0u);
+    EXPECT_LT(lowest, 0.95f * y) << "it pulses";
+    EXPECT_GE(lowest, 0.9f * y - 1e-5f);
+}
+
+TEST_F(PlaySceneTest, ScreenNameNamesVolumeGenderStageSituationAndQuestion) {
+    showSecondQuestion(StageManager::kSituationDate);
+    EXPECT_EQ(lastScreenName(), "ステージ0_女性1_DATE_2");
+}
+
+TEST_F(PlaySceneTest, ChoosingConfirmingAndTakingBackFollowTheirTimings) {
+    PlayScene* screen = showSecondQuestion();
+    game_.advance(0.1);
+    ASSERT_TRUE(game_.tapNode("items/item_2"));
+    EXPECT_EQ(screen->getState(), PlayScene::kStateNotShown) << "no selection before 0.2 s";
+    game_.advance(0.1);
+    EXPECT_EQ(screen->getState(), PlayScene::kStateChoosing);
+    EXPECT_GT(screen->getChildByName("chara")->getNumberOfRunningActions(), 0u) << "the phone pulses";
+
+    // Down on 2, up on 3: nothing chosen, no sound.
+    const int before = taps();
+    game_.press(GameHarness::worldCenter(game_.findNode("items/item_2")));
+    EXPECT_EQ(screen->getState(), PlayScene::kStateTouching);
+    game_.release(GameHarness::worldCenter(game_.findNode("items/item_4")));
+    EXPECT_EQ(screen->getState(), PlayScene::kStateChoosing);
+    EXPECT_EQ(screen->getSelectedIndex(), -1);
+    EXPECT_EQ(taps(), before);
+
+    ASSERT_TRUE(game_.tapNode("items/item_3"));
+    EXPECT_EQ(screen->getState(), PlayScene::kStateChosen);
+    EXPECT_EQ(taps(), before + 1);
+    EXPECT_FALSE(dynamic_cast<engine::ui::Button*>(game_.findNode("btn_hint"))->isEnabled());
+    game_.advance(0.3);
+    ASSERT_TRUE(game_.tapNode("confirm/btn_decision"));
+    EXPECT_EQ(screen->getState(), PlayScene::kStateChosen) << "the decision waits for the panel";
+    EXPECT_EQ(labelOf("answer"), "答え3");
+    game_.advance(0.1);
+    EXPECT_EQ(screen->getState(), PlayScene::kStateConfirming);
+    EXPECT_EQ(screen->getChildByName("container_shadow_confirm")->getChildren()[0]->getOpacity(), 180);
+
+    ASSERT_TRUE(game_.tapNode("confirm/btn_rethink"));
+    EXPECT_EQ(screen->getState(), PlayScene::kStateRethinking);
+    game_.advance(0.4);
+    EXPECT_EQ(screen->getState(), PlayScene::kStateChoosing);
+    EXPECT_TRUE(dynamic_cast<engine::ui::Button*>(game_.findNode("btn_hint"))->isEnabled());
+    choose(1);
+    EXPECT_EQ(labelOf("answer"), "答え1") << "the old label is replaced";
+}
+
+TEST_F(PlaySceneTest, ACancelledTouchDropsTheChoiceAndTheQuestionGoesOn) {
+    PlayScene* screen = showSecondQuestion();
+    game_.advance(0.3);
+    // The app goes to the background with a finger on answer 2.
+    game_.press(GameHarness::worldCenter(game_.findNode("items/item_2")));
+    ASSERT_EQ(screen->getState(), PlayScene::kStateTouching);
+    game_.cancel(GameHarness::worldCenter(game_.findNode("items/item_2")));
+    EXPECT_EQ(screen->getState(), PlayScene::kStateChoosing);
+    EXPECT_EQ(screen->getSelectedIndex(), -1);
+    choose(3);
+}
+
+TEST_F(PlaySceneTest, DecisionAddsTheGradeAndOpensTheResult) {
+    showSecondQuestion(); // grades 2, 2, 0, 1
+    game_.advance(0.2);
+    choose(2);
+    ASSERT_TRUE(game_.tapNode("confirm/btn_decision"));
+    EXPECT_EQ(play()->getState(), PlayScene::kStateDecided);
+    game_.advance(0);
+    EXPECT_GT(GameManager::getInstance().getCurrentScore(), 0);
+    EXPECT_NE(GameHarness::runningScreen<ResultScene>(), nullptr);
+}
+
+TEST_F(PlaySceneTest, HintKeepsTheGoodAnswersAndMovesTwoSurvivorsToTheMiddle) {
+    struct Case {
+        const char* grades;
+        int removed;
+    };
+    const Case cases[] = {{"0, 2, 1, 0", 2}, {"2, 2, 0, 1", 2}, {"2, 2, 2, 0", 1}};
+    for (const Case& c : cases) {
+        std::set<int> survivorsSeen;
+        for (int run = 0; run < 12; ++run) {
+            SCOPED_TRACE(std::string(c.grades) + " run " + std::to_string(run));
+            game_.writeStageFile(playStageFile(c.grades));
+            StageManager::getInstance().reset();
+            GameManager::getInstance().setGameType(StageManager::kDate1);
+            GameManager::getInstance().setCurrentStageId(1, StageManager::kSituationLine);
+            game_.runScene(PlayScene::createScene());
+            game_.advance(6.3);
+            PlayScene* screen = play();
+            ASSERT_EQ(screen->getState(), PlayScene::kStateChoosing);
+            std::vector<engine::Vec2> places;
+            for (int i = 1; i <= 4; ++i)
+                places.push_back(game_.findNode("items/item_" + std::to_string(i))->getPosition());
+            const engine::Vec2 p1(places[0].x, (places[0].y + places[2].y) / 2);
+            const engine::Vec2 p2(places[1].x, (places[1].y + places[3].y) / 2);
+            useHint();
+            EXPECT_EQ(screen->getState(), PlayScene::kStateHint);
+            game_.advance(0.4);
+            EXPECT_EQ(screen->getState(), PlayScene::kStateChoosing);
+
+            std::vector<int> survivors;
+            const StageManager::SectionData section = GameManager::getInstance().getCurrentSectionData();
+            for (int i = 1; i <= 4; ++i) {
+                engine::Node* item = game_.findNode("items/item_" + std::to_string(i));
+                if (item->isVisible()) {
+                    survivors.push_back(i);
+                } else {
+                    EXPECT_NE(section.scores[static_cast<size_t>(i - 1)], StageManager::kScoreGood);
+                }
+            }
+            EXPECT_EQ(static_cast<int>(survivors.size()), 4 - c.removed);
+            if (survivors.size() == 2) {
+                const engine::Vec2 a =
+                    game_.findNode("items/item_" + std::to_string(survivors[0]))->getPosition();
+                const engine::Vec2 b =
+                    game_.findNode("items/item_" + std::to_string(survivors[1]))->getPosition();
+                EXPECT_TRUE((a == p1 && b == p2) || (a == p2 && b == p1));
+                survivorsSeen.insert(survivors[0] * 10 + survivors[1]);
+            } else {
+                for (int i : survivors)
+                    EXPECT_EQ(game_.findNode("items/item_" + std::to_string(i))->getPosition(),
+                              places[static_cast<size_t>(i - 1)]);
+            }
+            // Used once: the button does nothing now.
+            const int before = taps();
+            ASSERT_TRUE(game_.tapNode("btn_hint"));
+            EXPECT_EQ(taps(), before);
+        }
+        if (std::string(c.grades) == "0, 2, 1, 0") {
+            EXPECT_GT(survivorsSeen.size(), 1u) << "the survivor is random";
+        }
+    }
+}
+
+TEST_F(PlaySceneTest, RetireAndProfileActWhileChoosingOrConfirmingOnly) {
+    PlayScene* screen = showSecondQuestion();
+    const int before = taps();
+    ASSERT_TRUE(game_.tapNode("btn_retire"));
+    ASSERT_TRUE(game_.tapNode("btn_profile"));
+    EXPECT_EQ(taps(), before) << "state 0";
+    game_.advance(0.2);
+
+    ASSERT_TRUE(game_.tapNode("items/item_1"));
+    ASSERT_TRUE(game_.tapNode("btn_profile"));
+    EXPECT_EQ(game_.findNode("btn_ok"), nullptr) << "state 3";
+    game_.advance(0.4);
+    ASSERT_TRUE(game_.tapNode("btn_hint"));
+    EXPECT_EQ(game_.findNode("contents"), nullptr) << "no hint while confirming";
+
+    ASSERT_TRUE(game_.tapNode("btn_profile"));
+    ASSERT_NE(game_.findNode("btn_ok"), nullptr);
+    EXPECT_EQ(textAt("ProfileLayer/frame/label_name"), "名前1（24歳）\n仕事 / 明るい");
+    ASSERT_TRUE(game_.tapNode("confirm/btn_decision"));
+    EXPECT_EQ(screen->getState(), PlayScene::kStateConfirming) << "the card swallows the touch";
+    ASSERT_TRUE(game_.tapNode("btn_ok"));
+    ASSERT_TRUE(game_.tapNode("btn_ok"));
+    game_.advance(0.2);
+    EXPECT_EQ(game_.findNode("btn_ok"), nullptr);
+    EXPECT_EQ(screen->getState(), PlayScene::kStateConfirming);
+
+    ASSERT_TRUE(game_.tapNode("btn_retire"));
+    EXPECT_EQ(textAt("contents/frame/label"), "あきらめると最初からになります\nよろしいですか？");
+    game_.advance(0.1);
+    ASSERT_TRUE(game_.tapNode("contents/btn_left"));
+    game_.advance(0.25);
+    EXPECT_NE(game_.findNode("contents"), nullptr) << "a cancel in the first 0.2 s is dropped";
+    ASSERT_TRUE(game_.tapNode("contents/btn_left"));
+    game_.advance(0.2);
+    EXPECT_EQ(game_.findNode("contents"), nullptr);
+}
+
+TEST_F(PlaySceneTest, RetireReturnsToTheStageSelectAndALateRewardDoesNothing) {
+    GameManager::getInstance().setGameType(StageManager::kDate1);
+    game_.runScene(StageSelectScene::createScene());
+    ASSERT_TRUE(game_.tapNode("thumbnails/1"));
+    game_.advance(0.5);
+    ASSERT_TRUE(game_.tapNode("section/btn_line"));
+    game_.advance(0.6 + 6.3);
+    ASSERT_EQ(play()->getState(), PlayScene::kStateChoosing);
+    ASSERT_TRUE(game_.tapNode("btn_hint"));
+    game_.advance(0.3);
+    ASSERT_TRUE(game_.tapNode("contents/btn_right"));
+    game_.advance(0.3);
+    ASSERT_TRUE(game_.tapNode("btn_retire"));
+    game_.advance(0.1);
+    ASSERT_TRUE(game_.tapNode("contents/btn_right"));
+    game_.advance(0.25);
+    endMovie(true);
+    game_.advance(1.0);
+    EXPECT_NE(GameHarness::runningScreen<StageSelectScene>(), nullptr);
+}
+
+TEST_F(PlaySceneTest, MusicSwitchesBothWays) {
+    showSecondQuestion();
+    ASSERT_TRUE(GameManager::getInstance().isSoundEnable());
+    const int before = taps();
+    ASSERT_TRUE(game_.tapNode("btn_music"));
+    EXPECT_EQ(taps(), before + 1);
+    EXPECT_FALSE(GameManager::getInstance().isSoundEnable());
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+    ASSERT_TRUE(game_.tapNode("btn_music"));
+    EXPECT_EQ(taps(), before + 1) << "silent while sound is off";
+    EXPECT_TRUE(GameManager::getInstance().isSoundEnable());
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+}
+
+TEST_F(PlaySceneTest, ABackgroundNameThatLeavesTheBackgroundsIsRefused) {
+    std::string file = playStageFile();
+    for (const char* bad : {"../../../etc/passwd", "/etc/passwd"}) {
+        std::string text = file;
+        for (size_t at = text.find("cafe.png"); at != std::string::npos; at = text.find("cafe.png"))
+            text.replace(at, 8, bad);
+        game_.writeStageFile(text);
+        StageManager::getInstance().reset();
+        GameManager::getInstance().setGameType(StageManager::kDate1);
+        showSecondQuestion();
+        EXPECT_FALSE(game_.findNode("bg")->isVisible()) << bad;
+    }
+}
+
+TEST_F(PlaySceneTest, FromTheTopScreenToAConfirmedAnswer) {
+    game_.runScene(TopScene::createScene());
+    ASSERT_TRUE(game_.tapNode("list/btn_1"));
+    game_.advance(0.6);
+    ASSERT_TRUE(game_.tapNode("thumbnails/1"));
+    game_.advance(0.5);
+    ASSERT_TRUE(game_.tapNode("section/btn_line"));
+    game_.advance(0.6);
+    game_.tap({320, 568}); // the start card goes at a touch
+    game_.advance(1.0);
+    EXPECT_EQ(play()->getState(), PlayScene::kStateNotShown);
+    game_.advance(0.25);
+    choose(2);
+    ASSERT_TRUE(game_.tapNode("confirm/btn_decision"));
+    game_.advance(0);
+    EXPECT_EQ(GameManager::getInstance().getCurrentScore(), 50);
+    EXPECT_NE(GameHarness::runningScreen<ResultScene>(), nullptr);
+    EXPECT_EQ(game_.host().log().entriesOf("checkNetwork").size(), 4u) << "top, stage select, play, result";
+}
+
+} // namespace
