@@ -109,19 +109,19 @@ describe("a player's session", () => {
     });
     play = await s.openGame(context, web.url, { autoplay: "2" }, config.base);
     runs.push(play.lines);
-    // While it plays, a rectangle is touched once it shows.
-    const end = Date.now() + 240000;
-    while (!play.lines.some((line) => /^autoplay: /.test(line.text)) && Date.now() < end) {
-      if (!tapped) {
-        const box = await play.page.locator("[data-view=rectangle]").first().boundingBox({ timeout: 200 }).catch(() => null);
-        const place = box && await play.page.locator("[data-view=rectangle]").first().getAttribute("data-place").catch(() => null);
-        if (box && place) {
-          await play.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-          tapped = place;
-        }
-      }
-      await new Promise((resolve) => setTimeout(resolve, 100));
+    // While it plays, the first rectangle is touched as soon as it shows
+    // (the autoplay looks at a screen for 0.6 s before it moves on).
+    const finished = s.waitForLine(play.lines, /^autoplay: /, 240000);
+    const rectangle = play.page.locator("[data-view=rectangle]").first();
+    try {
+      await rectangle.waitFor({ timeout: 200000 });
+      const [box, place] = await Promise.all([rectangle.boundingBox({ timeout: 500 }), rectangle.getAttribute("data-place", { timeout: 500 })]);
+      await play.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      tapped = place;
+    } catch (error) {
+      console.log(`no rectangle could be touched: ${error.message}`);
     }
+    await finished;
     views = await play.page.evaluate(() => window.seenViews);
   });
   after(async () => {
@@ -217,7 +217,7 @@ describe("the host's full-screen views and banner", () => {
     const config = await s.startConfigServer();
     const { context } = await s.launchPhone();
     try {
-      const game = await s.openGame(context, web.url, { host: "movie_warmup=0;movie_seconds=2" }, config.base);
+      const game = await s.openGame(context, web.url, { host: "movie_warmup=0;movie_seconds=6" }, config.base);
       runs.push(game.lines);
       const page = game.page;
       await s.waitForLine(game.lines, /"event":"checkUnclaimeCount"/); // the top screen asks when it shows
@@ -245,7 +245,7 @@ describe("the host's full-screen views and banner", () => {
       // Watched to its end, the movie gives the reward and the portal opens.
       await page.waitForTimeout(500);
       await page.touchscreen.tap(at.x, at.y);
-      await s.waitForLine(game.lines, /"event":"movieFinished","watched":"true"/, 10000);
+      await s.waitForLine(game.lines, /"event":"movieFinished","watched":"true"/, 15000);
       const portal = page.locator("[data-view=full][data-kind=portal]");
       await portal.waitFor({ timeout: 5000 });
       assert.match(await portal.textContent(), /ごほうびポータル/);
