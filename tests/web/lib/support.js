@@ -86,7 +86,7 @@ function findChromium() {
 
 const phone = {
   viewport: { width: 390, height: 844 },
-  deviceScaleFactor: 3,
+  deviceScaleFactor: Number(process.env.QUILLMERE_DPR || 3),
   hasTouch: true,
   isMobile: true,
 };
