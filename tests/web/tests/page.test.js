@@ -213,11 +213,11 @@ describe("a player's session", () => {
 });
 
 describe("the host's full-screen views and banner", () => {
-  test("the movie and the portal show over the canvas and take touches; so does the banner; sound starts with the first touch", async () => {
+  test("the movie and the portal show over the canvas and take touches; so does the banner; sound starts with the first touch; a hidden page is in the background", async () => {
     const config = await s.startConfigServer();
     const { context } = await s.launchPhone();
     try {
-      const game = await s.openGame(context, web.url, { host: "movie_warmup=0;movie_seconds=6" }, config.base);
+      const game = await s.openGame(context, web.url, { host: "movie_warmup=0;movie_seconds=8" }, config.base);
       runs.push(game.lines);
       const page = game.page;
       await s.waitForLine(game.lines, /"event":"checkUnclaimeCount"/); // the top screen asks when it shows
@@ -237,6 +237,22 @@ describe("the host's full-screen views and banner", () => {
       assert.deepEqual(await movie.boundingBox(), { x: 0, y: 0, width: 390, height: 844 });
       assert.match(await movie.textContent(), /報酬まであと \d 秒/);
       assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), "running");
+
+      // Hidden, the page sends the game to the background: the movie's
+      // countdown (the host's time) stands still until the page shows again.
+      const secondsLeft = async () => Number(/あと (\d+) 秒/.exec(await movie.textContent())[1]);
+      const setHidden = (hidden) => page.evaluate((value) => {
+        Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (value ? "hidden" : "visible") });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, hidden);
+      const before = await secondsLeft();
+      await setHidden(true);
+      await page.waitForTimeout(3000);
+      await setHidden(false);
+      await page.waitForTimeout(200);
+      assert.ok(await secondsLeft() >= before - 1, `the countdown went from ${before} to ${await secondsLeft()} while hidden`);
+
       const close = await page.locator("[data-view=close]").boundingBox();
       await page.touchscreen.tap(close.x + close.width / 2, close.y + close.height / 2);
       await movie.waitFor({ state: "detached", timeout: 5000 });
