@@ -11,6 +11,7 @@
 #include "engine/platform/JavaBridge.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
+#include "game/app/DesignSize.h"
 #include "game/native/HostClassNames.h"
 #include "host/PageAddress.h"
 #include "main/GameOptions.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,18 +117,20 @@ void startGame(bool) {
 
 int main(int argc, char** argv) {
     PageRun& run = pageRun();
+    // The options come from the page's address: ones that do not read are
+    // dropped (the game starts as a player's would), with a log line.
     std::vector<std::string> engineArguments;
     std::string error;
-    if (!takeGameOptions(argc, argv, run.game, engineArguments, error)) {
-        std::fprintf(stderr, "quillmere: %s\n", error.c_str());
-        return 2;
-    }
-    const auto options = engine::AppOptions::parse(engineArguments, error);
+    std::optional<engine::AppOptions> options;
+    if (takeGameOptions(argc, argv, run.game, engineArguments, error))
+        options = engine::AppOptions::parse(engineArguments, error);
     if (!options) {
-        std::fprintf(stderr, "quillmere: %s\n", error.c_str());
-        return 2;
+        engine::Log::warning(kTag, "ignoring the address's options: " + error);
+        run.game = GameOptions();
+        options = engine::AppOptions();
     }
     run.options = *options;
+    run.options.designSize = engine::Size(DesignSize::kWidth, DesignSize::kHeight);
     run.options.headless = false;
     run.options.screenshotPath.clear();
     run.options.dataDir.clear();

@@ -307,6 +307,23 @@ describe("the address", () => {
   });
 });
 
+describe("the address's options", () => {
+  test("that do not read are dropped with a log line, and the game starts as a player's", async () => {
+    const config = await s.startConfigServer();
+    const { context } = await s.launchPhone();
+    try {
+      const game = await s.openGame(context, web.url, { autoplay: "lots", seed: "1" }, config.base);
+      runs.push(game.lines);
+      await s.waitForLine(game.lines, /"event":"checkUnclaimeCount"/); // the top screen
+      assert.ok(game.lines.some((line) => /^WARNING\/page: ignoring the address's options: --autoplay needs a whole number/.test(line.text)));
+      assert.ok(!game.lines.some((line) => /^autoplay: /.test(line.text)));
+    } finally {
+      await context.close();
+      await config.stop();
+    }
+  });
+});
+
 describe("the console", () => {
   test("has no error in any of the runs above", () => {
     assert.ok(runs.length >= 4);
