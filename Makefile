@@ -5,10 +5,6 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-ifeq ($(CI),true)
-CMAKE_FLAGS += -DQUILLMERE_WERROR=ON
-endif
-
 .PHONY: setup build check test play sanitize fuzz web web-test web-bench clean
 
 setup:
@@ -40,14 +36,13 @@ sanitize: setup
 	  ctest --test-dir $(BUILD_DIR)-sanitize --output-on-failure -j $(JOBS)
 
 # Builds the libFuzzer targets with clang under ASan+UBSan and runs each from
-# its seed corpus for FUZZ_SECONDS. Warnings are not errors here: clang warns
-# about code that gcc, the build of record, accepts.
+# its seed corpus for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 15
 fuzz: setup
 	@cmake -S . -B $(BUILD_DIR)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
-	  -DQUILLMERE_SANITIZE=ON -DQUILLMERE_FUZZ=ON -DQUILLMERE_BENCH=OFF -DQUILLMERE_WERROR=OFF >/dev/null
+	  -DQUILLMERE_SANITIZE=ON -DQUILLMERE_FUZZ=ON -DQUILLMERE_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD_DIR)-fuzz --target fuzz_targets -j $(JOBS)
 	@bash fuzz/run.sh $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
 

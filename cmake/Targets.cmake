@@ -1,6 +1,11 @@
 # Compile options shared by every target built from our own sources.
 add_library(quillmere_options INTERFACE)
-target_compile_options(quillmere_options INTERFACE -Wall -Wextra)
+# The strict set: shadowing, lossy and sign-changing conversions, C casts,
+# classes without virtual destructors, hidden overloads, null dereferences
+# the optimiser can see, and anything outside ISO C++.
+target_compile_options(quillmere_options INTERFACE
+  -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wnon-virtual-dtor
+  -Woverloaded-virtual -Wnull-dereference -Wpedantic)
 if(QUILLMERE_WERROR)
   target_compile_options(quillmere_options INTERFACE -Werror)
 endif()

@@ -122,11 +122,11 @@ int64_t wallClockNow() {
 } // namespace
 
 std::string StageManager::getDataName(kGameType type) {
-    return isVolume(type) ? kVolumeNames[type].dataName : "";
+    return isVolume(type) ? kVolumeNames[static_cast<size_t>(type)].dataName : "";
 }
 
 std::string StageManager::getResourceDirName(kGameType type) {
-    return isVolume(type) ? kVolumeNames[type].resourceDir : "";
+    return isVolume(type) ? kVolumeNames[static_cast<size_t>(type)].resourceDir : "";
 }
 
 size_t StageManager::slotFor(kGameType type) {

@@ -4,6 +4,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "game/data/StageManager.h"
 #include "game/util/Localize.h"
+#include "support/FileText.h"
 
 #include <rapidjson/document.h>
 
@@ -17,12 +18,7 @@ namespace game_files {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string readFile(const std::string& path) { return readFileText(path); }
 
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

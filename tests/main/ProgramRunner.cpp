@@ -15,8 +15,8 @@ extern char** environ;
 ProgramRunner::ProgramRunner(const std::vector<std::string>& arguments, const std::string& errorFile) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
-    std::vector<std::string> all = arguments;
-    all.insert(all.begin(), programPath());
+    std::vector<std::string> all{programPath()};
+    all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& argument : all) argv.push_back(argument.data());
     argv.push_back(nullptr);

@@ -1,4 +1,5 @@
 #include "engine/particles/Inflate.h"
+#include "support/FileText.h"
 #include "tests/engine/fixtures/EngineFixtures.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,7 @@ namespace {
 
 // A 4 x 4 PNG of 72 bytes, gzip-compressed as particle editors do.
 std::vector<uint8_t> compressedTexture() {
-    std::ifstream in(engine_test::fixture("embedded_texture.gz"), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return readFileBytes(engine_test::fixture("embedded_texture.gz"));
 }
 
 constexpr size_t kTextureSize = 72;

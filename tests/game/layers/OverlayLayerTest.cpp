@@ -45,12 +45,16 @@ TEST_F(LayerTest, CallbacksThatRemoveTheirOverlayFindItAliveAndItGoesAfterwards)
 
     auto* dialog =
         put(watched<DialogLayer>(gone, std::string("?"), DialogLayer::kBtnTypeOk, DialogLayer::kBtnTypeNone));
+
+    ASSERT_NE(dialog, nullptr);
     dialog->setOnSelect([&](DialogLayer* shown, int) { removeFromWithin(shown); });
     game_.advance(0.2); // popped up
     ASSERT_TRUE(game_.tapNode("contents/btn_left"));
     expectRemoved("the dialog's choice");
 
     auto* review = put(watched<ReviewLayer>(gone));
+
+    ASSERT_NE(review, nullptr);
     review->setOnSelect([&](ReviewLayer* shown, int) { removeFromWithin(shown); });
     game_.advance(0.2);
     ASSERT_TRUE(game_.tapNode("contents/btn_no"));
@@ -58,6 +62,8 @@ TEST_F(LayerTest, CallbacksThatRemoveTheirOverlayFindItAliveAndItGoesAfterwards)
 
     auto* closing =
         put(watched<DialogLayer>(gone, std::string("?"), DialogLayer::kBtnTypeOk, DialogLayer::kBtnTypeNone));
+
+    ASSERT_NE(closing, nullptr);
     closing->setOnSelect(
         [&](DialogLayer* shown, int) { shown->hide([&, shown] { removeFromWithin(shown); }); });
     game_.advance(0.2);
@@ -68,6 +74,8 @@ TEST_F(LayerTest, CallbacksThatRemoveTheirOverlayFindItAliveAndItGoesAfterwards)
     auto* card =
         put(watched<ProfileLayer>(gone, std::string("Common/images/chara/7/chara.png"), std::string("N"), 19,
                                   std::string("J"), std::string("P"), std::string("紹介")));
+
+    ASSERT_NE(card, nullptr);
     card->setDidHide([&, card] { removeFromWithin(card); });
     ASSERT_TRUE(game_.tapNode("btn_ok"));
     game_.advance(0.2);
@@ -75,6 +83,8 @@ TEST_F(LayerTest, CallbacksThatRemoveTheirOverlayFindItAliveAndItGoesAfterwards)
 
     auto* start = put(watched<StartLayer>(gone, std::string("N"), 19, std::string("J"), std::string("P"),
                                           StageManager::kSituationLine));
+
+    ASSERT_NE(start, nullptr);
     start->setDidHide([&, start] { removeFromWithin(start); });
     game_.tap({320, 568});
     game_.advance(1.1);

@@ -25,10 +25,16 @@ protected:
         return play();
     }
     static PlayScene* play() { return GameHarness::runningScreen<PlayScene>(); }
+    bool hintEnabled() const {
+        const auto* hint = dynamic_cast<engine::ui::Button*>(game_.findNode("btn_hint"));
+        return hint && hint->isEnabled();
+    }
     void choose(int item) {
         ASSERT_TRUE(game_.tapNode("items/item_" + std::to_string(item)));
         game_.advance(0.4);
-        ASSERT_EQ(play()->getState(), PlayScene::kStateConfirming);
+        const PlayScene* screen = play();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->getState(), PlayScene::kStateConfirming);
     }
     std::string labelOf(const std::string& path) const {
         engine::Node* node = game_.findNode(path);
@@ -157,7 +163,7 @@ TEST_F(PlaySceneTest, ChoosingConfirmingAndTakingBackFollowTheirTimings) {
     ASSERT_TRUE(game_.tapNode("items/item_3"));
     EXPECT_EQ(screen->getState(), PlayScene::kStateChosen);
     EXPECT_EQ(taps(), before + 1);
-    EXPECT_FALSE(dynamic_cast<engine::ui::Button*>(game_.findNode("btn_hint"))->isEnabled());
+    EXPECT_FALSE(hintEnabled());
     game_.advance(0.3);
     ASSERT_TRUE(game_.tapNode("confirm/btn_decision"));
     EXPECT_EQ(screen->getState(), PlayScene::kStateChosen) << "the decision waits for the panel";
@@ -170,7 +176,7 @@ TEST_F(PlaySceneTest, ChoosingConfirmingAndTakingBackFollowTheirTimings) {
     EXPECT_EQ(screen->getState(), PlayScene::kStateRethinking);
     game_.advance(0.4);
     EXPECT_EQ(screen->getState(), PlayScene::kStateChoosing);
-    EXPECT_TRUE(dynamic_cast<engine::ui::Button*>(game_.findNode("btn_hint"))->isEnabled());
+    EXPECT_TRUE(hintEnabled());
     choose(1);
     EXPECT_EQ(labelOf("answer"), "答え1") << "the old label is replaced";
 }
@@ -192,7 +198,9 @@ TEST_F(PlaySceneTest, DecisionAddsTheGradeAndOpensTheResult) {
     game_.advance(0.2);
     choose(2);
     ASSERT_TRUE(game_.tapNode("confirm/btn_decision"));
-    EXPECT_EQ(play()->getState(), PlayScene::kStateDecided);
+    const PlayScene* screen = play();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getState(), PlayScene::kStateDecided);
     game_.advance(0);
     EXPECT_GT(GameManager::getInstance().getCurrentScore(), 0);
     EXPECT_NE(GameHarness::runningScreen<ResultScene>(), nullptr);

@@ -1,5 +1,9 @@
 #include "ResourceTree.h"
 
+#include "support/FileText.h"
+
+#include <rapidjson/error/en.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,10 +25,19 @@ std::vector<std::string> manifest() {
     return out;
 }
 
-std::vector<std::uint8_t> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::vector<std::uint8_t> readBytes(const std::string& path) { return readFileBytes(path); }
+
+::testing::AssertionResult loadSampleDocument(std::string& text, rapidjson::Document& doc) {
+    const std::string path = staticPath("server/kw-json-bucket/date/quillmere_sample.json");
+    const std::vector<std::uint8_t> bytes = readBytes(path);
+    if (bytes.empty()) return ::testing::AssertionFailure() << "cannot read " << path;
+    text.assign(bytes.begin(), bytes.end());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (doc.HasParseError())
+        return ::testing::AssertionFailure()
+               << rapidjson::GetParseError_En(doc.GetParseError()) << " at " << doc.GetErrorOffset();
+    if (!doc.IsObject()) return ::testing::AssertionFailure() << path << " is not a JSON object";
+    return ::testing::AssertionSuccess();
 }
 
 bool exists(const std::string& path) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,5 +18,8 @@ std::vector<std::string> manifest();
 std::vector<std::uint8_t> readBytes(const std::string& path);
 bool exists(const std::string& path);
 bool endsWith(const std::string& text, const std::string& tail);
+// The bundled sample configuration document, read into text and parsed
+// (iteratively, as the game does) into doc, which must be an object.
+::testing::AssertionResult loadSampleDocument(std::string& text, rapidjson::Document& doc);
 
 } // namespace resource_tree

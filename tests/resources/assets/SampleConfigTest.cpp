@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <set>
 #include <string>
@@ -15,19 +14,9 @@ namespace {
 const char* const kVolumes[] = {"data_date_1",   "data_date_2",   "data_date_3",
                                 "data_friend_1", "data_friend_2", "data_friend_3"};
 
-const char* const kSampleDocument = "server/kw-json-bucket/date/quillmere_sample.json";
-
 class SampleConfig : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const std::vector<std::uint8_t> bytes = readBytes(staticPath(kSampleDocument));
-        ASSERT_FALSE(bytes.empty());
-        text.assign(bytes.begin(), bytes.end());
-        doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-        ASSERT_FALSE(doc.HasParseError())
-            << rapidjson::GetParseError_En(doc.GetParseError()) << " at " << doc.GetErrorOffset();
-        ASSERT_TRUE(doc.IsObject());
-    }
+    void SetUp() override { ASSERT_TRUE(loadSampleDocument(text, doc)); }
 
     std::string text;
     rapidjson::Document doc;

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <array>
@@ -17,8 +16,6 @@
 using namespace resource_tree;
 
 namespace {
-
-const char* const kSampleDocument = "server/kw-json-bucket/date/quillmere_sample.json";
 
 constexpr rapidjson::SizeType kCharacters = 8;
 constexpr int kCharactersOfEachGender = 4;
@@ -77,13 +74,7 @@ Longest longestOf(const std::vector<Answer>& answers) {
 class SampleVolume : public ::testing::TestWithParam<Volume> {
 protected:
     void SetUp() override {
-        const std::vector<std::uint8_t> bytes = readBytes(staticPath(kSampleDocument));
-        ASSERT_FALSE(bytes.empty());
-        text.assign(bytes.begin(), bytes.end());
-        doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-        ASSERT_FALSE(doc.HasParseError())
-            << rapidjson::GetParseError_En(doc.GetParseError()) << " at " << doc.GetErrorOffset();
-        ASSERT_TRUE(doc.IsObject());
+        ASSERT_TRUE(loadSampleDocument(text, doc));
         ASSERT_TRUE(doc.HasMember(GetParam().member) && doc[GetParam().member].IsArray())
             << GetParam().member;
     }

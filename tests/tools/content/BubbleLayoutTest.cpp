@@ -1,4 +1,5 @@
 #include "BubbleLayout.h"
+#include "support/FileText.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -12,10 +13,7 @@ namespace {
 
 const std::string kGenerated = std::string(QUILLMERE_BINARY_DIR) + "/resources/";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string readFile(const std::string& path) { return readFileText(path); }
 
 // Width and height from a PNG's header.
 engine::Size pngSize(const std::string& path) {

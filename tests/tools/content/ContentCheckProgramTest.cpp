@@ -1,4 +1,5 @@
 #include "engine/platform/HttpClient.h"
+#include "support/FileText.h"
 #include "support/SourceDir.h"
 
 #include <gtest/gtest.h>
@@ -55,10 +56,7 @@ private:
     std::string path_;
 };
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string readText(const std::string& path) { return readFileText(path); }
 
 } // namespace
 
