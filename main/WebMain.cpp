@@ -117,15 +117,34 @@ void startGame(bool) {
 
 int main(int argc, char** argv) {
     PageRun& run = pageRun();
-    // The options come from the page's address: ones that do not read are
-    // dropped (the game starts as a player's would), with a log line.
+    // The options come from the page's address, as "--name value" pairs:
+    // a pair that does not read is dropped with a log line, the rest count.
+    std::vector<char*> accepted = {argv[0]};
+    for (int i = 1; i < argc; i += 2) {
+        // Read beside an autoplay, which --monkey needs.
+        std::string autoplayFlag = "--autoplay", autoplayValue = "1";
+        char* probe[] = {argv[0], autoplayFlag.data(), autoplayValue.data(), argv[i],
+                         i + 1 < argc ? argv[i + 1] : nullptr};
+        const int pairSize = i + 1 < argc ? 2 : 1;
+        GameOptions probed;
+        std::vector<std::string> rest;
+        std::string error;
+        if (takeGameOptions(3 + pairSize, probe, probed, rest, error) &&
+            engine::AppOptions::parse(rest, error)) {
+            accepted.insert(accepted.end(), probe + 3, probe + 3 + pairSize);
+        } else {
+            engine::Log::warning(kTag,
+                                 "ignoring " + std::string(argv[i]) + " in the page's address: " + error);
+        }
+    }
     std::vector<std::string> engineArguments;
     std::string error;
     std::optional<engine::AppOptions> options;
-    if (takeGameOptions(argc, argv, run.game, engineArguments, error))
+    if (takeGameOptions(static_cast<int>(accepted.size()), accepted.data(), run.game, engineArguments, error))
         options = engine::AppOptions::parse(engineArguments, error);
     if (!options) {
-        engine::Log::warning(kTag, "ignoring the address's options: " + error);
+        // Pairs that read alone but not together (--monkey without --autoplay).
+        engine::Log::warning(kTag, "ignoring the page's address options: " + error);
         run.game = GameOptions();
         options = engine::AppOptions();
     }

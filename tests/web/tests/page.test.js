@@ -308,15 +308,17 @@ describe("the address", () => {
 });
 
 describe("the address's options", () => {
-  test("that do not read are dropped with a log line, and the game starts as a player's", async () => {
+  test("that do not read are dropped with a log line; the game starts with the others", async () => {
     const config = await s.startConfigServer();
     const { context } = await s.launchPhone();
     try {
       const game = await s.openGame(context, web.url, { autoplay: "lots", seed: "1" }, config.base);
       runs.push(game.lines);
       await s.waitForLine(game.lines, /"event":"checkUnclaimeCount"/); // the top screen
-      assert.ok(game.lines.some((line) => /^WARNING\/page: ignoring the address's options: --autoplay needs a whole number/.test(line.text)));
+      assert.ok(game.lines.some((line) => /^WARNING\/page: ignoring --autoplay in the page's address: --autoplay needs a whole number/.test(line.text)));
       assert.ok(!game.lines.some((line) => /^autoplay: /.test(line.text)));
+      // The options that read still count: the configuration came from the address's server.
+      assert.ok(!game.lines.some((line) => /HttpClient: GET .* failed/.test(line.text)));
     } finally {
       await context.close();
       await config.stop();
