@@ -19,7 +19,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/env.sh"
 jobs="${JOBS:-$(nproc)}"
 
-say() { echo "web-deps: $*" >&2; }
+say() { echo "web-deps: [${SECONDS} s] $*" >&2; }
 
 # --- the private apt configuration ------------------------------------------
 

@@ -20,7 +20,7 @@ jobs="${JOBS:-$(nproc)}"
 desktop="$root/${BUILD_DIR:-build}"
 out="$root/${WEB_DIR:-build-web}"
 tree="$out-cmake"
-say() { echo "web: $*" >&2; }
+say() { echo "web: [${SECONDS} s] $*" >&2; }
 
 deps="$(JOBS="$jobs" bash "$root/scripts/web/build-deps.sh" | tail -n 1)"
 

@@ -94,8 +94,18 @@ describe("a player's session", () => {
     config = await s.startConfigServer(written.dir);
     ({ context, profile } = await s.launchPhone());
     await context.addInitScript(() => {
-      // Every host view the page shows, with where it is on the page.
+      // Every host view the page shows, with where it is on the page; and
+      // the first rectangle touched the moment it shows (the autoplay moves
+      // on from a screen soon after), by a touch on the canvas below it.
       window.seenViews = [];
+      window.touchedRectangle = null;
+      const touch = (type, x, y) => {
+        const canvas = document.getElementById("canvas");
+        const point = new Touch({ identifier: 1, target: canvas, clientX: x, clientY: y });
+        const down = type !== "touchend";
+        canvas.dispatchEvent(new TouchEvent(type, { bubbles: true, cancelable: true, touches: down ? [point] : [],
+          targetTouches: down ? [point] : [], changedTouches: [point] }));
+      };
       document.addEventListener("DOMContentLoaded", () => {
         const layer = document.getElementById("host-views");
         new MutationObserver(() => {
@@ -103,26 +113,20 @@ describe("a player's session", () => {
             const box = element.getBoundingClientRect();
             window.seenViews.push({ view: element.dataset.view, kind: element.dataset.kind, place: element.dataset.place,
               box: { x: box.x, y: box.y, width: box.width, height: box.height } });
+            if (element.dataset.view === "rectangle" && !window.touchedRectangle) {
+              window.touchedRectangle = element.dataset.place;
+              touch("touchstart", box.x + box.width / 2, box.y + box.height / 2);
+              touch("touchend", box.x + box.width / 2, box.y + box.height / 2);
+            }
           }
         }).observe(layer, { childList: true, subtree: true, attributes: true, characterData: true });
       });
     });
     play = await s.openGame(context, web.url, { autoplay: "2" }, config.base);
     runs.push(play.lines);
-    // While it plays, the first rectangle is touched as soon as it shows
-    // (the autoplay looks at a screen for 0.6 s before it moves on).
-    const finished = s.waitForLine(play.lines, /^autoplay: /, 240000);
-    const rectangle = play.page.locator("[data-view=rectangle]").first();
-    try {
-      await rectangle.waitFor({ timeout: 200000 });
-      const [box, place] = await Promise.all([rectangle.boundingBox({ timeout: 500 }), rectangle.getAttribute("data-place", { timeout: 500 })]);
-      await play.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-      tapped = place;
-    } catch (error) {
-      console.log(`no rectangle could be touched: ${error.message}`);
-    }
-    await finished;
+    await s.waitForLine(play.lines, /^autoplay: /, 240000);
     views = await play.page.evaluate(() => window.seenViews);
+    tapped = await play.page.evaluate(() => window.touchedRectangle);
   });
   after(async () => {
     await context?.close();
