@@ -30,6 +30,7 @@ apt_options=(
   -o "Dir::State::Lists=$apt_root/lists"
   -o "Dir::Cache=$apt_root/cache"
   -o "Debug::NoLocking=true"
+  -o "APT::Sandbox::User=$(id -un)" # downloads into the cache as its owner
   -q
 )
 
