@@ -22,7 +22,8 @@ out="$root/${WEB_DIR:-build-web}"
 tree="$out-cmake"
 say() { echo "web: [${SECONDS} s] $*" >&2; }
 
-deps="$(JOBS="$jobs" bash "$root/scripts/web/build-deps.sh" | tail -n 1)"
+# One build of the libraries at a time per cache (worktrees share it).
+deps="$(JOBS="$jobs" flock "$QUILLMERE_WEB_CACHE/.lock" bash "$root/scripts/web/build-deps.sh" | tail -n 1)"
 
 say "art, sounds and layouts (the desktop build's generators)"
 cmake -S "$root" -B "$desktop" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" ${CMAKE_FLAGS:-} >/dev/null
