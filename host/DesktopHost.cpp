@@ -72,6 +72,14 @@ bool DesktopHost::overlayTouch(engine::TouchPhase phase, float frameX, float fra
     return true;
 }
 
+bool DesktopHost::overlayWheel(float frameX, float frameY) { return covers(frameX, frameY); }
+
+bool DesktopHost::overlayKey(const engine::EventKeyboard& key) {
+    if (view_ == FullScreenView::None) return false;
+    if (key.getKeyCode() == engine::KeyCode::Escape && !key.isRepeat()) closeFullScreenView();
+    return true;
+}
+
 void DesktopHost::drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) {
     setFrameSize(frameWidth, frameHeight);
     if (!overlayView_) overlayView_ = std::make_unique<HostOverlayView>();
@@ -203,17 +211,28 @@ bool DesktopHost::touchBegan(float x, float y) {
         return true;
     }
     touchOnCloseButton_ = false;
-    for (const auto& [place, rectangleY] : rectangles_) {
-        if (rectangleRect(rectangleY).contains(x, y)) {
-            log_.record("adClick", {{"kind", "rectangle"}, {"place", std::to_string(place)}});
-            return true;
-        }
+    if (const int place = rectangleAt(x, y); place != kNoRectangle) {
+        log_.record("adClick", {{"kind", "rectangle"}, {"place", std::to_string(place)}});
+        return true;
     }
-    if (bannerShown_ && bannerRect().contains(x, y)) {
+    if (isBannerAt(x, y)) {
         log_.record("adClick", {{"kind", "banner"}});
         return true;
     }
     return false;
+}
+
+int DesktopHost::rectangleAt(float x, float y) const {
+    for (const auto& [place, rectangleY] : rectangles_) {
+        if (rectangleRect(rectangleY).contains(x, y)) return place;
+    }
+    return kNoRectangle;
+}
+
+bool DesktopHost::isBannerAt(float x, float y) const { return bannerShown_ && bannerRect().contains(x, y); }
+
+bool DesktopHost::covers(float x, float y) const {
+    return view_ != FullScreenView::None || rectangleAt(x, y) != kNoRectangle || isBannerAt(x, y);
 }
 
 bool DesktopHost::touchEnded(float x, float y) {

@@ -66,10 +66,15 @@ public:
     // full-screen view takes every touch; a banner or rectangle its own area.
     bool touchBegan(float x, float y);
     bool touchEnded(float x, float y);
+    // Whether a host view lies at a frame point (a full-screen view lies everywhere).
+    bool covers(float x, float y) const;
 
-    // The app loop's view of the host: frame time, touches and drawing.
+    // The app loop's view of the host: frame time, touches, wheel and drawing.
     void updateOverlay(double seconds) override;
     bool overlayTouch(engine::TouchPhase phase, float frameX, float frameY) override;
+    bool overlayWheel(float frameX, float frameY) override;
+    // A full-screen view takes every key; Escape closes it as its close button does.
+    bool overlayKey(const engine::EventKeyboard& key) override;
     void drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) override;
 
     // The player closes the full-screen view (its close button).
@@ -123,6 +128,11 @@ public:
     void setUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
 
 private:
+    static constexpr int kNoRectangle = -1;
+
+    // The place of the rectangle at a frame point, or kNoRectangle.
+    int rectangleAt(float x, float y) const;
+    bool isBannerAt(float x, float y) const;
     void finishMovie(bool watchedToEnd);
     void joinMovieThread();
     void showToast(const std::string& text);

@@ -35,7 +35,11 @@ engine::Node* HostOverlayView::panel(const std::string& key) {
 
 engine::Label* HostOverlayView::label(const std::string& key, float fontSize) {
     auto found = labels_.find(key);
-    if (found != labels_.end()) return found->second.get();
+    if (found != labels_.end()) {
+        // The frame grew or shrank (a resized window, full screen): the text follows.
+        if (found->second->getFontSize() != fontSize) found->second->setFont(kFont, fontSize);
+        return found->second.get();
+    }
     engine::Label* text = engine::Label::createWithTTF(
         "", kFont, fontSize, engine::Size(), engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     if (!text) return nullptr;

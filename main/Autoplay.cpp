@@ -10,6 +10,7 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/app/Splash.h"
 #include "game/data/GameManager.h"
@@ -21,6 +22,7 @@
 #include "game/layers/StartLayer.h"
 #include "game/layers/TrapAd.h"
 #include "game/native/NativeCallbacks.h"
+#include "game/scenes/AnswerReviewScene.h"
 #include "game/scenes/FinishScene.h"
 #include "game/scenes/NextScene.h"
 #include "game/scenes/PlayScene.h"
@@ -109,8 +111,8 @@ Vec2 worldCenter(const Node* node) {
 }
 
 const char* screenName(int screen) {
-    static const char* const kNames[] = {"none", "splash", "top",  "stage_select",
-                                         "play", "result", "next", "finish"};
+    static const char* const kNames[] = {"none",   "splash", "top",    "stage_select", "play",
+                                         "result", "next",   "finish", "review"};
     return kNames[screen];
 }
 
@@ -149,6 +151,10 @@ void Autoplay::updateOverlay(double seconds) {
 bool Autoplay::overlayTouch(engine::TouchPhase phase, float frameX, float frameY) {
     return host_.overlayTouch(phase, frameX, frameY);
 }
+
+bool Autoplay::overlayKey(const engine::EventKeyboard& key) { return host_.overlayKey(key); }
+
+bool Autoplay::overlayWheel(float frameX, float frameY) { return host_.overlayWheel(frameX, frameY); }
 
 void Autoplay::drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) {
     host_.drawOverlay(renderer, frameWidth, frameHeight);
@@ -224,6 +230,9 @@ void Autoplay::step() {
     case Screen::Finish:
         actOnFinish(root);
         break;
+    case Screen::Review:
+        actOnReview(root);
+        break;
     case Screen::None:
     case Screen::Splash:
         break;
@@ -245,6 +254,8 @@ void Autoplay::onScreenEntered() {
         screen = Screen::Next;
     else if (dynamic_cast<FinishScene*>(root))
         screen = Screen::Finish;
+    else if (dynamic_cast<AnswerReviewScene*>(root))
+        screen = Screen::Review;
     else if (dynamic_cast<Splash*>(root))
         screen = Screen::Splash;
     const Screen previous = screen_;
@@ -252,7 +263,12 @@ void Autoplay::onScreenEntered() {
     screenEnteredAt_ = clock_;
     screenReported_ = false;
     screenshotTaken_ = false;
-    finishRecorded_ = false;
+    reviewEndShown_ = false;
+    // The finish screen seen again after its answers is the same one.
+    if (screen == Screen::Finish && previous != Screen::Review) {
+        finishRecorded_ = false;
+        answersReviewed_ = false;
+    }
     // A stage select screen made afresh (from the top screen) shows no
     // chosen stage; one entered again after a play keeps its choice.
     if (screen == Screen::StageSelect && previous != Screen::Finish) shownStage_ = -1;
@@ -417,7 +433,30 @@ void Autoplay::actOnFinish(Node* screen) {
         nextActionAt_ = clock_ + 1.0; // the score pops in
         return;
     }
+    if (!answersReviewed_) {
+        answersReviewed_ = true;
+        tapNode(UtilNode::child(screen, "btn_answers"));
+        return;
+    }
     tapNode(UtilNode::child(screen, "btn_finish"));
+}
+
+// Scrolls the answers to their end a finger's stroke at a time, keeps a
+// picture of the end too, and closes them.
+void Autoplay::actOnReview(Node* screen) {
+    auto* list = dynamic_cast<engine::ui::ScrollView*>(descendant(screen, "list/scroll"));
+    if (list && !list->isScrolledToEnd()) {
+        const engine::Size size = list->getContentSize();
+        const Vec2 from = list->convertToWorldSpace(Vec2(size.width / 2, size.height * 0.2f));
+        dragDesign(from, list->convertToWorldSpace(Vec2(size.width / 2, size.height * 0.8f)));
+        return;
+    }
+    if (list && list->getMaxScrollOffset() > 0 && !reviewEndShown_) {
+        reviewEndShown_ = true;
+        saveScreenshot();
+        return;
+    }
+    tapNode(UtilNode::child(screen, "btn_close"));
 }
 
 void Autoplay::monkeyEvent() {
@@ -484,6 +523,17 @@ void Autoplay::tapFrame(float x, float y) {
     releaseDesign_ = director->convertToDesign(Vec2(x, y));
     director->getEventDispatcher()->dispatchTouch(engine::TouchPhase::Began, releaseDesign_);
     release_ = Release::Game;
+}
+
+void Autoplay::dragDesign(const Vec2& from, const Vec2& to) {
+    releasePending();
+    const Vec2 frame = designToFrame(from);
+    if (host_.covers(frame.x, frame.y)) return;
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchTouch(engine::TouchPhase::Began, from);
+    dispatcher->dispatchTouch(engine::TouchPhase::Moved, (from + to) * 0.5f);
+    dispatcher->dispatchTouch(engine::TouchPhase::Moved, to);
+    dispatcher->dispatchTouch(engine::TouchPhase::Ended, to);
 }
 
 void Autoplay::releasePending() {

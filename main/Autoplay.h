@@ -24,8 +24,9 @@ class DesktopHost;
 // screen it picks volumes and open characters, plays a character's phone
 // chat and then its date by tapping answer bubbles and the confirm button
 // (chosen by the seed), closes the host's interstitials and portal (a
-// rewarded movie is watched to its end), and comes back through the finish
-// screen. It reads the screen (which nodes show, what labels say) and the
+// rewarded movie is watched to its end), looks back at the answers of every
+// situation (scrolling the list to its end with a finger) and comes back
+// through the finish screen. It reads the screen (which nodes show, what labels say) and the
 // stored progress, and never calls a screen's methods.
 //
 // It sits between the frame loop and the desktop host: the host still gets
@@ -53,6 +54,8 @@ public:
 
     void updateOverlay(double seconds) override;
     bool overlayTouch(engine::TouchPhase phase, float frameX, float frameY) override;
+    bool overlayKey(const engine::EventKeyboard& key) override;
+    bool overlayWheel(float frameX, float frameY) override;
     void drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) override;
 
     // 0 when every situation finished and the store holds what was played.
@@ -64,7 +67,7 @@ public:
     static constexpr double kSituationTimeLimit = 240.0;
 
 private:
-    enum class Screen { None, Splash, Top, StageSelect, Play, Result, Next, Finish };
+    enum class Screen { None, Splash, Top, StageSelect, Play, Result, Next, Finish, Review };
     struct Played {
         int volume = 0, stage = 0, situation = 0, score = 0;
     };
@@ -78,11 +81,15 @@ private:
     void actOnStageSelect(engine::Node* screen);
     void actOnPlay(engine::Node* screen);
     void actOnFinish(engine::Node* screen);
+    void actOnReview(engine::Node* screen);
     void monkeyEvent();
 
     void tapNode(engine::Node* node);
     void tapDesign(const engine::Vec2& point);
     void tapFrame(float x, float y);
+    // A finger down at from, moved to to and lifted, all in one frame (so
+    // nothing glides on), unless a host view lies at from.
+    void dragDesign(const engine::Vec2& from, const engine::Vec2& to);
     void releasePending();
     engine::Vec2 designToFrame(const engine::Vec2& design) const;
 
@@ -121,7 +128,11 @@ private:
     int shownStage_ = -1;
     int wantedSituation_ = 1;
     bool leaveVolume_ = false;
+    // Of the finish screen on show: whether its situation is counted, and
+    // whether its answers were looked back at (once a situation).
     bool finishRecorded_ = false;
+    bool answersReviewed_ = false;
+    bool reviewEndShown_ = false;
 
     std::vector<Played> played_;
     std::map<ProgressKey, int> progress_;

@@ -9,15 +9,20 @@
 #include "engine/platform/DurableStorage.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
+#include "engine/plugins/five/FiveAd.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
 #include "game/app/DesignSize.h"
 #include "game/native/HostClassNames.h"
+#include "game/native/NativeCallbacks.h"
+#include "host/DesktopFiveHost.h"
+#include "host/DesktopHost.h"
 #include "host/PageAddress.h"
-#include "main/GameOptions.h"
+#include "main/Autoplay.h"
 
 #include <emscripten/emscripten.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -48,10 +53,21 @@ constexpr const char* kTag = "page";
 constexpr const char* kResourceRoot = "/resources/";
 constexpr const char* kDataDir = "/data/";
 
+// What the page's address asks for: the desktop program's testing options of
+// the same names, each given as "--name value".
+struct PageOptions {
+    std::string configBase;
+    std::string hostSettings;
+    std::optional<long long> autoplay;
+    long long seed = 1;
+    long long monkey = 0;
+    engine::AppOptions app;
+};
+
 struct PageRun {
-    GameOptions game;
-    engine::AppOptions options;
-    std::unique_ptr<GameSession> session;
+    PageOptions page;
+    std::unique_ptr<host::DesktopHost> host;
+    std::optional<Autoplay> autoplay;
 };
 
 PageRun& pageRun() {
@@ -100,16 +116,98 @@ void registerPageMethods(host::DesktopHost& host) {
     }
 }
 
+// A whole decimal number within [low, high].
+bool readNumber(const std::string& text, long long low, long long high, long long& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+// The options of the address; one that does not read is left out, with a
+// log line, and the game starts with the rest.
+PageOptions readPageOptions(int argc, char** argv) {
+    PageOptions page;
+    for (int i = 1; i < argc; i += 2) {
+        const std::string name = argv[i];
+        const std::string value = i + 1 < argc ? argv[i + 1] : "";
+        long long number = 0;
+        bool read = i + 1 < argc;
+        if (!read) {
+        } else if (name == "--config-base") {
+            page.configBase = value;
+        } else if (name == "--host") {
+            page.hostSettings = value;
+        } else if (name == "--autoplay" && (read = readNumber(value, 0, 100000, number))) {
+            page.autoplay = number;
+        } else if (name == "--seed") {
+            read = readNumber(value, 0, 4294967295LL, page.seed);
+        } else if (name == "--monkey") {
+            read = readNumber(value, 0, 10000000, page.monkey);
+        } else if (name == "--frames") {
+            std::string error;
+            const auto parsed = engine::AppOptions::parse(std::vector<std::string>{name, value}, error);
+            read = parsed.has_value();
+            if (read) page.app.frames = parsed->frames;
+        } else {
+            read = false;
+        }
+        if (!read)
+            engine::Log::warning(kTag, "ignoring " + name + " \"" + value + "\" in the page's address");
+    }
+    if (page.monkey > 0 && !page.autoplay) {
+        engine::Log::warning(kTag, "ignoring monkey in the page's address: it goes with autoplay");
+        page.monkey = 0;
+    }
+    return page;
+}
+
+host::GameCallbacks gameCallbacks() {
+    host::GameCallbacks callbacks;
+    callbacks.movieRewardSuccess = &NativeCallbacks::movieRewardSuccess;
+    callbacks.movieRewardClose = &NativeCallbacks::movieRewardClose;
+    callbacks.rakutenPortalClose = &NativeCallbacks::rakutenPortalClose;
+    callbacks.useOtherRectangleId = &NativeCallbacks::useOtherRectangleId;
+    return callbacks;
+}
+
 void startGame(bool) {
     PageRun& run = pageRun();
-    run.session = std::make_unique<GameSession>(run.game, "", false);
-    registerPageMethods(run.session->host());
+    host::HostSettings settings;
+    settings.apply(run.page.hostSettings);
+    // No log file or outbox: a file in the saved directory would grow in the
+    // player's IndexedDB for ever; the page logs and shares.
+    run.host = std::make_unique<host::DesktopHost>(settings, gameCallbacks(), "",
+                                                   host::FrameSize{DesignSize::kWidth, DesignSize::kHeight});
+    run.host->registerMethods(engine::JavaBridge::getInstance(), HostClassNames::kActivity,
+                              HostClassNames::kReachability);
+    registerPageMethods(*run.host);
+    engine::FiveAd::setHost(std::make_shared<host::DesktopFiveHost>(*run.host));
+
     AppDelegate& application = startupHook();
-    run.session->attach(application);
-    application.runInBrowser(run.options, [](int exitCode) {
-        const int code = pageRun().session->exitCode(exitCode);
+    if (run.page.autoplay) {
+        // A player's links are recorded in the host's log, not opened.
+        run.host->setUrlOpener([](const std::string&) {});
+        Autoplay::Options playOptions;
+        playOptions.situations = static_cast<int>(*run.page.autoplay);
+        playOptions.seed = static_cast<uint32_t>(run.page.seed);
+        playOptions.monkeyEvents = static_cast<int>(run.page.monkey);
+        run.autoplay.emplace(playOptions, *run.host, application);
+        application.setOverlay(&*run.autoplay);
+    } else {
+        application.setOverlay(run.host.get());
+    }
+    application.runInBrowser(run.page.app, [](int exitCode) {
+        auto& autoplay = pageRun().autoplay;
+        if (exitCode == 0 && autoplay) {
+            if (!autoplay->finished()) std::fprintf(stdout, "autoplay: stopped before the end\n");
+            exitCode = autoplay->exitCode();
+        }
         std::fflush(stdout);
-        callPage("finished", std::to_string(code));
+        callPage("finished", std::to_string(exitCode));
     });
 }
 
@@ -117,56 +215,21 @@ void startGame(bool) {
 
 int main(int argc, char** argv) {
     PageRun& run = pageRun();
-    // The options come from the page's address, as "--name value" pairs:
-    // a pair that does not read is dropped with a log line, the rest count.
-    std::vector<char*> accepted = {argv[0]};
-    for (int i = 1; i < argc; i += 2) {
-        // Read beside an autoplay, which --monkey needs.
-        std::string autoplayFlag = "--autoplay", autoplayValue = "1";
-        char* probe[] = {argv[0], autoplayFlag.data(), autoplayValue.data(), argv[i],
-                         i + 1 < argc ? argv[i + 1] : nullptr};
-        const int pairSize = i + 1 < argc ? 2 : 1;
-        GameOptions probed;
-        std::vector<std::string> rest;
-        std::string error;
-        if (takeGameOptions(3 + pairSize, probe, probed, rest, error) &&
-            engine::AppOptions::parse(rest, error)) {
-            accepted.insert(accepted.end(), probe + 3, probe + 3 + pairSize);
-        } else {
-            engine::Log::warning(kTag,
-                                 "ignoring " + std::string(argv[i]) + " in the page's address: " + error);
-        }
-    }
-    std::vector<std::string> engineArguments;
-    std::string error;
-    std::optional<engine::AppOptions> options;
-    if (takeGameOptions(static_cast<int>(accepted.size()), accepted.data(), run.game, engineArguments, error))
-        options = engine::AppOptions::parse(engineArguments, error);
-    if (!options) {
-        // Pairs that read alone but not together (--monkey without --autoplay).
-        engine::Log::warning(kTag, "ignoring the page's address options: " + error);
-        run.game = GameOptions();
-        options = engine::AppOptions();
-    }
-    run.options = *options;
-    run.options.designSize = engine::Size(DesignSize::kWidth, DesignSize::kHeight);
-    run.options.headless = false;
-    run.options.screenshotPath.clear();
-    run.options.dataDir.clear();
+    run.page = readPageOptions(argc, argv);
+    run.page.app.designSize = engine::Size(DesignSize::kWidth, DesignSize::kHeight);
 
     // A link is outside input: a crafted one must not point a player's game
     // at another server's configuration (and so its share link), nor change
     // the host's behaviour.
     const std::string hostName = pageHostName();
     if (!host::pageTakesTestingOptions(hostName, QUILLMERE_WEB_TESTING != 0)) {
-        if (!run.game.configBase.empty() || !run.game.hostSettings.empty())
+        if (!run.page.configBase.empty() || !run.page.hostSettings.empty())
             engine::Log::warning(kTag, "ignoring config-base and host in the address of a page served from " +
                                            hostName + " (only a page on this machine takes them)");
-        run.game.configBase.clear();
-        run.game.hostSettings.clear();
+        run.page.configBase.clear();
+        run.page.hostSettings.clear();
     }
-    if (!run.game.configBase.empty()) AppInfo::getInstance().setConfigBase(run.game.configBase);
-    applyHttpOptions(run.game);
+    if (!run.page.configBase.empty()) AppInfo::getInstance().setConfigBase(run.page.configBase);
 
     auto& files = engine::FileUtils::getInstance();
     files.setResourceRoots({kResourceRoot});

@@ -4,29 +4,185 @@
 #include "engine/app/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/plugins/five/FiveAd.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
 #include "game/app/DesignSize.h"
-#include "main/GameOptions.h"
+#include "game/app/LiveContent.h"
+#include "game/app/Warp.h"
+#include "game/data/PlayPoint.h"
+#include "game/native/HostClassNames.h"
+#include "game/native/NativeCallbacks.h"
+#include "host/DesktopFiveHost.h"
+#include "host/DesktopHost.h"
+#include "main/Autoplay.h"
+#include "main/ContentReview.h"
+#include "main/readthrough/ReadThrough.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace {
+
+struct GameOptions {
+    std::string configBase;
+    std::string hostSettings;
+    std::string caFile;
+    long httpTimeoutSeconds = 0; // 0: the client's own
+    std::optional<long> autoplay;
+    long seed = 1;
+    long monkey = 0;
+    std::string screenshotDir;
+    std::optional<PlayPoint> warp;
+    std::string readThroughDir;
+    std::optional<long> volume;
+    std::string content;
+};
+
+// A whole decimal number within [low, high].
+bool parseNumber(const std::string& text, long low, long high, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+bool checkCombinations(const GameOptions& game, std::string& error);
+
+// Takes the game's own options out of the arguments; the rest are the engine's.
+bool takeGameOptions(int argc, char** argv, GameOptions& game, std::vector<std::string>& rest,
+                     std::string& error) {
+    std::string warp;
+    const std::map<std::string, std::string*> texts = {{"--config-base", &game.configBase},
+                                                       {"--host", &game.hostSettings},
+                                                       {"--ca-file", &game.caFile},
+                                                       {"--screenshots", &game.screenshotDir},
+                                                       {"--warp", &warp},
+                                                       {"--read-through", &game.readThroughDir},
+                                                       {"--content", &game.content}};
+    struct Number {
+        long* value;
+        long low, high;
+    };
+    long autoplay = 0;
+    long volume = 0;
+    const std::map<std::string, Number> numbers = {{"--volume", {&volume, 0, 5}},
+                                                   {"--http-timeout", {&game.httpTimeoutSeconds, 1, 3600}},
+                                                   {"--autoplay", {&autoplay, 0, 100000}},
+                                                   {"--seed", {&game.seed, 0, 4294967295L}},
+                                                   {"--monkey", {&game.monkey, 0, 10000000}}};
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const auto text = texts.find(argument);
+        const auto number = numbers.find(argument);
+        if (text == texts.end() && number == numbers.end()) {
+            rest.push_back(argument);
+            continue;
+        }
+        if (i + 1 >= argc) {
+            error = argument + " needs a value";
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (text != texts.end()) {
+            *text->second = value;
+            continue;
+        }
+        if (!parseNumber(value, number->second.low, number->second.high, *number->second.value)) {
+            error = argument + " needs a whole number from " + std::to_string(number->second.low) + " to " +
+                    std::to_string(number->second.high);
+            return false;
+        }
+        if (argument == "--autoplay") game.autoplay = autoplay;
+        if (argument == "--volume") game.volume = volume;
+    }
+    if (!warp.empty()) {
+        game.warp = PlayPoint::parse(warp, error);
+        if (!game.warp) {
+            error = "--warp: " + error;
+            return false;
+        }
+    }
+    return checkCombinations(game, error);
+}
+
+// The tools for authors each take the game over in their own way.
+bool checkCombinations(const GameOptions& game, std::string& error) {
+    const bool readThrough = !game.readThroughDir.empty();
+    if (game.volume && !readThrough) {
+        error = "--volume goes with --read-through";
+        return false;
+    }
+    if ((readThrough || game.warp) && game.autoplay) {
+        error = std::string(readThrough ? "--read-through" : "--warp") + " does not go with --autoplay";
+        return false;
+    }
+    if (readThrough && game.warp) {
+        error = "--read-through and --warp do not go together";
+        return false;
+    }
+    if (!game.content.empty() && !game.configBase.empty()) {
+        error = "--content plays a local document in place of the download at --config-base: give one";
+        return false;
+    }
+    if (!game.autoplay && (!game.screenshotDir.empty() || game.monkey > 0)) {
+        error = "--screenshots and --monkey go with --autoplay";
+        return false;
+    }
+    return true;
+}
+
+const char* const kUsage =
+    "usage: quillmere [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR]\n"
+    "                 [--config-base URL] [--host SETTINGS] [--ca-file FILE] [--http-timeout SECONDS]\n"
+    "                 [--autoplay N [--seed S] [--screenshots DIR] [--monkey EVENTS]]\n"
+    "                 [--content FILE] [--warp VOLUME:STAGE:SITUATION[:QUESTION]]\n"
+    "                 [--read-through DIR [--volume N]]\n";
+
+// A local document named on the command line, as a full path; false when it cannot be read.
+bool takeContentPath(std::string& path, std::string& error) {
+    std::error_code failure;
+    const std::filesystem::path full = std::filesystem::absolute(path, failure);
+    std::FILE* file = failure ? nullptr : std::fopen(full.c_str(), "rb");
+    if (!file || !std::filesystem::is_regular_file(full, failure)) {
+        if (file) std::fclose(file);
+        error = "--content " + path + ": cannot be read";
+        return false;
+    }
+    std::fclose(file);
+    path = full.string();
+    return true;
+}
+
+int refuse(const std::string& error) {
+    std::fprintf(stderr, "quillmere: %s\n%s", error.c_str(), kUsage);
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     GameOptions game;
     std::vector<std::string> engineArguments;
     std::string error;
-    if (!takeGameOptions(argc, argv, game, engineArguments, error)) {
-        std::fprintf(stderr, "quillmere: %s\n%s", error.c_str(), kGameUsage);
-        return 2;
-    }
+    if (!takeGameOptions(argc, argv, game, engineArguments, error)) return refuse(error);
     auto options = engine::AppOptions::parse(engineArguments, error);
-    if (!options) {
-        std::fprintf(stderr, "quillmere: %s\n%s", error.c_str(), kGameUsage);
-        return 2;
-    }
+    if (!options) return refuse(error);
+    const bool readingThrough = !game.readThroughDir.empty();
+    if (readingThrough && options->frames)
+        return refuse("--read-through runs to its end: leave out --frames");
+    if (!game.content.empty() && !takeContentPath(game.content, error)) return refuse(error);
     options->designSize = engine::Size(DesignSize::kWidth, DesignSize::kHeight);
     if (!options->headless && !engine::Application::hasDisplay()) {
         std::fprintf(stderr, "quillmere: no display found; run it without a window with --headless "
@@ -35,28 +191,118 @@ int main(int argc, char** argv) {
     }
 
     auto& files = engine::FileUtils::getInstance();
-    files.setResourceRoots({QUILLMERE_BINARY_DIR "/resources/", QUILLMERE_SOURCE_DIR "/resources/"});
+    const std::vector<std::string> resourceRoots = {QUILLMERE_BINARY_DIR "/resources/",
+                                                    QUILLMERE_SOURCE_DIR "/resources/"};
+    files.setResourceRoots(resourceRoots);
     if (!options->dataDir.empty()) {
         files.createDirectories(options->dataDir);
         files.setWritablePath(options->dataDir);
     }
 
     // Offline by default on a desktop: the bundled sample configuration.
-    if (!game.configBase.empty()) {
+    if (!game.content.empty()) {
+        AppInfo::getInstance().setLocalDocument(game.content);
+    } else if (!game.configBase.empty()) {
         AppInfo::getInstance().setConfigBase(game.configBase);
     } else if (!std::getenv("QUILLMERE_CONFIG_BASE")) {
         AppInfo::getInstance().setConfigBase("file://" QUILLMERE_SOURCE_DIR "/resources/server");
     }
 
-    applyHttpOptions(game);
-
-    int exitCode = 0;
-    {
-        GameSession session(game, files.getWritablePath(), options->headless);
-        AppDelegate& application = startupHook();
-        session.attach(application);
-        exitCode = session.exitCode(application.run(*options));
+    if (!game.caFile.empty() || game.httpTimeoutSeconds > 0) {
+        auto http = engine::HttpClient::getInstance().getSettings();
+        if (!game.caFile.empty()) http.caFile = game.caFile;
+        if (game.httpTimeoutSeconds > 0) {
+            http.connectTimeoutSeconds = game.httpTimeoutSeconds;
+            http.totalTimeoutSeconds = game.httpTimeoutSeconds;
+        }
+        engine::HttpClient::getInstance().setSettings(http);
     }
+
+    host::HostSettings settings;
+    // Every question of a read-through is pictured with the hint button up:
+    // a rewarded movie is ready from the start (unless the settings say otherwise).
+    if (readingThrough) settings.apply("movie_warmup=0");
+    if (const char* fromEnvironment = std::getenv("QUILLMERE_HOST")) settings.apply(fromEnvironment);
+    settings.apply(game.hostSettings);
+    host::GameCallbacks callbacks;
+    callbacks.movieRewardSuccess = &NativeCallbacks::movieRewardSuccess;
+    callbacks.movieRewardClose = &NativeCallbacks::movieRewardClose;
+    callbacks.rakutenPortalClose = &NativeCallbacks::rakutenPortalClose;
+    callbacks.useOtherRectangleId = &NativeCallbacks::useOtherRectangleId;
+    host::DesktopHost desktopHost(settings, callbacks, files.getWritablePath(),
+                                  {DesignSize::kWidth, DesignSize::kHeight});
+    desktopHost.registerMethods(engine::JavaBridge::getInstance(), HostClassNames::kActivity,
+                                HostClassNames::kReachability);
+    engine::FiveAd::setHost(std::make_shared<host::DesktopFiveHost>(desktopHost));
+
+    AppDelegate& application = startupHook();
+    std::optional<ContentReview> review;
+    if (readingThrough || !game.content.empty()) review.emplace(resourceRoots);
+    std::optional<LiveContent> live;
+    // A read-through pictures the document as it was when it began.
+    if (!game.content.empty() && !readingThrough) {
+        live.emplace(game.content, [&review](const std::string& text) { return review->lines(text); });
+        live->start();
+    }
+    int refusal = 0;
+    if (game.warp) {
+        application.setOpening([&] {
+            const std::string missing = Warp::enter(*game.warp);
+            if (missing.empty()) {
+                if (live) live->followWarp();
+                return;
+            }
+            std::fprintf(stderr, "quillmere: --warp %s: %s\n", game.warp->toString().c_str(),
+                         missing.c_str());
+            refusal = 2;
+            application.quit();
+        });
+    }
+    std::optional<ReadThrough> readThrough;
+    if (readingThrough) {
+        ReadThrough::Options readOptions;
+        readOptions.dir = game.readThroughDir;
+        if (game.volume) readOptions.volume = static_cast<StageManager::kGameType>(*game.volume);
+        const std::string document = game.content.empty() ? StageManager::stageFilePath() : game.content;
+        readOptions.documentName =
+            game.content.empty() ? "the downloaded document (" + document + ")" : document;
+        readOptions.documentText = [document] {
+            return engine::FileUtils::getInstance().getStringFromFile(document);
+        };
+        readOptions.check = [&review](const std::string& text) { return review->report(text); };
+        readThrough.emplace(std::move(readOptions), desktopHost, application);
+        application.setOpening([&readThrough] { readThrough->begin(); });
+    }
+    std::optional<Autoplay> autoplay;
+    if (game.autoplay) {
+        // A player's links are recorded in the host's log, not opened.
+        desktopHost.setUrlOpener([](const std::string&) {});
+        Autoplay::Options playOptions;
+        playOptions.situations = static_cast<int>(*game.autoplay);
+        playOptions.seed = static_cast<uint32_t>(game.seed);
+        playOptions.screenshotDir = game.screenshotDir;
+        playOptions.monkeyEvents = static_cast<int>(game.monkey);
+        playOptions.skipDrawing = options->headless;
+        autoplay.emplace(playOptions, desktopHost, application);
+        application.setOverlay(&*autoplay);
+    } else if (readThrough) {
+        application.setOverlay(&*readThrough);
+    } else {
+        application.setOverlay(&desktopHost);
+    }
+    int exitCode = application.run(*options);
+    if (exitCode == 0 && autoplay) {
+        exitCode = autoplay->exitCode();
+        if (!autoplay->finished()) std::fprintf(stdout, "autoplay: stopped before the end\n");
+    }
+    if (exitCode == 0 && readThrough) {
+        exitCode = readThrough->exitCode();
+        if (!readThrough->finished()) std::fprintf(stdout, "read-through: stopped before the end\n");
+    }
+    if (refusal != 0) exitCode = refusal;
+
     engine::HttpClient::getInstance().shutdown();
+    engine::FiveAd::setHost(nullptr);
+    engine::JavaBridge::getInstance().clear();
     return exitCode;
 }

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-mplus fonts-motoya-l-maruberi fontconfig
   python3 librsvg2-bin sox libsox-fmt-mp3 lame
-  xvfb xauth
+  xvfb xauth xdotool openbox
   emscripten binaryen node-acorn tcl dpkg-dev chromium
 )
 # npm for the browser tests' driver, unless a Node.js with its own npm is there.

@@ -6,6 +6,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventKeyboard.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/PngWriter.h"
@@ -25,10 +26,77 @@ namespace {
 constexpr const char* kTag = "App";
 // Frames longer than this (a breakpoint, a stalled machine) count as this long.
 constexpr double kLongestFrame = 0.25;
+// How many frames a window waits for its window manager's frame before it
+// is put in its place all the same.
+constexpr int kSettleFrames = 30;
 
 Application* runningApplication = nullptr;
 
 SDL_Window* asWindow(void* window) { return static_cast<SDL_Window*>(window); }
+
+std::string windowStatePath() { return FileUtils::getInstance().getWritablePath() + WindowState::kFileName; }
+
+std::vector<Rect> displayBounds() {
+    std::vector<Rect> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) != 0 && SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        displays.emplace_back(static_cast<float>(bounds.x), static_cast<float>(bounds.y),
+                              static_cast<float>(bounds.w), static_cast<float>(bounds.h));
+    }
+    return displays;
+}
+
+// About 85 % of the first display's height with the design's proportions, centred on it.
+WindowState firstRunWindow(const Size& design) {
+    SDL_Rect display{0, 0, static_cast<int>(std::lround(design.width)),
+                     static_cast<int>(std::lround(design.height))};
+    if (SDL_GetDisplayUsableBounds(0, &display) != 0) SDL_GetDisplayBounds(0, &display);
+    WindowState state;
+    state.height = std::max(200, static_cast<int>(display.h * 0.85));
+    state.width = std::max(
+        WindowState::kMinSide,
+        static_cast<int>(std::lround(static_cast<float>(state.height) * design.width / design.height)));
+    state.x = display.x + (display.w - state.width) / 2;
+    state.y = display.y + (display.h - state.height) / 2;
+    return state;
+}
+
+// The platform's key as the engine's; Unknown for the keys the engine does not name.
+KeyCode keyCodeFor(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit0) + (key - SDLK_0));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (key - SDLK_KP_1));
+    switch (key) {
+    case SDLK_KP_0:
+        return KeyCode::Digit0;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Enter;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_ESCAPE:
+        return KeyCode::Escape;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_LEFT:
+        return KeyCode::Left;
+    case SDLK_RIGHT:
+        return KeyCode::Right;
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    default:
+        return KeyCode::Unknown;
+    }
+}
 
 } // namespace
 
@@ -79,21 +147,86 @@ bool Application::openOutput(const AppOptions& options) {
         Log::error(kTag, std::string("cannot start SDL video: ") + SDL_GetError());
         return false;
     }
-    SDL_Rect display{0, 0, static_cast<int>(std::lround(designSize_.width)),
-                     static_cast<int>(std::lround(designSize_.height))};
-    if (SDL_GetDisplayUsableBounds(0, &display) != 0) SDL_GetDisplayBounds(0, &display);
-    const int height = std::max(200, static_cast<int>(display.h * 0.85));
-    const int width =
-        static_cast<int>(std::lround(static_cast<float>(height) * designSize_.width / designSize_.height));
-    SDL_Window* window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!openWindow()) return false;
+    renderer_ = SdlRenderer::createForWindow(asWindow(window_));
+    return renderer_ != nullptr;
+}
+
+// Where the last run left it, when that is still on a display; else as on a first run.
+bool Application::openWindow() {
+    const WindowState firstRun = firstRunWindow(designSize_);
+    const std::optional<WindowState> stored = WindowState::load(windowStatePath());
+    const WindowState state = stored ? stored->placedOn(displayBounds(), firstRun) : firstRun;
+    SDL_Window* window = SDL_CreateWindow(kWindowTitle, state.x, state.y, state.width, state.height,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         Log::error(kTag, std::string("cannot open the window: ") + SDL_GetError());
         return false;
     }
     window_ = window;
-    renderer_ = SdlRenderer::createForWindow(window);
-    return renderer_ != nullptr;
+    windowed_ = state;
+    windowed_.fullScreen = false;
+    placePending_ = true;
+    if (state.fullScreen) toggleFullScreen();
+    return true;
+}
+
+// Some window managers (X11's) put their frame, not the picture, where a new
+// window asks to be, and tell the frame's size only later: once it is known,
+// the window is moved so that the picture stands where it was left, or runs
+// would creep by a title bar each time.
+void Application::settleWindowPlace() {
+    if (!placePending_ || !window_ || fullScreen_) return;
+    SDL_Window* window = asWindow(window_);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed =
+        SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && (top > 0 || left > 0);
+    if (!framed && ++settleFrames_ < kSettleFrames) return;
+    placePending_ = false;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    if (x != windowed_.x || y != windowed_.y) SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+}
+
+// The window's own place, while it has one (not full, minimised or maximised)
+// and stands where it was put.
+void Application::rememberWindowedPlace() {
+    if (!window_ || placePending_) return;
+    SDL_Window* window = asWindow(window_);
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED |
+                 SDL_WINDOW_MAXIMIZED)) {
+        return;
+    }
+    SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window, &windowed_.width, &windowed_.height);
+}
+
+void Application::saveWindowState() {
+    if (!window_) return;
+    rememberWindowedPlace();
+    WindowState state = windowed_;
+    state.fullScreen = fullScreen_;
+    state.save(windowStatePath());
+}
+
+void Application::toggleFullScreen() {
+    if (!window_) return;
+    rememberWindowedPlace();
+    const bool wanted = !fullScreen_;
+    if (SDL_SetWindowFullscreen(asWindow(window_), wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::error(kTag, std::string("cannot switch full screen: ") + SDL_GetError());
+        return;
+    }
+    fullScreen_ = wanted;
+    if (!wanted) {
+        SDL_SetWindowSize(asWindow(window_), windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(asWindow(window_), windowed_.x, windowed_.y);
+        // Framed again: put in place once the frame is known.
+        placePending_ = true;
+        settleFrames_ = 0;
+    }
+    if (renderer_) syncFrameSize();
 }
 
 void Application::closeOutput() {
@@ -147,6 +280,7 @@ bool Application::frame() {
     if (quitRequested_ || director->isEndRequested() || (options_.frames && framesRun_ >= *options_.frames))
         return false;
     handleEvents();
+    settleWindowPlace();
     if (quitRequested_) return false;
     if (background_) {
         if (!pacedOutside_) SDL_Delay(50); // nothing is drawn in the background
@@ -181,6 +315,7 @@ int Application::end(bool keepPicture) {
     PngWriter::waitForAll();
     KeyValueStore::getInstance().flush();
     if (keepPicture) return exitCode;
+    saveWindowState();
     director->setRenderer(nullptr);
     closeOutput();
     AudioEngine::getInstance().close();
@@ -231,6 +366,9 @@ void Application::handleEvents() {
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window.event);
             break;
+        case SDL_KEYDOWN:
+            handleKeyDown(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
                 pointerDown_ = true;
@@ -248,6 +386,9 @@ void Application::handleEvents() {
                 pointerDown_ = false;
                 dispatchPointer(2, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) dispatchWheel(event.wheel);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -278,6 +419,10 @@ void Application::handleWindowEvent(int event) {
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         syncFrameSize();
+        rememberWindowedPlace();
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        rememberWindowedPlace();
         break;
     case SDL_WINDOWEVENT_CLOSE:
         quitRequested_ = true;
@@ -287,9 +432,8 @@ void Application::handleWindowEvent(int event) {
     }
 }
 
-// Window points to frame pixels (they differ on HiDPI screens), then to design units.
-void Application::dispatchPointer(int phase, float windowX, float windowY) {
-    if (background_) return;
+// Window points to frame pixels: they differ on HiDPI screens.
+Vec2 Application::windowToFrame(float windowX, float windowY) const {
     float scaleX = 1, scaleY = 1;
     if (window_) {
         int width = 0, height = 0;
@@ -299,9 +443,16 @@ void Application::dispatchPointer(int phase, float windowX, float windowY) {
             scaleY = static_cast<float>(renderer_->getOutputHeight()) / static_cast<float>(height);
         }
     }
+    return Vec2(windowX * scaleX, windowY * scaleY);
+}
+
+// Window points to frame pixels, then to design units.
+void Application::dispatchPointer(int phase, float windowX, float windowY) {
+    if (background_) return;
     const TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended};
-    const float frameX = windowX * scaleX;
-    const float frameY = windowY * scaleY;
+    const Vec2 frame = windowToFrame(windowX, windowY);
+    const float frameX = frame.x;
+    const float frameY = frame.y;
     if (overlay_) {
         if (phases[phase] == TouchPhase::Began)
             overlayHasTouch_ = overlay_->overlayTouch(TouchPhase::Began, frameX, frameY);
@@ -315,6 +466,34 @@ void Application::dispatchPointer(int phase, float windowX, float windowY) {
     Director* director = Director::getInstance();
     const Vec2 design = director->convertToDesign(Vec2(frameX, frameY));
     director->getEventDispatcher()->dispatchTouch(phases[phase], design);
+}
+
+void Application::handleKeyDown(int keyCode, unsigned modifiers, bool repeat) {
+    const bool alt = (modifiers & KMOD_ALT) != 0;
+    if (keyCode == SDLK_F11 || (alt && (keyCode == SDLK_RETURN || keyCode == SDLK_KP_ENTER))) {
+        if (!repeat) toggleFullScreen();
+        return;
+    }
+    if (background_ || (modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return;
+    const KeyCode key = keyCodeFor(keyCode);
+    if (key == KeyCode::Unknown) return;
+    const KeyModifiers held{(modifiers & KMOD_SHIFT) != 0};
+    if (overlay_ && overlay_->overlayKey(EventKeyboard(key, held, repeat))) return;
+    Director::getInstance()->getEventDispatcher()->dispatchKeyPressed(key, held, repeat);
+}
+
+// Window points to frame pixels: the same mapping as a pointer's. One that
+// turns to the left or towards the player counts as negative, whatever the
+// platform's "natural" setting made of it.
+void Application::dispatchWheel(const SDL_MouseWheelEvent& wheel) {
+    if (background_) return;
+    const float flip = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    const Vec2 frame = windowToFrame(static_cast<float>(wheel.mouseX), static_cast<float>(wheel.mouseY));
+    // The platform's views over the game take what turns over them.
+    if (overlay_ && overlay_->overlayWheel(frame.x, frame.y)) return;
+    Director* director = Director::getInstance();
+    director->getEventDispatcher()->dispatchMouseWheel(director->convertToDesign(frame),
+                                                       flip * wheel.preciseX, flip * wheel.preciseY);
 }
 
 void Application::setInBackground(bool background) {

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "engine/app/AppOptions.h"
+#include "engine/app/WindowState.h"
 #include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+
+struct SDL_MouseWheelEvent;
 
 namespace engine {
 
@@ -17,11 +21,17 @@ class SdlRenderer;
 // ("quillmere", resizable, HiDPI aware, about 85 % of the display's height
 // with the design's proportions) or, headless, an offscreen surface of the
 // design size (AppOptions::designSize, else the director's), and then plays
-// frames: SDL events become engine touches in
-// design coordinates, the director runs a frame, the picture is shown.
+// frames: SDL events become engine touches and wheel turns in
+// design coordinates and keys become engine keys (offered to the overlay
+// first), the director runs a frame, the picture is shown.
+// F11 and Alt+Enter switch the window to and from full screen; keys held
+// with Ctrl, Alt or the system key are the desktop's and reach nobody.
+// The window opens where it was left, as large and as full, as the file
+// WindowState::kFileName of the writable directory says.
 // A minimised or hidden window goes to the background (the store is
-// flushed); shown again, it comes back. Closing the window, the director's
-// end or the frame limit stops the loop; the store is flushed on the way out.
+// flushed, no frame is played); shown again, it comes back. Closing the
+// window, the director's end or the frame limit stops the loop; the store
+// and the window's place are saved on the way out.
 class Application {
 public:
     static constexpr const char* kWindowTitle = "quillmere";
@@ -58,6 +68,11 @@ public:
     // Views of the platform over the game (not owned); null for none.
     void setOverlay(FrameOverlay* overlay) { overlay_ = overlay; }
 
+    // Fills the screen with the window, or gives it back its own place;
+    // nothing without a window.
+    void toggleFullScreen();
+    bool isFullScreen() const { return fullScreen_; }
+
     bool isInBackground() const { return background_; }
     // For a platform whose visibility comes from elsewhere than the window.
     void setInBackground(bool background);
@@ -72,10 +87,17 @@ private:
     int end(bool keepPicture = false);
     void takeDesignSize(const AppOptions& options);
     bool openOutput(const AppOptions& options);
+    bool openWindow();
+    void rememberWindowedPlace();
+    void settleWindowPlace();
+    void saveWindowState();
+    void handleKeyDown(int keyCode, unsigned modifiers, bool repeat);
     void closeOutput();
     void handleEvents();
     void handleWindowEvent(int event);
     void dispatchPointer(int phase, float windowX, float windowY);
+    void dispatchWheel(const SDL_MouseWheelEvent& wheel);
+    Vec2 windowToFrame(float windowX, float windowY) const;
     void enterBackground();
     void enterForeground();
     void syncFrameSize();
@@ -97,6 +119,10 @@ private:
     bool quitRequested_ = false;
     bool background_ = false;
     bool pointerDown_ = false;
+    bool fullScreen_ = false;
+    WindowState windowed_; // the window's own place, kept while it fills the screen
+    bool placePending_ = false;
+    int settleFrames_ = 0;
     long framesRun_ = 0;
     unsigned long long lastTicks_ = 0;
 };

@@ -7,7 +7,7 @@ class Node;
 // Something delivered to listeners by the event dispatcher.
 class Event {
 public:
-    enum class Type { Touch, Custom };
+    enum class Type { Touch, Keyboard, MouseWheel, Custom };
 
     explicit Event(Type type) : type_(type) {}
     virtual ~Event() = default;

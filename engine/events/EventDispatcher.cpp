@@ -3,7 +3,10 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerMouseWheel.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/EventMouseWheel.h"
 #include "engine/events/EventTouch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -120,6 +123,7 @@ void EventDispatcher::removeAllEventListeners() {
     for (EventListener* listener : doomed) unregister(listener);
     claimers_.clear();
     activeTouch_.reset();
+    keyboardInUse_ = false;
 }
 
 bool EventDispatcher::hasEventListener(const std::string& listenerId) const {
@@ -207,10 +211,19 @@ void EventDispatcher::appendSceneGraphListeners(const std::string& listenerId,
 
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!event) return;
-    if (event->getType() == Event::Type::Custom) {
+    switch (event->getType()) {
+    case Event::Type::Custom:
         dispatchCustom(static_cast<EventCustom&>(*event));
-    } else {
+        return;
+    case Event::Type::Keyboard:
+        dispatchKeyboardEvent(static_cast<EventKeyboard&>(*event));
+        return;
+    case Event::Type::MouseWheel:
+        dispatchMouseWheelEvent(static_cast<EventMouseWheel&>(*event));
+        return;
+    case Event::Type::Touch:
         dispatchTouchEvent(static_cast<EventTouch&>(*event));
+        return;
     }
 }
 
@@ -258,6 +271,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
 }
 
 void EventDispatcher::dispatchTouchBegan(EventTouch& event) {
+    keyboardInUse_ = false;
     Touch* touch = event.getTouch();
     std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;
     beginDispatch();
@@ -297,6 +311,63 @@ void EventDispatcher::dispatchTouchToClaimers(EventTouch& event) {
         if (event.isStopped()) break;
     }
     endDispatch();
+}
+
+bool EventDispatcher::dispatchKeyPressed(KeyCode key, KeyModifiers modifiers, bool repeat) {
+    EventKeyboard event(key, modifiers, repeat);
+    return dispatchKeyboardEvent(event);
+}
+
+bool EventDispatcher::dispatchKeyboardEvent(EventKeyboard& event) {
+    if (!touchEnabled_ || activeTouch_) return false;
+    const bool taken =
+        offerInOrder(EventListenerKeyboard::kListenerId, event, [&event](EventListener* listener) {
+            auto* keyListener = static_cast<EventListenerKeyboard*>(listener);
+            const auto handler = keyListener->onKeyPressed; // a copy: the handler may replace itself
+            if (!handler) return Answer{};
+            return Answer{handler(&event), keyListener->isSwallowKeys()};
+        });
+    keyboardInUse_ = true;
+    return taken;
+}
+
+const EventListenerKeyboard* EventDispatcher::getKeyboardReceiver() const {
+    for (EventListener* listener : orderedListeners(EventListenerKeyboard::kListenerId)) {
+        const auto* keyListener = static_cast<const EventListenerKeyboard*>(listener);
+        if (listener->isActive() && keyListener->onKeyPressed) return keyListener;
+    }
+    return nullptr;
+}
+
+bool EventDispatcher::dispatchMouseWheel(const Vec2& location, float scrollX, float scrollY) {
+    EventMouseWheel event(location, scrollX, scrollY);
+    return dispatchMouseWheelEvent(event);
+}
+
+bool EventDispatcher::dispatchMouseWheelEvent(EventMouseWheel& event) {
+    if (!touchEnabled_ || activeTouch_) return false;
+    return offerInOrder(EventListenerMouseWheel::kListenerId, event, [&event](EventListener* listener) {
+        auto* wheelListener = static_cast<EventListenerMouseWheel*>(listener);
+        const auto handler = wheelListener->onWheel; // a copy: the handler may replace itself
+        if (!handler) return Answer{};
+        return Answer{handler(&event), wheelListener->isSwallowWheel()};
+    });
+}
+
+bool EventDispatcher::offerInOrder(const std::string& listenerId, Event& event,
+                                   const std::function<Answer(EventListener*)>& offer) {
+    bool taken = false;
+    beginDispatch();
+    const std::vector<EventListener*> ordered = orderedListeners(listenerId);
+    for (EventListener* listener : ordered) {
+        if (!listener->isActive()) continue;
+        event.setCurrentTarget(listener->getSceneGraphNode());
+        const Answer answer = offer(listener);
+        taken = taken || answer.took;
+        if ((answer.took && answer.swallows) || event.isStopped()) break;
+    }
+    endDispatch();
+    return taken;
 }
 
 void EventDispatcher::endActiveTouch() {

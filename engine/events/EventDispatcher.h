@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
+#include "engine/events/EventKeyboard.h"
 #include "engine/events/Touch.h"
 
 #include <functional>
@@ -16,11 +17,14 @@ class Event;
 class EventCustom;
 class EventListener;
 class EventListenerCustom;
+class EventListenerKeyboard;
+class EventListenerMouseWheel;
 class EventListenerTouchOneByOne;
+class EventMouseWheel;
 class EventTouch;
 class Node;
 
-// Delivers touches and custom events to listeners in priority order:
+// Delivers touches, keys, wheel turns and custom events to listeners in priority order:
 // fixed priorities below 0 (lowest first), then scene-graph listeners by the
 // drawing order of their nodes (topmost first), then fixed priorities of 0
 // and above (lowest first). Equal places keep the order of registration.
@@ -63,16 +67,43 @@ public:
     void dispatchTouchCancelled(const Vec2& location) { dispatchTouch(TouchPhase::Cancelled, location); }
     bool hasClaimedTouch() const { return activeTouch_ != nullptr; }
 
-    // While disabled (during scene transitions) touches are dropped; disabling
-    // cancels a claimed touch so that its claimers can reset.
+    // While disabled (during scene transitions) touches and keys are dropped;
+    // disabling cancels a claimed touch so that its claimers can reset.
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
+
+    // A key pressed, offered to the keyboard listeners in the order above
+    // until a swallowing one takes it. Dropped while a touch is claimed, so
+    // that a key never acts under a finger. True when a listener took it.
+    bool dispatchKeyPressed(KeyCode key, KeyModifiers modifiers = {}, bool repeat = false);
+    // The listener a key pressed now would reach first; null for none.
+    const EventListenerKeyboard* getKeyboardReceiver() const;
+    // Whether the latest input was a key rather than a touch (a focus ring
+    // shows only for keyboard players). While a key is being dispatched, the
+    // input before it.
+    bool isKeyboardInUse() const { return keyboardInUse_; }
+    // The mouse wheel turned over a point (design coordinates), offered to
+    // the wheel listeners in the order above until a swallowing one takes
+    // it. Dropped while touches are (a transition) and while a touch is
+    // claimed, so that it never fights a finger. True when a listener took it.
+    bool dispatchMouseWheel(const Vec2& location, float scrollX, float scrollY);
 
 private:
     std::vector<EventListener*> orderedListeners(const std::string& listenerId) const;
     void appendSceneGraphListeners(const std::string& listenerId, std::vector<EventListener*>& out) const;
     void dispatchCustom(EventCustom& event);
     void dispatchTouchEvent(EventTouch& event);
+    bool dispatchKeyboardEvent(EventKeyboard& event);
+    bool dispatchMouseWheelEvent(EventMouseWheel& event);
+    // What a listener did with an event offered to it.
+    struct Answer {
+        bool took = false;
+        bool swallows = false; // the listeners below do not hear what it took
+    };
+    // Offers event to the active listeners of listenerId in order until a
+    // swallowing one takes it (or it is stopped); true when one took it.
+    bool offerInOrder(const std::string& listenerId, Event& event,
+                      const std::function<Answer(EventListener*)>& offer);
     void addListener(EventListener* listener, Node* node, int fixedPriority);
     void unregister(EventListener* listener);
     void flushPending();
@@ -97,6 +128,7 @@ private:
     std::vector<RefPtr<EventListenerTouchOneByOne>> claimers_;
     int nextTouchId_ = 0;
     bool touchEnabled_ = true;
+    bool keyboardInUse_ = false;
 };
 
 } // namespace engine

@@ -12,10 +12,11 @@ class Node;
 // most one dispatcher registration at a time.
 class EventListener : public Ref {
 public:
-    enum class Type { TouchOneByOne, Custom };
+    enum class Type { TouchOneByOne, Keyboard, MouseWheel, Custom };
 
     Type getType() const { return type_; }
-    // Touch listeners share one id; custom ones use their event name.
+    // Touch listeners share one id, keyboard and wheel listeners one each;
+    // custom ones use their event name.
     const std::string& getListenerId() const { return listenerId_; }
     // A disabled listener is skipped.
     void setEnabled(bool enabled) { enabled_ = enabled; }

@@ -23,6 +23,15 @@ public:
     // How later drawing combines with what is below, until changed again.
     // Whoever changes it sets it back to Alpha when done.
     virtual void setBlendMode(BlendMode mode) { (void)mode; }
+    // Later drawing shows only inside localRect (in the node's space; on the
+    // output, the upright rectangle around it) and inside every clip pushed
+    // before, until the matching popClip. A renderer that cannot clip draws
+    // everything.
+    virtual void pushClip(const AffineTransform& nodeToWorld, const Rect& localRect) {
+        (void)nodeToWorld;
+        (void)localRect;
+    }
+    virtual void popClip() {}
     // World (design) units to output pixels, for drawing that depends on
     // pixel density (text); identity when the output is not made of pixels.
     virtual AffineTransform getPixelTransform() const { return AffineTransform::identity(); }

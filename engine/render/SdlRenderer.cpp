@@ -189,6 +189,42 @@ void SdlRenderer::drawTexture(const Texture& texture, const AffineTransform& nod
     renderQuad(uploaded, vertices, isAxisAligned(toPixels));
 }
 
+void SdlRenderer::pushClip(const AffineTransform& nodeToWorld, const Rect& localRect) {
+    const Rect box = (view_ * nodeToWorld).apply(localRect);
+    // Whole pixels the rectangle reaches into, within the clip before.
+    int x0 = static_cast<int>(std::floor(box.getMinX())), x1 = static_cast<int>(std::ceil(box.getMaxX()));
+    int y0 = static_cast<int>(std::floor(box.getMinY())), y1 = static_cast<int>(std::ceil(box.getMaxY()));
+    if (!clips_.empty()) {
+        const PixelRect& outer = clips_.back();
+        x0 = std::max(x0, outer.x);
+        y0 = std::max(y0, outer.y);
+        x1 = std::min(x1, outer.x + outer.width);
+        y1 = std::min(y1, outer.y + outer.height);
+    }
+    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.empty()) {
+        Log::warning(kTag, "popClip without a clip pushed: ignored");
+        return;
+    }
+    clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const PixelRect& clip = clips_.back();
+    // An empty rectangle clips everything away.
+    const SDL_Rect rect{clip.x, clip.y, clip.width, clip.height};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
 // SDL recognises a quad given as one call and draws it as a rotated copy,
 // which turns some rotations the wrong way under our y-flip. Turned quads are
 // therefore drawn as two separate triangles; upright ones (mirrored, or with

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -51,6 +52,8 @@ public:
     void drawTexture(const Texture& texture, const AffineTransform& nodeToWorld, const Rect& localRect,
                      const Rect& textureRect, Color4B tint) override;
     void setBlendMode(BlendMode mode) override { blendMode_ = mode; }
+    void pushClip(const AffineTransform& nodeToWorld, const Rect& localRect) override;
+    void popClip() override;
 
     // Called by a texture that goes away while it has an upload here.
     void forgetTexture(const Texture& texture);
@@ -59,12 +62,18 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     SDL_Texture* uploadedTexture(const Texture& texture);
     void renderQuad(SDL_Texture* texture, const SDL_Vertex* vertices, bool axisAligned);
+    void applyClip();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr; // offscreen only
     AffineTransform view_;
     BlendMode blendMode_ = BlendMode::Alpha;
     std::set<const Texture*> uploads_;
+    // Pushed clips in output pixels, each within the one before.
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::vector<PixelRect> clips_;
 };
 
 } // namespace engine

@@ -49,6 +49,8 @@ public:
     Scene* getRunningScene() const { return runningScene_.get(); }
     size_t getSceneCount() const { return sceneStack_.size(); }
     bool isInTransition() const;
+    // A scene change was asked for and starts with the next change point.
+    bool hasPendingScene() const { return nextScene_ || endPending_; }
 
     // --- ending -------------------------------------------------------------
     bool isEndRequested() const { return endRequested_; }

@@ -74,8 +74,20 @@ void Widget::setHighlighted(bool highlighted) {
     onPressStateChanged();
 }
 
+bool Widget::takesTouches() const { return enabled_ && touchEnabled_ && isRunning() && isShownInTree(); }
+
+bool Widget::pressAsTap() {
+    if (!takesTouches()) return false;
+    RefPtr<Widget> keepAlive(this); // a callback may remove the widget
+    if (touchCallback_) touchCallback_(this, TouchEventType::Began);
+    if (touchCallback_) touchCallback_(this, TouchEventType::Ended);
+    // Either touch callback may have disabled the widget.
+    if (clickCallback_ && enabled_) clickCallback_(this);
+    return true;
+}
+
 bool Widget::onTouchBegan(Touch* touch) {
-    if (!enabled_ || !touchEnabled_ || !isShownInTree() || !hitTest(touch->getLocation())) return false;
+    if (!takesTouches() || !hitTest(touch->getLocation())) return false;
     RefPtr<Widget> keepAlive(this); // a callback may remove the widget
     tracking_ = true;
     setHighlighted(true);

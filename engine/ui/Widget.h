@@ -40,6 +40,13 @@ public:
 
     // Whether a world point lies inside the widget's content rectangle.
     bool hitTest(const Vec2& worldPoint) const;
+    // Whether a touch beginning inside the widget now would be claimed:
+    // enabled, touch enabled, running, and it and its ancestors visible.
+    bool takesTouches() const;
+    // Does what a touch begun and released inside the widget does (the touch
+    // callback sees it begin and end, then the click callback runs), when
+    // the widget takes touches now; false when it does not. For keys.
+    bool pressAsTap();
 
     void onEnter() override;
 

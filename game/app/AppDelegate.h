@@ -2,6 +2,8 @@
 
 #include "engine/app/Application.h"
 
+#include <functional>
+
 #ifndef QUILLMERE_LAYOUT_DIR
 #error "QUILLMERE_LAYOUT_DIR is a build setting (game/CMakeLists.txt)"
 #endif
@@ -20,6 +22,14 @@ public:
     // Only the frame loop stops and starts: sound and configuration stay as they are.
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // What follows the loading of the stages in place of the fade to the
+    // top screen (an author's tool: a warp, a read-through); empty for the top.
+    void setOpening(std::function<void()> opening) { opening_ = std::move(opening); }
+    const std::function<void()>& getOpening() const { return opening_; }
+
+private:
+    std::function<void()> opening_;
 };
 
 // The native start-up hook the host calls once before the engine starts:

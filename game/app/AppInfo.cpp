@@ -19,7 +19,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
 #include "game/data/StageManager.h"
 #include "game/native/NativeManager.h"
 
@@ -114,10 +117,20 @@ int pick(const std::vector<int>& list) {
 
 void AppInfo::initialize(const std::string& applicationKey, std::function<void()> completion) {
     appKey = applicationKey;
+    if (!localDocument_.empty()) {
+        loadLocalDocument();
+        // As after a download: later, on the main thread.
+        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+            [completion = std::move(completion)] {
+                if (completion) completion();
+            });
+        return;
+    }
     engine::HttpRequest request;
     request.url = getConfigUrl(applicationKey);
     request.callback = [this, completion = std::move(completion)](const engine::HttpResponse& response) {
         handleResponse(response);
+        fallBackToBundledStages();
         if (completion) completion();
     };
     engine::HttpClient::getInstance().send(std::move(request));
@@ -141,9 +154,21 @@ void AppInfo::handleResponse(const engine::HttpResponse& response) {
     if (!stored.written) {
         engine::Log::error(kLogTag, "could not write the stage file; the stored one stays as it was");
     }
-    const rapidjson::Value& statusMember = *stored.kept[0];
-    const rapidjson::Value& trapMember = *stored.kept[1];
+    applySettings(*stored.kept[0], *stored.kept[1]);
+}
 
+void AppInfo::loadLocalDocument() {
+    const std::string text = engine::FileUtils::getInstance().getStringFromFile(localDocument_);
+    const StageManager::Replacement played =
+        StageManager::getInstance().playDocument(text, {"status_a", "trap_a"});
+    if (!played.parsed) {
+        engine::Log::error(kLogTag, localDocument_ + " is not valid JSON: no stages until it is mended");
+        return;
+    }
+    applySettings(*played.kept[0], *played.kept[1]);
+}
+
+void AppInfo::applySettings(const rapidjson::Value& statusMember, const rapidjson::Value& trapMember) {
     static const rapidjson::Value kEmpty(rapidjson::kObjectType);
     const rapidjson::Value& status = statusMember.IsObject() ? statusMember : kEmpty;
     shareLink = readString(status, "share_link");
@@ -167,6 +192,16 @@ void AppInfo::handleResponse(const engine::HttpResponse& response) {
 
     rectangleAdIds = buildPickList(status, "admob_ratio", "five_ratio", "adg_ratio");
     trapRectangleAdIds = buildPickList(status, "trap_admob_ratio", "trap_five_ratio", "trap_adg_ratio");
+}
+
+// A first start without network still has volumes to play; the stage file
+// is left to the downloads alone.
+void AppInfo::fallBackToBundledStages() {
+    auto& stages = StageManager::getInstance();
+    if (stages.hasStageFile() || !stages.useBundledStages(kBundledDocument)) return;
+    engine::Log::info(kLogTag, std::string("no stage file is stored and none came with the download: "
+                                           "the stages of this run come from the bundled document ") +
+                                   kBundledDocument);
 }
 
 int AppInfo::getUseRectangleAdId() { return pick(rectangleAdIds); }
@@ -209,4 +244,5 @@ void AppInfo::reset() {
     trapRectangleAdIds.clear();
     trapTimings.clear();
     configBase_.clear();
+    localDocument_.clear();
 }

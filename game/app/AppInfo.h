@@ -2,10 +2,19 @@
 
 #include "game/util/Singleton.h"
 
+#include <rapidjson/fwd.h>
+
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+// The stage document the game ships (a resource name or a full path): the
+// stages of a start that has no stage file and gets no download. A release
+// build names the catalogue of its day.
+#ifndef QUILLMERE_BUNDLED_DOCUMENT
+#error "QUILLMERE_BUNDLED_DOCUMENT is a build setting (game/CMakeLists.txt)"
+#endif
 
 namespace engine {
 struct HttpResponse;
@@ -28,8 +37,13 @@ enum AdNetworkCode {
 // environment variable QUILLMERE_CONFIG_BASE, the build's
 // QUILLMERE_CONFIG_BASE_DEFAULT. It is an https:// address, or on a desktop a
 // file:// directory holding the same layout.
+//
+// When no stage file is stored and the download brings none, the stages come
+// from the bundled document (QUILLMERE_BUNDLED_DOCUMENT) for the run.
 class AppInfo : public Singleton<AppInfo> {
 public:
+    static constexpr const char* kBundledDocument = QUILLMERE_BUNDLED_DOCUMENT;
+
     std::string shareLink;
     int trapCount = 0;
     int reviewCount = 0;
@@ -58,6 +72,12 @@ public:
     // none matches.
     float getTrapTiming(float average) const;
 
+    // Plays the document at path (a full path) in place of the download:
+    // initialize then reads it instead of making a request, and the stage
+    // file is neither read nor written. "" goes back to the download.
+    void setLocalDocument(const std::string& path) { localDocument_ = path; }
+    const std::string& getLocalDocument() const { return localDocument_; }
+
     void setConfigBase(const std::string& base);
     std::string getConfigBase() const;
     // The endpoint for key, the key percent-encoded into the path.
@@ -72,6 +92,11 @@ private:
 
     // Stores a valid body as the stage file and reads the settings from it.
     void handleResponse(const engine::HttpResponse& response);
+    static void fallBackToBundledStages();
+    // Takes the settings and the stages from the local document.
+    void loadLocalDocument();
+    void applySettings(const rapidjson::Value& status, const rapidjson::Value& trap);
 
     std::string configBase_;
+    std::string localDocument_;
 };

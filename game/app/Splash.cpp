@@ -6,6 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/text/FontResolver.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
 #include "game/data/StageManager.h"
 #include "game/scenes/TopScene.h"
@@ -13,8 +14,6 @@
 #include "game/util/Utility.h"
 
 #include <new>
-#include <utility>
-#include <vector>
 
 engine::Scene* Splash::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -50,19 +49,12 @@ bool Splash::init() {
 }
 
 void Splash::onConfigurationLoaded() {
-    auto& stages = StageManager::getInstance();
-    // Every first-open stage of every volume, opened with one write to disk.
-    std::vector<std::pair<StageManager::kGameType, int32_t>> firstOpen;
-    for (int volume = StageManager::kDate1; volume <= StageManager::kFriend3; ++volume) {
-        const auto type = static_cast<StageManager::kGameType>(volume);
-        stages.changeGameType(type);
-        const int count = stages.getAllStageCount(type);
-        for (int stageId = 1; stageId <= count; ++stageId) {
-            const StageManager::StageData* stage = stages.findStageData(stageId);
-            if (stage && stage->firstOpen) firstOpen.emplace_back(type, stage->stageId);
-        }
+    StageManager::getInstance().loadAllVolumes();
+    const auto* application = dynamic_cast<AppDelegate*>(engine::Application::getInstance());
+    if (application && application->getOpening()) {
+        application->getOpening()();
+        return;
     }
-    stages.openStages(firstOpen);
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(0.5f, TopScene::createScene(), engine::Color3B::black()));
 }

@@ -46,6 +46,19 @@ void GameManager::setCurrentStageId(int32_t stageId, kSituationType situation) {
     currentSituation = situation;
     currentSectionIndex = 0;
     currentScore = 0;
+    currentAnswers.clear();
+}
+
+void GameManager::setCurrentAnswer(int32_t choice) {
+    if (currentSectionIndex < 0) return;
+    const auto index = static_cast<size_t>(currentSectionIndex);
+    if (currentAnswers.size() <= index) currentAnswers.resize(index + 1, -1);
+    currentAnswers[index] = choice;
+}
+
+void GameManager::startPlayAt(int32_t stageId, kSituationType situation, int32_t sectionIndex) {
+    setCurrentStageId(stageId, situation);
+    currentSectionIndex = sectionIndex;
 }
 
 void GameManager::addCurrentScore(kScore score) {
@@ -123,4 +136,5 @@ void GameManager::reset() {
     currentSectionIndex = -1;
     currentSituation = static_cast<kSituationType>(0);
     currentScore = 0;
+    currentAnswers.clear();
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The current play (volume, stage, situation, question, score), the scoring
 // rule, and the stored flags and counters of the game. Main thread only.
@@ -24,8 +25,11 @@ public:
     void setGameType(kGameType type);
 
     int32_t getCurrentStageId() const { return currentStageId; }
-    // Starts a play: first question, no points.
+    // Starts a play: first question, no points, no answers.
     void setCurrentStageId(int32_t stageId, kSituationType situation);
+    // Starts a play on the question at sectionIndex (from 0), as if the
+    // questions before it had not been answered: no points.
+    void startPlayAt(int32_t stageId, kSituationType situation, int32_t sectionIndex);
     kSituationType getCurrentSituation() const { return currentSituation; }
     int32_t getCurrentSectionIndex() const { return currentSectionIndex; }
     void incrementCurrentSectionIndex() { ++currentSectionIndex; }
@@ -35,6 +39,13 @@ public:
     // situation), any other grade but bad half of that rounded up; the total
     // stops at 100.
     void addCurrentScore(kScore score);
+
+    // The answer chosen (0 to 3) for the current question, in place of an
+    // earlier choice for it. Kept with the play for its review, never stored.
+    void setCurrentAnswer(int32_t choice);
+    // The current play's choices, one per question in order: -1 for a
+    // question passed by without one.
+    const std::vector<int32_t>& getCurrentAnswers() const { return currentAnswers; }
 
     StageData getCurrentStageData() const;
     // The current question, or a default-made one when the index is outside
@@ -72,4 +83,5 @@ private:
     int32_t currentSectionIndex = -1;
     kSituationType currentSituation = static_cast<kSituationType>(0);
     int32_t currentScore = 0;
+    std::vector<int32_t> currentAnswers;
 };

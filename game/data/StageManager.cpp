@@ -129,6 +129,10 @@ std::string StageManager::getResourceDirName(kGameType type) {
     return isVolume(type) ? kVolumeNames[static_cast<size_t>(type)].resourceDir : "";
 }
 
+const char* StageManager::getSituationTitle(kSituationType situation) {
+    return situation == kSituationLine ? "スマホでやりとり編" : "会話でやりとり編";
+}
+
 size_t StageManager::slotFor(kGameType type) {
     return isVolume(type) ? static_cast<size_t>(type) : kGameTypeCount;
 }
@@ -151,6 +155,15 @@ bool StageManager::canReuse(const FileStamp& stamp) const {
 }
 
 const StageManager::StageFile& StageManager::currentFile() {
+    if (file_ && file_->local) {
+        return *file_;
+    }
+    const StageFile& stored = storedFile();
+    return !stored.parsed && bundled_ ? *bundled_ : stored;
+}
+
+// Never while a document is played: that one stands in file_ until replaced.
+const StageManager::StageFile& StageManager::storedFile() {
     const int64_t checkedAt = wallClockNow();
     const std::string path = stageFilePath();
     const FileStamp stamp = stampOf(path);
@@ -223,6 +236,48 @@ StageManager::Replacement StageManager::replaceStageFile(std::string_view text,
     return replacement;
 }
 
+StageManager::Replacement StageManager::playDocument(std::string_view text,
+                                                     const std::vector<std::string>& keptMembers) {
+    std::string copy(text);
+    StageFileReading reading = StageFileReader::read(copy, keptMembers);
+    Replacement replacement;
+    replacement.parsed = reading.parsed;
+    replacement.kept = std::move(reading.kept);
+    if (!reading.parsed) {
+        return replacement;
+    }
+    std::unique_ptr<StageFile> file = fileOf(std::move(reading));
+    file->local = true;
+    file_ = std::move(file);
+    return replacement;
+}
+
+void StageManager::loadAllVolumes() {
+    std::vector<std::pair<kGameType, int32_t>> firstOpen;
+    for (int32_t volume = kDate1; volume < kGameTypeCount; ++volume) {
+        const auto type = static_cast<kGameType>(volume);
+        changeGameType(type);
+        const int32_t count = getAllStageCount(type);
+        for (int32_t stageId = 1; stageId <= count; ++stageId) {
+            const StageData* stage = findStageData(stageId);
+            if (stage && stage->firstOpen) firstOpen.emplace_back(type, stage->stageId);
+        }
+    }
+    openStages(firstOpen);
+}
+
+void StageManager::reloadVolumes(kGameType current) {
+    latest_.clear();
+    loadAllVolumes();
+    changeGameType(current);
+}
+
+std::vector<StageManager::StageData> StageManager::getVolumeStages(kGameType type) {
+    const StageFile& file = currentFile();
+    const Volume& volume = file.volumes[slotFor(type)];
+    return file.parsed && volume ? *volume : std::vector<StageData>{};
+}
+
 std::unique_ptr<StageManager::StageFile> StageManager::fileOf(StageFileReading reading) {
     auto file = std::make_unique<StageFile>();
     file->parsed = reading.parsed;
@@ -239,6 +294,21 @@ std::unique_ptr<StageManager::StageFile> StageManager::fileOf(StageFileReading r
     }
     return file;
 }
+
+bool StageManager::hasStageFile() { return !isPlayingDocument() && storedFile().parsed; }
+
+bool StageManager::useBundledStages(const std::string& path) {
+    std::unique_ptr<StageFile> file = readStageFile(path);
+    if (!file->parsed) {
+        engine::Log::error(kLogTag, "the bundled stage document \"" + path +
+                                        "\" is missing or not valid JSON: no stages to fall back on");
+        return false;
+    }
+    bundled_ = std::move(file);
+    return true;
+}
+
+bool StageManager::isUsingBundledStages() { return bundled_ && !isPlayingDocument() && !storedFile().parsed; }
 
 std::string StageManager::getCharaImagePath(kSituationType type, int32_t charaId) {
     return charaImagePath(type, charaId);
@@ -379,4 +449,5 @@ StageManager::kStageStatus StageManager::getStageStatus(kGameType type, int32_t 
 void StageManager::reset() {
     latest_.clear();
     file_.reset();
+    bundled_.reset();
 }

@@ -84,6 +84,9 @@ public:
     static std::string getDataName(kGameType type);
     // The volume's resource directory ("Date1" ...), "" for others.
     static std::string getResourceDirName(kGameType type);
+    // The situation's title on the screens: "スマホでやりとり編" for the phone
+    // exchange, "会話でやりとり編" for anything else (the date).
+    static const char* getSituationTitle(kSituationType situation);
 
     // Loads the volume's stages from the stage file. A later load replaces
     // earlier records of the same stageId; nothing is ever dropped otherwise.
@@ -109,6 +112,23 @@ public:
     // file back, and kept while the file keeps the stamp it has then. When
     // the file cannot be written (logged), the old one stays in use.
     Replacement replaceStageFile(std::string_view text, const std::vector<std::string>& keptMembers = {});
+    // Reads text as a document to play in place of the stage file (an
+    // author's local copy): when it is valid JSON its records are kept and
+    // the stage file is neither read nor written from then on. Another call
+    // replaces them; a text that is not valid JSON changes nothing. The
+    // records loaded before stay until reloadVolumes.
+    Replacement playDocument(std::string_view text, const std::vector<std::string>& keptMembers = {});
+    bool isPlayingDocument() const { return file_ && file_->local; }
+    // Loads every volume in order, as a start does, and opens the stages
+    // marked open from the start (with one write to disk).
+    void loadAllVolumes();
+    // Forgets the loaded records and loads every volume again, current last,
+    // as a start and then the choice of current would.
+    void reloadVolumes(kGameType current);
+    // The volume's records as the stage file (or the played document) holds
+    // them, in file order; empty when it holds none.
+    std::vector<StageData> getVolumeStages(kGameType type);
+
     // "data.json" in the writable directory.
     static std::string stageFilePath();
     // The character picture of a question: "Common/images/chara/<id>/phone.png"
@@ -118,6 +138,16 @@ public:
     // Number of elements of the volume's array in the stage file as it is
     // now; 0 when the file, the member or the array is missing or invalid.
     int32_t getAllStageCount(kGameType type);
+
+    // Whether the stage file on disk is one valid JSON document.
+    bool hasStageFile();
+    // From now on, while the writable directory holds no readable stage
+    // file, the stages come from the document at path (a resource name or a
+    // full path), the one the game ships: read once, never written. The
+    // stage file itself stays the downloaded one alone, and wins again as
+    // soon as there is one. False (logged) when the document cannot be read.
+    bool useBundledStages(const std::string& path);
+    bool isUsingBundledStages();
 
     // The questions of one stage object, filed by situation in file order.
     static SectionMap parseSectionData(const rapidjson::Value& stage, int32_t charaId);
@@ -170,6 +200,8 @@ private:
         // of a file only it writes): trusted while the stamp holds, without
         // waiting for the file to age.
         bool writtenHere = false;
+        // A document played in place of the stage file: never read from disk.
+        bool local = false;
         // One slot per volume, and a last one for the empty data name.
         std::array<Volume, kGameTypeCount + 1> volumes;
         std::array<int32_t, kGameTypeCount + 1> counts{};
@@ -177,12 +209,15 @@ private:
 
     static size_t slotFor(kGameType type);
     const StageFile& currentFile();
+    const StageFile& storedFile();
     static FileStamp stampOf(const std::string& path);
     static std::unique_ptr<StageFile> readStageFile(const std::string& path);
     static std::unique_ptr<StageFile> fileOf(StageFileReading reading);
     bool canReuse(const FileStamp& stamp) const;
 
     std::unique_ptr<StageFile> file_;
+    // The shipped document, serving while no stored file can be read.
+    std::unique_ptr<StageFile> bundled_;
     // The winner of every stageId among all records loaded so far.
     std::unordered_map<int32_t, std::shared_ptr<const StageData>> latest_;
 };

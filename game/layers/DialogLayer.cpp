@@ -46,8 +46,17 @@ bool DialogLayer::init(const std::string& message, kBtnType left, kBtnType right
     attachButton(panel, "btn_left", 0, left);
     UtilNode::setText(UtilNode::child(panel->getChildByName("frame"), "label"), message);
     swallowTouches();
+    swallowKeys(pressing(escapeButton(left, right)));
     popUp(panel);
     return true;
+}
+
+// The button that closes or cancels; a dialog with one button has no other
+// answer. "" for none.
+std::string DialogLayer::escapeButton(kBtnType left, kBtnType right) {
+    const auto closes = [](kBtnType type) { return type == kBtnTypeClose || type == kBtnTypeCancel; };
+    if (right == kBtnTypeNone || closes(left)) return "btn_left";
+    return closes(right) ? "btn_right" : "";
 }
 
 void DialogLayer::attachButton(engine::Node* panel, const std::string& name, int index, kBtnType type) {

@@ -9,7 +9,7 @@
 // with a message and one or two image buttons, every other touch swallowed.
 // It reports the pressed button (0 left, 1 right) to its on-select callback,
 // which decides when to close it with hide(); without a callback any button
-// closes it.
+// closes it. Escape answers as its close or cancel button (or its only one).
 class DialogLayer : public ChoiceLayer<DialogLayer> {
 public:
     // A fixed type: a value outside the table stays defined and finds no image.
@@ -32,5 +32,6 @@ protected:
     bool init(const std::string& message, kBtnType left, kBtnType right);
 
 private:
+    static std::string escapeButton(kBtnType left, kBtnType right);
     void attachButton(engine::Node* panel, const std::string& name, int index, kBtnType type);
 };

@@ -9,7 +9,10 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
 #include "game/app/SoundManager.h"
+#include "game/util/UtilKeys.h"
 #include "game/util/UtilNode.h"
 
 #include <utility>
@@ -29,6 +32,34 @@ void OverlayLayer::swallowTouches(std::function<void()> onTouch) {
         return true;
     };
     UtilNode::events().addEventListenerWithSceneGraphPriority(listener, this);
+    // What takes every touch takes every key too: none reaches the screen below.
+    if (!engine::ui::FocusScope::of(this)) swallowKeys({});
+}
+
+namespace {
+
+bool holdsButton(const engine::Node* node) {
+    for (const engine::Node* child : node->getChildren()) {
+        if (dynamic_cast<const engine::ui::Button*>(child) || holdsButton(child)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void OverlayLayer::swallowKeys(std::function<void()> onEscape) {
+    UtilKeys::listen(this, [this, onEscape = std::move(onEscape)](const engine::EventKeyboard& key) {
+        using engine::KeyCode;
+        const bool confirms =
+            UtilKeys::isPress(key, KeyCode::Enter) || UtilKeys::isPress(key, KeyCode::Space);
+        if (!UtilKeys::isPress(key, KeyCode::Escape) && !(confirms && !holdsButton(this))) return false;
+        if (onEscape) callKeptAlive(onEscape);
+        return true;
+    });
+}
+
+std::function<void()> OverlayLayer::pressing(std::string buttonPath) {
+    return [this, buttonPath = std::move(buttonPath)] { UtilKeys::press(this, buttonPath); };
 }
 
 engine::Node* OverlayLayer::adoptPanel(const std::string& layoutFile) {

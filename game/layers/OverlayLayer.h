@@ -6,8 +6,8 @@
 #include <string>
 
 // What every overlay of the game does (the dialogs, the cards, the trap
-// advertisement): a veil that darkens what lies below, every touch taken
-// while the overlay is up, at most one close, and the overlay removing
+// advertisement): a veil that darkens what lies below, every touch and key
+// taken while the overlay is up, at most one close, and the overlay removing
 // itself at the end of it. Callbacks run with the overlay kept alive, since
 // they may remove it or replace the whole scene.
 class OverlayLayer : public engine::LayerColor {
@@ -18,8 +18,15 @@ protected:
     // The veil: color over an area of size. Its colour and opacity are its
     // own; the overlay's content keeps its colours.
     bool initVeil(const engine::Color4B& color, const engine::Size& size);
-    // Takes every touch from now on; onTouch, when set, hears each one as it begins.
+    // Takes every touch from now on; onTouch, when set, hears each one as it
+    // begins. Takes every key too, until swallowKeys says what Escape does.
     void swallowTouches(std::function<void()> onTouch = {});
+    // Takes every key from now on: the ring among the overlay's buttons
+    // (UtilKeys). Escape calls onEscape, the overlay's close or cancel, as do
+    // Enter and Space on an overlay without buttons (a card).
+    void swallowKeys(std::function<void()> onEscape);
+    // An Escape that presses the button at path below the overlay as a tap would.
+    std::function<void()> pressing(std::string buttonPath);
 
     // Moves the "contents" node of a layout file into this overlay; null
     // when the file gives none.

@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Widget.h"
 #include "game/data/GameManager.h"
+#include "game/util/UtilKeys.h"
 #include "game/util/UtilNode.h"
 
 #include <new>
@@ -35,6 +36,9 @@ bool ProfileLayer::init(const std::string& picturePath, const std::string& name,
     // Without its OK button the card would never close: any touch does it.
     swallowTouches([this] {
         if (!hasOkButton()) hide();
+    });
+    swallowKeys([this] {
+        if (!UtilKeys::press(this, "btn_ok") && !hasOkButton()) hide();
     });
 
     const uint8_t veil = getOpacity();

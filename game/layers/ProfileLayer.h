@@ -7,8 +7,8 @@
 
 // The character card: picture, a heading with name, age, job and
 // personality, and the profile text over a dark veil. It fades in and out in
-// 0.15 s, swallows every touch while it is up, and closes once on its OK
-// button.
+// 0.15 s, swallows every touch and key while it is up, and closes once on
+// its OK button (Escape presses it).
 class ProfileLayer : public OverlayLayer {
 public:
     static ProfileLayer* create(std::string picturePath, std::string name, int age, std::string job,

@@ -37,6 +37,7 @@ bool ReviewLayer::init() {
     yes->addTouchEventListener(handlerFor(kIndexYes));
     no->addTouchEventListener(handlerFor(kIndexNo));
     swallowTouches();
+    swallowKeys(pressing("btn_no"));
     popUp(panel);
     return true;
 }

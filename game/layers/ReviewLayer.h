@@ -6,7 +6,7 @@
 // "Common/layers/ReviewLayer.csb" popping up with its "btn_yes" (index 1)
 // and "btn_no" (index 0), every touch below blocked. With an on-select
 // callback set the layer does not close by itself; without one either
-// button closes it.
+// button closes it. Escape answers as "btn_no" does.
 class ReviewLayer : public ChoiceLayer<ReviewLayer> {
 public:
     static constexpr int kIndexYes = 1;

@@ -39,13 +39,13 @@ bool StartLayer::init(const std::string& name, int age, const std::string& job,
         fillText(layoutNode, "label_name", name);
         fillText(layoutNode, "label_sub", std::to_string(age) + "歳 " + personality);
         fillText(layoutNode, "label_job", job);
-        fillText(layoutNode, "label_situation",
-                 situation == StageManager::kSituationLine ? "スマホでやりとり編" : "会話でやりとり編");
+        fillText(layoutNode, "label_situation", StageManager::getSituationTitle(situation));
     } else {
         // The veil alone still introduces the question and goes away on time.
         engine::Log::error("start", "\"" + path + "\" could not be loaded; the card shows no text");
     }
     swallowTouches([this] { hide(); });
+    swallowKeys([this] { hide(); });
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(5.0f), engine::CallFunc::create([this] { hide(); })}));
     return true;

@@ -9,8 +9,8 @@
 // The title card of a conversation: the character's name, age, personality,
 // job and the kind of situation over a dark veil. It hides itself after five
 // seconds or at the first touch, fading out in one second, then calls its
-// did-hide callback once and removes itself. Every touch is swallowed while
-// it is up.
+// did-hide callback once and removes itself. Every touch and key is
+// swallowed while it is up; Escape, Enter and Space hide it as a touch does.
 class StartLayer : public OverlayLayer {
 public:
     static StartLayer* create(std::string name, int age, std::string job, std::string personality,

@@ -35,11 +35,13 @@ bool TrapAd::init() {
         button->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
             if (type == engine::ui::Widget::TouchEventType::Ended) close();
         });
+        button->setName(kCloseName);
         button->setPosition(getContentSize().width * 0.5f,
                             button->getContentSize().height * 0.5f + kCloseButtonLift);
         addChild(button);
     }
     swallowTouches();
+    swallowKeys(pressing(kCloseName));
     return true;
 }
 

@@ -4,7 +4,7 @@
 
 // The trap advertisement: an opaque black layer centred on its position
 // that shows the trap rectangle at one of seven heights and takes every
-// touch until its close button is released.
+// touch and key until its close button is released (Escape presses it).
 class TrapAd : public OverlayLayer {
 public:
     static constexpr float kBaseHeight = 380.0f;
@@ -12,6 +12,7 @@ public:
     static constexpr int kStepRange = 3;
     static constexpr float kCloseButtonLift = 200.0f;
     static constexpr const char* kCloseImage = "Common/images/dialog/btn_close.png";
+    static constexpr const char* kCloseName = "btn_close";
 
     static TrapAd* create();
 

@@ -12,11 +12,13 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/RenderTexture.h"
+#include "engine/scene/TransitionFade.h"
 #include "game/app/AppInfo.h"
 #include "game/app/SoundManager.h"
 #include "game/data/GameManager.h"
 #include "game/layers/ReviewLayer.h"
 #include "game/native/NativeManager.h"
+#include "game/scenes/AnswerReviewScene.h"
 #include "game/scenes/ClickHandlers.h"
 #include "game/scenes/SceneBuilder.h"
 #include "game/util/Localize.h"
@@ -79,6 +81,11 @@ bool FinishScene::init() { return ReachabilityScene::init(); }
 
 void FinishScene::onEnter() {
     ReachabilityScene::onEnter();
+    if (answersShown_) {
+        // Back from the answers: the screen is as it was, its rectangle too.
+        answersShown_ = false;
+        NativeManager::showRectangleBottom(NativeManager::kRectanglePlaceFinish);
+    }
     if (!isFirstEnter) return;
     isFirstEnter = false;
     engine::Node* balloon = UtilNode::child(captureContainer(), "fukidashi");
@@ -161,6 +168,7 @@ FinishScene::onLocateClickCallback(const std::string& callbackName) {
                                              {"onClickFinish", &FinishScene::onClickFinish},
                                              {"onClickShare", &FinishScene::onClickShare},
                                              {"onClickReview", &FinishScene::onClickReview},
+                                             {"onClickAnswers", &FinishScene::onClickAnswers},
                                          });
 }
 
@@ -177,6 +185,22 @@ void FinishScene::onClickReview() {
     if (!isReady) return;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
     NativeManager::openURL(AppInfo::getInstance().shareLink);
+}
+
+void FinishScene::onClickAnswers() {
+    // Once: a second press before the fade starts would open the answers twice.
+    if (!isReady || leaving_ || answersShown_) return;
+    // Without its layout the review would be a screen with no way back: the
+    // button then does nothing (the builder has said why in the log).
+    engine::Scene* answers = AnswerReviewScene::createScene();
+    if (!answers || answers->getChildren().empty()) return;
+    auto* fade = engine::TransitionFade::create(0.5f, answers, engine::Color3B::black());
+    if (!fade) return;
+    answersShown_ = true;
+    SoundManager::getInstance().playSe(SoundManager::kSeTap);
+    // The rectangle would lie over the answers; it comes back with this screen.
+    NativeManager::hideRectangle(NativeManager::kRectanglePlaceFinish);
+    engine::Director::getInstance()->pushScene(fade);
 }
 
 void FinishScene::onClickFinish() {

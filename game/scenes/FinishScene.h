@@ -17,8 +17,10 @@ class Scene;
 } // namespace engine
 
 // The end of a conversation: the total in a balloon, a screenshot of the
-// upper part for sharing, share and review buttons, and the way back to the
-// stage select screen (through the review request on some finishes).
+// upper part for sharing, share and review buttons, the look back at the
+// answers (AnswerReviewScene, pushed above and closed back to this screen),
+// and the way back to the stage select screen (through the review request
+// on some finishes).
 class FinishScene : public ReachabilityScene, public engine::ui::WidgetCallbackHandler {
 public:
     static engine::Scene* createScene();
@@ -37,6 +39,7 @@ public:
 
     void onClickShare();
     void onClickReview();
+    void onClickAnswers();
     void onClickFinish();
 
     const std::string& getScreenshotPath() const { return screenshotPath; }
@@ -67,6 +70,7 @@ private:
     engine::RefPtr<engine::RenderTexture> target_; // kept until its save has completed
     engine::Vec2 containerPosition_;
     bool leaving_ = false;
+    bool answersShown_ = false; // the answer review is above, or on its way
 };
 
 class FinishSceneReader : public T_NodeReader<FinishSceneReader, FinishScene> {};

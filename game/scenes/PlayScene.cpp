@@ -20,6 +20,7 @@
 #include "engine/scheduler/Scheduler.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
 #include "game/app/SoundManager.h"
 #include "game/data/GameManager.h"
 #include "game/layers/DialogLayer.h"
@@ -32,9 +33,11 @@
 #include "game/scenes/ResultScene.h"
 #include "game/scenes/SceneBuilder.h"
 #include "game/util/UtilColor.h"
+#include "game/util/UtilKeys.h"
 #include "game/util/UtilNode.h"
 #include "game/util/Utility.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <random>
@@ -343,7 +346,17 @@ void PlayScene::onTouchEnded(engine::Touch* touch) {
         state = kStateChoosing;
         return;
     }
+    chooseSelected();
+}
+
+// The answer selectedIndex is chosen: it shows over the shade with the
+// confirm panel, whose decision button takes the focus (Enter confirms).
+void PlayScene::chooseSelected() {
     playTap();
+    if (auto* scope = engine::ui::FocusScope::of(this)) {
+        if (engine::Node* confirm = getChildByName("confirm"))
+            scope->setFocus(dynamic_cast<engine::ui::Button*>(confirm->getChildByName("btn_decision")));
+    }
     if (!hintUsed) setHintEnabled(false);
     state = kStateChosen;
     if (engine::Node* answer = getChildByName("answer")) {
@@ -353,6 +366,37 @@ void PlayScene::onTouchEnded(engine::Touch* touch) {
     hideItems([this] { showConfirm([this] { state = kStateConfirming; }); });
 }
 
+bool PlayScene::onKey(const engine::EventKeyboard& key) {
+    if (UtilKeys::isPress(key, engine::KeyCode::Escape)) {
+        UtilKeys::press(this, "btn_retire");
+        return true;
+    }
+    const int digit = key.isRepeat() ? -1 : key.getDigit();
+    if (digit < 1 || digit > 4) return ReachabilityScene::onKey(key);
+    // As a touch would, only while choosing.
+    if (state != kStateChoosing) return true;
+    const int shown = shownAnswer(digit);
+    if (shown < 1) return true;
+    selectedIndex = shown;
+    chooseSelected();
+    return true;
+}
+
+// The answer (counted from 1) of the place-th bubble that shows, from the
+// top: after the hint the two left stand in new places. 0 for none.
+int PlayScene::shownAnswer(int place) const {
+    std::vector<std::pair<engine::Vec2, int>> shown;
+    for (size_t k = 1; k <= items.size(); ++k) {
+        const engine::Sprite* item = items[k - 1];
+        if (item->isVisible()) shown.emplace_back(item->getPosition(), static_cast<int>(k));
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& l, const auto& r) {
+        return l.first.y != r.first.y ? l.first.y > r.first.y : l.first.x < r.first.x;
+    });
+    const auto index = static_cast<size_t>(place);
+    return index >= 1 && index <= shown.size() ? shown[index - 1].second : 0;
+}
+
 void PlayScene::onClickDecision() {
     if (state != kStateConfirming) return;
     playTap();
@@ -360,7 +404,9 @@ void PlayScene::onClickDecision() {
     const size_t index = static_cast<size_t>(selectedIndex - 1);
     const auto grade =
         index < sectionData.scores.size() ? sectionData.scores[index] : StageManager::kScoreBad;
-    GameManager::getInstance().addCurrentScore(grade);
+    auto& game = GameManager::getInstance();
+    game.setCurrentAnswer(static_cast<int32_t>(index));
+    game.addCurrentScore(grade);
     engine::Director::getInstance()->replaceScene(ResultScene::createScene(grade));
 }
 

@@ -25,6 +25,7 @@
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/SceneBuilder.h"
 #include "game/scenes/TopScene.h"
+#include "game/util/UtilKeys.h"
 #include "game/util/UtilNode.h"
 
 #include <charconv>
@@ -328,6 +329,12 @@ void StageSelectScene::startPlay(int situation) {
 
 void StageSelectScene::onClickLine() { startPlay(StageManager::kSituationLine); }
 void StageSelectScene::onClickDate() { startPlay(StageManager::kSituationDate); }
+
+bool StageSelectScene::onKey(const engine::EventKeyboard& key) {
+    if (!UtilKeys::isPress(key, engine::KeyCode::Escape)) return ReachabilityScene::onKey(key);
+    UtilKeys::press(this, "btn_title");
+    return true;
+}
 
 void StageSelectScene::onClickTitle() {
     if (!isTouchEnable) return;

@@ -66,6 +66,9 @@ protected:
     StageSelectScene() = default;
     ~StageSelectScene() override = default;
 
+    // Escape goes back to the title as the title button does.
+    bool onKey(const engine::EventKeyboard& key) override;
+
 private:
     void setupOnFirstEnter();
     void countHearts();

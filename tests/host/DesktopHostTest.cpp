@@ -1,4 +1,5 @@
 #include "engine/base/MainThreadQueue.h"
+#include "engine/events/EventKeyboard.h"
 #include "engine/platform/JavaBridge.h"
 #include "host/DesktopHost.h"
 
@@ -108,6 +109,22 @@ TEST_F(DesktopHostTest, RectanglesAndBannerTakeTurnsByPlace) {
     EXPECT_FLOAT_EQ(panel.y + panel.height, 1136 - 20);
 }
 
+// A wheel turned over a host view stays with the view (and counts as no click).
+TEST_F(DesktopHostTest, TheWheelStaysWithTheViewItTurnsOver) {
+    auto& host = makeHost("movie_warmup=0");
+    host.setFrameSize(640, 1136);
+    EXPECT_FALSE(host.overlayWheel(320, 1100));
+    call("showBanner", "()V");
+    EXPECT_TRUE(host.overlayWheel(320, 1100));
+    EXPECT_FALSE(host.overlayWheel(320, 800));
+    call("showRectangle", "(IF)V", {4, 20.0f});
+    EXPECT_TRUE(host.overlayWheel(320, 800));
+    EXPECT_FALSE(host.overlayWheel(320, 300));
+    call("showMovieReward", "()V");
+    EXPECT_TRUE(host.overlayWheel(320, 300));
+    EXPECT_TRUE(host.log().entriesOf("adClick").empty());
+}
+
 TEST_F(DesktopHostTest, MovieWatchedToEndReportsSuccessThenCloseFromAHostThread) {
     auto& host = makeHost("movie_warmup=1;movie_seconds=3");
     EXPECT_EQ(std::get<bool>(*call("isReadyMovieReward", "()Z")), false);
@@ -154,6 +171,21 @@ TEST_F(DesktopHostTest, CloseButtonActsOnlyWhenPressedAndReleasedOnIt) {
     host.touchEnded(close.x + 2, close.y + 2);
     EXPECT_EQ(host.fullScreenView(), host::FullScreenView::None);
     EXPECT_EQ(counters_.portalClose, 1);
+}
+
+// A full-screen view covers the game: it takes every key, and Escape
+// closes it as its close button does.
+TEST_F(DesktopHostTest, AFullScreenViewTakesTheKeysAndEscapeClosesIt) {
+    auto& host = makeHost();
+    EXPECT_FALSE(host.overlayKey(engine::EventKeyboard(engine::KeyCode::Escape)));
+    host.openRakutenPortal();
+    EXPECT_TRUE(host.overlayKey(engine::EventKeyboard(engine::KeyCode::Enter)));
+    EXPECT_TRUE(host.overlayKey(engine::EventKeyboard(engine::KeyCode::Escape, {}, true)));
+    EXPECT_EQ(host.fullScreenView(), host::FullScreenView::Portal) << "a held Escape closes nothing";
+    EXPECT_TRUE(host.overlayKey(engine::EventKeyboard(engine::KeyCode::Escape)));
+    EXPECT_EQ(host.fullScreenView(), host::FullScreenView::None);
+    EXPECT_EQ(counters_.portalClose, 1);
+    EXPECT_FALSE(host.overlayKey(engine::EventKeyboard(engine::KeyCode::Tab)));
 }
 
 TEST_F(DesktopHostTest, InterstitialIsReadyAfterItsWarmUpEveryTime) {

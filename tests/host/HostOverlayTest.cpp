@@ -13,13 +13,14 @@ namespace {
 const host::FrameSize kFrame{640, 1136};
 
 // Draws the host's views as the app loop does and returns the frame.
-engine::Image drawFrame(host::DesktopHost& host, const std::string& name) {
-    auto renderer = engine::SdlRenderer::createOffscreen(640, 1136);
+engine::Image drawFrame(host::DesktopHost& host, const std::string& name, int width = 640,
+                        int height = 1136) {
+    auto renderer = engine::SdlRenderer::createOffscreen(width, height);
     EXPECT_NE(renderer, nullptr);
     if (!renderer) return engine::Image();
     renderer->clear(engine::Color4B(255, 255, 255, 255));
-    renderer->setViewTransform(engine::AffineTransform{1, 0, 0, -1, 0, 1136});
-    host.drawOverlay(*renderer, 640, 1136);
+    renderer->setViewTransform(engine::AffineTransform{1, 0, 0, -1, 0, static_cast<float>(height)});
+    host.drawOverlay(*renderer, static_cast<float>(width), static_cast<float>(height));
     engine::Image frame = renderer->readPixels();
     // Kept for looking at: build/host-views/<name>.png
     const std::filesystem::path dir = std::filesystem::path(QUILLMERE_BINARY_DIR) / "host-views";
@@ -50,6 +51,20 @@ TEST_F(HostOverlay, BannerAtTheBottomAndARectangleAtItsHeight) {
     EXPECT_TRUE(isWhite(frame.getPixel(10, 1130)));
     EXPECT_FALSE(isWhite(frame.getPixel(320, 1136 - 20 - 10))); // just inside the panel's bottom
     EXPECT_TRUE(isWhite(frame.getPixel(320, 1136 - 20 - 520))); // above its 500 px
+}
+
+// A window made smaller (or back from full screen) keeps its captions inside their views.
+TEST_F(HostOverlay, CaptionsFollowTheFrameSize) {
+    host::DesktopHost host(host::HostSettings{}, host::GameCallbacks{}, "", kFrame);
+    host.showBanner();
+    drawFrame(host, "banner_large", 1280, 2272);
+    const engine::Image small = drawFrame(host, "banner_small", 320, 568);
+    const host::FrameRect banner = host.bannerRect();
+    int lightAtTheEnds = 0;
+    for (int y = static_cast<int>(banner.y) + 2; y < static_cast<int>(banner.y + banner.height) - 2; ++y) {
+        for (const int x : {1, 2, 3, 316, 317, 318}) lightAtTheEnds += isWhite(small.getPixel(x, y)) ? 1 : 0;
+    }
+    EXPECT_EQ(lightAtTheEnds, 0);
 }
 
 TEST_F(HostOverlay, FullScreenViewsCoverTheGame) {

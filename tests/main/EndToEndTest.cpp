@@ -172,7 +172,8 @@ TEST_F(EndToEndTest, FirstStartDownloadsAndPlaysThenAStartWithoutTheServerKeepsE
     const std::set<std::string> places(shownPlaces.begin(), shownPlaces.end());
     for (const auto& place : places)
         EXPECT_TRUE(place == "1" || place == "2" || place == "3" || place == "4") << place;
-    EXPECT_LE(shownPlaces.count("4"), 2u);
+    // The finish screen's: at its pop-in, and again back from the answers.
+    EXPECT_LE(shownPlaces.count("4"), 4u);
     // Interstitials come at most once per four counted screens (the sample's
     // "interstitial_count"), the result screens and the two situation ends.
     EXPECT_LE(interstitials, (questions + 2) / 4);
@@ -188,7 +189,8 @@ TEST_F(EndToEndTest, FirstStartDownloadsAndPlaysThenAStartWithoutTheServerKeepsE
         pictured.insert(name.substr(name.find('_') + 1));
     }
     pictured.erase("splash"); // pictured only when the download outlasts the first frames
-    EXPECT_EQ(pictured, (std::set<std::string>{"top", "stage_select", "play", "result", "next", "finish"}));
+    EXPECT_EQ(pictured,
+              (std::set<std::string>{"top", "stage_select", "play", "result", "next", "finish", "review"}));
 
     // The server is gone: the stored document and progress carry on.
     server.stop();
@@ -238,12 +240,17 @@ TEST_F(EndToEndTest, AFailedDownloadKeepsTheStoredDocumentAndReachesTheTopScreen
     }
 }
 
-TEST_F(EndToEndTest, AFirstStartWithoutAnyDocumentStillReachesTheTopScreen) {
+// The game ships its document: a first start that gets none still plays,
+// and stores nothing, so that the next start downloads as ever.
+TEST_F(EndToEndTest, AFirstStartWithoutAnyDocumentPlaysTheBundledOne) {
     LocalHttpsServer server;
     server.route(kDocumentPath, 503, "");
-    const auto run = play({"--autoplay", "0"}, &server);
+    const auto run = play({"--autoplay", "1"}, &server);
     EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_NE(run.out.find("screen top hearts 0/0 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("screen top hearts " + hearts(0, 2 * stageCount(sampleDocument())) + " "),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(playedIn(run.out).size(), 1u) << run.out;
     EXPECT_FALSE(fs::exists(data_ + "data.json"));
 }
 
@@ -255,7 +262,9 @@ TEST_F(EndToEndTest, AServerWhoseCertificateIsNotTrustedIsNotBelieved) {
                                          "--config-base", server.url(""), "--autoplay", "0"},
                                         root_ + "stderr.txt", kRunLimitSeconds);
     EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_NE(run.out.find("screen top hearts 0/0 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("screen top hearts " + hearts(0, 2 * stageCount(sampleDocument())) + " "),
+              std::string::npos)
+        << run.out;
     EXPECT_FALSE(fs::exists(data_ + "data.json"));
 }
 

@@ -92,6 +92,14 @@ void HeadlessHarness::tap(const engine::Vec2& designPoint) {
     release(designPoint);
 }
 
+bool HeadlessHarness::wheel(const engine::Vec2& designPoint, float scrollY, float scrollX) {
+    return dispatcher().dispatchMouseWheel(designPoint, scrollX, scrollY);
+}
+
+bool HeadlessHarness::pressKey(engine::KeyCode key, engine::KeyModifiers modifiers) {
+    return dispatcher().dispatchKeyPressed(key, modifiers);
+}
+
 engine::Node* HeadlessHarness::findNode(const std::string& path) const {
     const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     return scene ? scene->findDescendant(path) : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Vec2.h"
+#include "engine/events/EventKeyboard.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +16,7 @@ class TempWritableDir;
 
 // Drives the engine without a window: a fresh Director on a manual clock, a
 // frame size, a temporary writable directory and key-value store, and
-// touches injected in design coordinates. Everything is reset when the
+// touches injected in design coordinates, keys pressed. Everything is reset when the
 // harness is made and again when it goes.
 class HeadlessHarness {
 public:
@@ -51,6 +52,11 @@ public:
     void release(const engine::Vec2& designPoint);
     void cancel(const engine::Vec2& designPoint);
     void tap(const engine::Vec2& designPoint);
+    // The mouse wheel turned over a point by notches (y > 0: away from the
+    // player); true when a listener took it.
+    bool wheel(const engine::Vec2& designPoint, float scrollY, float scrollX = 0);
+    // A key pressed as the desktop window delivers it; true when a listener took it.
+    bool pressKey(engine::KeyCode key, engine::KeyModifiers modifiers = {});
 
     // The node at a path of names ("section/btn_line") below the running
     // scene, as Node::findDescendant finds it. Null when not found.

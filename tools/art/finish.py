@@ -4,7 +4,8 @@ volume, the review request's panel and buttons, and the particle heart.
 For every volume directory (Date1 ... Friend3):
   images/result/fukidashi.png, btn_ok.png, btn_report.png
   images/next/bg.png, fukidashi.png, btn_next.png, btn_finish.png
-  images/finish/bg.png, fukidashi.png, ribbon.png, btn_share.png, btn_review.png, btn_finish.png
+  images/finish/bg.png, fukidashi.png, ribbon.png, btn_share.png, btn_review.png, btn_answers.png,
+    btn_finish.png
 Shared:
   Common/images/review/panel.png, btn_yes.png, btn_no.png
   particles/heart_particle.png (white, tinted by each particle file)
@@ -18,6 +19,10 @@ import svgkit as k
 
 W, H = k.DESIGN_W, k.DESIGN_H
 NEUTRAL = ("#b3a6ae", "#ddd3d8", "#8d7f87")
+# The answer review's button: indigo, a colour no volume's theme takes.
+ANSWERS = ("#7986cb", "#c5cbf0", "#5262a8")
+# Width, height and label size of the finish screen's buttons.
+FINISH_BUTTON = (152, 90, 25)
 
 
 def shadow():
@@ -68,14 +73,15 @@ def finish_bg(main, light, dark):
     return k.svg(W, H, body, defs)
 
 
-def ribbon(main, dark):
+def ribbon(main, dark, title="結果発表"):
+    """A title ribbon in the volume's colours (the answer review's too)."""
     w, h = 440, 110
     body = (f'<g filter="url(#shadow)">'
             f'<path d="M10,30 H70 V96 H10 L34,63 Z" fill="{dark}"/>'
             f'<path d="M{w - 10},30 H{w - 70} V96 H{w - 10} L{w - 34},63 Z" fill="{dark}"/>'
             f'<rect x="50" y="12" width="{w - 100}" height="74" rx="16" fill="{main}" stroke="#ffffff" '
             'stroke-width="5"/></g>' +
-            k.text(w / 2, 64, "結果発表", 42, fill="#ffffff", stroke=dark, stroke_w=7) +
+            k.text(w / 2, 64, title, 42, fill="#ffffff", stroke=dark, stroke_w=7) +
             k.sparkle(86, 30, 12) + k.sparkle(w - 86, 30, 12))
     return k.svg(w, h, body, shadow())
 
@@ -123,9 +129,12 @@ def images():
         out[f"{d}/images/finish/bg.svg"] = finish_bg(main, light, dark)
         out[f"{d}/images/finish/fukidashi.svg"] = balloon(440, 280, main)
         out[f"{d}/images/finish/ribbon.svg"] = ribbon(main, dark)
-        out[f"{d}/images/finish/btn_share.svg"] = pill("シェア", "#62b8f0", "#bfe3fb", "#3a8fc9", 190, 90, 28)
-        out[f"{d}/images/finish/btn_review.svg"] = pill("レビュー", "#ffb347", "#ffd9a6", "#d98a2b", 190, 90, 28)
-        out[f"{d}/images/finish/btn_finish.svg"] = pill("おわる", main, light, dark, 190, 90, 28)
+        # Four in a row across the screen, clear of the rectangle below them.
+        w, h, size = FINISH_BUTTON
+        out[f"{d}/images/finish/btn_share.svg"] = pill("シェア", "#62b8f0", "#bfe3fb", "#3a8fc9", w, h, size)
+        out[f"{d}/images/finish/btn_review.svg"] = pill("レビュー", "#ffb347", "#ffd9a6", "#d98a2b", w, h, size)
+        out[f"{d}/images/finish/btn_answers.svg"] = pill("ふりかえり", *ANSWERS, w, h, size)
+        out[f"{d}/images/finish/btn_finish.svg"] = pill("おわる", main, light, dark, w, h, size)
     return out
 
 

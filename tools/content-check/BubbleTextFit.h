@@ -36,12 +36,19 @@ public:
     // The text laid out in a bubble of that size, by a measure at the bubble
     // font's size.
     static Result fit(const TextMeasure& measure, const std::string& text, const engine::Size& bubble) {
-        Result result;
-        result.lines = measure.wrap(text, labelWidth(bubble));
         const float lineHeight = measure.lineHeight();
-        result.room =
+        const int room =
             lineHeight > 0 ? std::min(kMaxLines, static_cast<int>(textRoom(bubble) / lineHeight)) : 0;
-        result.fits = static_cast<int>(result.lines.size()) <= result.room;
+        return fitLines(measure, text, labelWidth(bubble), room);
+    }
+
+    // The text laid out in a label of that width, where room lines are
+    // given to it (the answer review's cards, for one).
+    static Result fitLines(const TextMeasure& measure, const std::string& text, float width, int room) {
+        Result result;
+        result.lines = measure.wrap(text, width);
+        result.room = room;
+        result.fits = static_cast<int>(result.lines.size()) <= room;
         return result;
     }
 

@@ -3,6 +3,7 @@
 #include "BubbleLayout.h"
 #include "BubbleTextFit.h"
 #include "ResourceFinder.h"
+#include "ReviewLayout.h"
 #include "TextMeasure.h"
 #include "Utf8Check.h"
 #include "engine/layout/LayoutParser.h"
@@ -116,8 +117,13 @@ private:
     StageInfo stage(const std::string& volume, int position, const Value& stage);
     void section(const std::string& stagePlace, int position, const Value& section, std::set<int>& sectionIds,
                  int counts[3]);
-    void fits(const std::string& place, const char* what, const std::string& text,
+    // Each true when the text reads well where it is measured.
+    bool fits(const std::string& place, const char* what, const std::string& text,
               const BubbleLayout::Bubble& bubble);
+    void fitsReview(const std::string& place, const char* what, const std::string& text,
+                    const ReviewLayout::Slot& slot, bool warnOfWidow);
+    bool judgeFit(const std::string& place, const char* what, const char* where,
+                  const BubbleTextFit::Result& fitted, bool warnOfWidow = true);
     void stageIds(const std::string& volume, const std::vector<StageInfo>& stages);
     void opening(const std::string& volume, const std::vector<StageInfo>& stages);
     void thumbnailRoom(size_t volumeIndex, size_t stageCount);
@@ -306,21 +312,37 @@ void Run::trapTimings(const Value& root) {
     }
 }
 
-void Run::fits(const std::string& place, const char* what, const std::string& value,
+bool Run::fits(const std::string& place, const char* what, const std::string& value,
                const BubbleLayout::Bubble& bubble) {
+    if (!measure_) return true;
+    return judgeFit(place, what, bubble.name, BubbleTextFit::fit(*measure_, value, bubble.size));
+}
+
+// The answer review sets the texts again, in labels of their own width. A
+// stray last character there is not told twice: once its bubble has one,
+// the author rewords the text anyway.
+void Run::fitsReview(const std::string& place, const char* what, const std::string& value,
+                     const ReviewLayout::Slot& slot, bool warnOfWidow) {
     if (!measure_) return;
-    const BubbleTextFit::Result fitted = BubbleTextFit::fit(*measure_, value, bubble.size);
+    judgeFit(place, what, slot.name, BubbleTextFit::fitLines(*measure_, value, slot.width, slot.maxLines),
+             warnOfWidow);
+}
+
+bool Run::judgeFit(const std::string& place, const char* what, const char* where,
+                   const BubbleTextFit::Result& fitted, bool warnOfWidow) {
     if (!fitted.fits) {
-        report(place, std::string(what) + " does not fit the " + bubble.name + ": it takes " +
-                          std::to_string(fitted.lines.size()) + " lines, the " + bubble.name + " holds " +
+        report(place, std::string(what) + " does not fit the " + where + ": it takes " +
+                          std::to_string(fitted.lines.size()) + " lines, the " + where + " holds " +
                           std::to_string(fitted.room) + ": shorten it");
-        return;
+        return false;
     }
-    if (BubbleTextFit::hasWidow(fitted.lines)) {
+    if (!BubbleTextFit::hasWidow(fitted.lines)) return true;
+    if (warnOfWidow) {
         warn(place, std::string(what) + " leaves \"" + fitted.lines.back() +
-                        "\" alone on the last line of the " + bubble.name +
+                        "\" alone on the last line of the " + where +
                         ": reword it or break the line earlier with \\n");
     }
+    return false;
 }
 
 void Run::section(const std::string& stagePlace, int position, const Value& section,
@@ -358,7 +380,8 @@ void Run::section(const std::string& stagePlace, int position, const Value& sect
         }
     }
     if (const Value* question = text(place, section, "text_question")) {
-        fits(place, "\"text_question\"", question->GetString(), *questionBubble);
+        const bool readsWell = fits(place, "\"text_question\"", question->GetString(), *questionBubble);
+        fitsReview(place, "\"text_question\"", question->GetString(), ReviewLayout::kQuestion, readsWell);
     }
     std::set<std::string> answers;
     int good = 0;
@@ -369,7 +392,10 @@ void Run::section(const std::string& stagePlace, int position, const Value& sect
         if (const Value* answer = text(place, section, answerKey.c_str())) {
             if (!answers.insert(answer->GetString()).second)
                 report(place, quoted(answerKey) + " repeats an earlier answer");
-            fits(place, quoted(answerKey).c_str(), answer->GetString(), BubbleLayout::kAnswer);
+            const bool readsWell =
+                fits(place, quoted(answerKey).c_str(), answer->GetString(), BubbleLayout::kAnswer);
+            fitsReview(place, quoted(answerKey).c_str(), answer->GetString(), ReviewLayout::kAnswer,
+                       readsWell);
         }
         const Value* score = integer(place, section, scoreKey.c_str());
         if (!score) {

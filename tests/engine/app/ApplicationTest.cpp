@@ -1,4 +1,10 @@
 #include "engine/app/Application.h"
+#include "engine/app/FrameOverlay.h"
+#include "engine/app/WindowState.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerMouseWheel.h"
+#include "engine/events/EventMouseWheel.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
@@ -7,13 +13,18 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "support/EnvironmentValue.h"
+#include "support/FileText.h"
 #include "support/HeadlessHarness.h"
+#include "support/LogCapture.h"
 #include "support/TempWritableDir.h"
 #include "tests/engine/fixtures/EngineFixtures.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -220,6 +231,41 @@ TEST_F(ApplicationTest, InputBecomesTouchesAndTheWindowLifeReachesTheGame) {
     EXPECT_LE(game.getFramesRun(), 6) << "the quit sent on coming back ends the loop";
 }
 
+// The wheel reaches the game where the pointer is, turned the player's way
+// round whatever the platform's "natural" setting flipped.
+TEST_F(ApplicationTest, TheWheelBecomesAnEngineWheelTurnAtThePointer) {
+    TestGame game;
+    std::vector<std::string> turns;
+    game.onFrame = [&turns](int frame) {
+        if (frame != 1) return;
+        auto* listener = engine::EventListenerMouseWheel::create();
+        listener->onWheel = [&turns](engine::EventMouseWheel* wheel) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%.0f,%.0f by %.1f", static_cast<double>(wheel->getLocation().x),
+                          static_cast<double>(wheel->getLocation().y),
+                          static_cast<double>(wheel->getScrollY()));
+            turns.push_back(line);
+            return true;
+        };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+        for (const auto direction : {SDL_MOUSEWHEEL_NORMAL, SDL_MOUSEWHEEL_FLIPPED}) {
+            SDL_Event event{};
+            event.type = SDL_MOUSEWHEEL;
+            event.wheel.direction = static_cast<Uint32>(direction);
+            event.wheel.y = 1;
+            event.wheel.preciseY = 1.5f;
+            event.wheel.mouseX = 100;
+            event.wheel.mouseY = 1136 - 300;
+            SDL_PushEvent(&event);
+        }
+    };
+    AppOptions options;
+    options.headless = true;
+    options.frames = 4;
+    EXPECT_EQ(game.run(options), 0);
+    EXPECT_EQ(turns, (std::vector<std::string>{"100,300 by 1.5", "100,300 by -1.5"}));
+}
+
 TEST_F(ApplicationTest, FailedLaunchOrDirectorEndStopsTheLoop) {
     TestGame failing;
     failing.launches = false;
@@ -235,4 +281,158 @@ TEST_F(ApplicationTest, FailedLaunchOrDirectorEndStopsTheLoop) {
     };
     EXPECT_EQ(ending.run(options), 0);
     EXPECT_LT(ending.getFramesRun(), 10);
+}
+
+namespace {
+
+void pushKey(SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    SDL_PushEvent(&event);
+}
+
+// Views over the game that take the keys they are told to.
+class KeyTakingOverlay : public engine::FrameOverlay {
+public:
+    bool takes = false;
+    std::vector<engine::KeyCode> heard;
+    void updateOverlay(double) override {}
+    bool overlayTouch(engine::TouchPhase, float, float) override { return false; }
+    void drawOverlay(engine::Renderer&, float, float) override {}
+    bool overlayKey(const engine::EventKeyboard& key) override {
+        heard.push_back(key.getKeyCode());
+        return takes;
+    }
+};
+
+} // namespace
+
+// The platform's keys arrive as the engine's; the window's own keys (full
+// screen) and the desktop's (with Ctrl or Alt) never reach the game, and an
+// overlay that covers the game hears keys first.
+TEST_F(ApplicationTest, KeysReachTheGameAsEngineKeys) {
+    const struct {
+        const char* name;
+        SDL_Keycode key;
+        Uint16 modifiers;
+        bool overlayTakes;
+        std::vector<std::string> heard; // by the game
+    } cases[] = {
+        {"tab", SDLK_TAB, KMOD_NONE, false, {"tab"}},
+        {"shift tab", SDLK_TAB, KMOD_LSHIFT, false, {"shift tab"}},
+        {"keypad digit", SDLK_KP_3, KMOD_NONE, false, {"3"}},
+        {"letter", SDLK_m, KMOD_NONE, false, {"M"}},
+        {"keypad enter", SDLK_KP_ENTER, KMOD_NONE, false, {"enter"}},
+        {"escape", SDLK_ESCAPE, KMOD_NONE, false, {"escape"}},
+        {"full screen", SDLK_F11, KMOD_NONE, false, {}},
+        {"alt enter", SDLK_RETURN, KMOD_LALT, false, {}},
+        {"ctrl letter", SDLK_m, KMOD_LCTRL, false, {}},
+        {"a key the engine does not name", SDLK_F5, KMOD_NONE, false, {}},
+        {"overlay takes it", SDLK_ESCAPE, KMOD_NONE, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame game;
+        KeyTakingOverlay overlay;
+        overlay.takes = c.overlayTakes;
+        game.setOverlay(&overlay);
+        std::vector<std::string> heard;
+        game.onFrame = [&](int frame) {
+            if (frame != 1) return;
+            auto* listener = engine::EventListenerKeyboard::create();
+            listener->onKeyPressed = [&](engine::EventKeyboard* key) {
+                const auto code = key->getKeyCode();
+                std::string name = code == engine::KeyCode::Tab      ? "tab"
+                                   : code == engine::KeyCode::Enter  ? "enter"
+                                   : code == engine::KeyCode::Escape ? "escape"
+                                   : code == engine::KeyCode::M      ? "M"
+                                   : key->getDigit() >= 0            ? std::to_string(key->getDigit())
+                                                                     : "other";
+                heard.push_back(key->getModifiers().shift ? "shift " + name : name);
+                return true;
+            };
+            Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+            pushKey(c.key, c.modifiers);
+        };
+        AppOptions options;
+        options.headless = true;
+        options.frames = 4;
+        ASSERT_EQ(game.run(options), 0);
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_FALSE(game.isFullScreen()) << "without a window there is no screen to fill";
+        Director::getInstance()->reset();
+    }
+}
+
+namespace {
+
+// The window's place as the run left it in the writable directory.
+std::optional<engine::WindowState> storedWindow(const TempWritableDir& dir) {
+    std::string error;
+    return engine::WindowState::parse(readFileText(dir.file(engine::WindowState::kFileName)), error);
+}
+
+} // namespace
+
+// A window on SDL's display-less driver: it opens where the file says (or
+// the run would leave the first run's place there), and the run leaves its
+// place, size and full-screen state there.
+TEST_F(ApplicationTest, TheWindowOpensWhereTheLastRunLeftIt) {
+    const auto run = [&](const std::function<void(int)>& onFrame) {
+        TestGame game;
+        game.onFrame = onFrame;
+        AppOptions options;
+        options.frames = 4;
+        options.dataDir = harness.writableDir().path();
+        EXPECT_EQ(game.run(options), 0);
+        Director::getInstance()->reset();
+    };
+    const std::string path = harness.writableDir().file(engine::WindowState::kFileName);
+    const engine::WindowState placed{40, 30, 300, 500, false};
+    ASSERT_TRUE(placed.save(path));
+    run([](int frame) {
+        if (frame == 1) pushKey(SDLK_F11);
+    });
+    const std::optional<engine::WindowState> afterFullScreen = storedWindow(harness.writableDir());
+    ASSERT_TRUE(afterFullScreen);
+    EXPECT_EQ(*afterFullScreen, (engine::WindowState{40, 30, 300, 500, true}))
+        << "the window's own place is kept while it fills the screen";
+
+    run([](int frame) {
+        if (frame == 1) pushKey(SDLK_RETURN, KMOD_RALT);
+    });
+    EXPECT_EQ(storedWindow(harness.writableDir()), placed) << "back from full screen to its own place";
+}
+
+TEST_F(ApplicationTest, ADamagedOrStrayWindowFileGivesTheFirstRunsWindow) {
+    const std::string path = harness.writableDir().file(engine::WindowState::kFileName);
+    const struct {
+        const char* name;
+        std::string content;
+        int logged;
+    } cases[] = {
+        {"torn", "{\"x\": 40, \"y\": 3", 1},
+        {"not a size", R"({"x": 40, "y": 30, "width": -5, "height": 500, "fullScreen": false})", 1},
+        {"on a display that is gone",
+         R"({"x": 9000, "y": 30, "width": 300, "height": 500, "fullScreen": false})", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.content;
+        LogCapture log;
+        TestGame game;
+        AppOptions options;
+        options.frames = 2;
+        options.dataDir = harness.writableDir().path();
+        ASSERT_EQ(game.run(options), 0);
+        Director::getInstance()->reset();
+        EXPECT_EQ(log.countContaining(engine::WindowState::kFileName), c.logged);
+        const std::optional<engine::WindowState> rewritten = storedWindow(harness.writableDir());
+        ASSERT_TRUE(rewritten) << "the run leaves a sound file";
+        EXPECT_LT(rewritten->x, 2000) << "the window is in view";
+        EXPECT_GE(rewritten->width, engine::WindowState::kMinSide);
+        EXPECT_FALSE(rewritten->fullScreen);
+    }
 }

@@ -1,12 +1,16 @@
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerMouseWheel.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/EventMouseWheel.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -238,6 +242,64 @@ TEST_F(EventDispatch, HarnessTapsNodesFoundByNamePath) {
     EXPECT_FALSE(harness.tapNode("section/missing"));
     EXPECT_TRUE(harness.tapNode("section/btn_line"));
     EXPECT_EQ(where, Vec2(350, 520));
+}
+
+// The wheel goes down the drawing order as a touch does, until a swallowing
+// listener takes it, and carries where and how far it turned.
+TEST_F(EventDispatch, TheWheelGoesTopmostFirstUntilASwallowingListenerTakesIt) {
+    struct Case {
+        const char* name;
+        bool topTakes, topSwallows;
+        Log expected;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"swallowed", true, true, {"top 1.5 at 10,20"}, true},
+        {"taken, passed on", true, false, {"top 1.5 at 10,20", "bottom 1.5 at 10,20"}, true},
+        {"declined", false, true, {"top 1.5 at 10,20", "bottom 1.5 at 10,20"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        scene->removeAllChildren();
+        const auto listen = [this](const std::string& name, bool take, bool swallow, Node* node) {
+            auto* listener = EventListenerMouseWheel::create();
+            listener->setSwallowWheel(swallow);
+            listener->onWheel = [this, name, take](EventMouseWheel* wheel) {
+                char line[64];
+                std::snprintf(line, sizeof line, "%s %.1f at %.0f,%.0f", name.c_str(),
+                              static_cast<double>(wheel->getScrollY()),
+                              static_cast<double>(wheel->getLocation().x),
+                              static_cast<double>(wheel->getLocation().y));
+                log.push_back(line);
+                return take;
+            };
+            dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+        };
+        listen("bottom", false, true, child(scene, 0));
+        listen("top", c.topTakes, c.topSwallows, child(scene, 1));
+        EXPECT_EQ(harness.wheel(Vec2(10, 20), 1.5f), c.taken);
+        EXPECT_EQ(log, c.expected);
+    }
+}
+
+// A wheel never fights a finger, nor reaches a scene during a transition.
+TEST_F(EventDispatch, TheWheelIsDroppedWhileATouchIsClaimedOrTouchesAreOff) {
+    auto* wheel = EventListenerMouseWheel::create();
+    wheel->onWheel = [this](EventMouseWheel*) {
+        log.push_back("wheel");
+        return true;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(wheel, child(scene));
+    dispatcher().addEventListenerWithSceneGraphPriority(recorder("finger", true, true), child(scene));
+    harness.press(Vec2(1, 1));
+    EXPECT_FALSE(harness.wheel(Vec2(1, 1), 1));
+    harness.release(Vec2(1, 1));
+    dispatcher().setTouchEnabled(false);
+    EXPECT_FALSE(harness.wheel(Vec2(1, 1), 1));
+    dispatcher().setTouchEnabled(true);
+    EXPECT_TRUE(harness.wheel(Vec2(1, 1), -1));
+    EXPECT_EQ(log, (Log{"finger began", "finger ended", "wheel"}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/plugins/five/FiveAd.h"
 #include "game/app/AppInfo.h"
+#include "game/data/StageManager.h"
 #include "game/native/NativeCallbacks.h"
 #include "game/util/Localize.h"
 #include "support/LocalHttpsServer.h"
@@ -16,10 +17,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -196,6 +199,48 @@ TEST_F(AppInfoDownloadTest, AFailedOrInvalidAnswerKeepsTheStoredFileAndTheDefaul
         EXPECT_THAT(calls, IsEmpty()) << "no set-up without a configuration";
         EXPECT_EQ(log.countMessage("parse error!!") > 0, c.parseError);
     }
+}
+
+// Only a start that has no stage file and gets none takes the stages the
+// game ships; its settings stay the defaults, and nothing is written.
+TEST_F(AppInfoDownloadTest, AFailedFirstDownloadTakesTheBundledStagesForTheRun) {
+    engine::FileUtils::getInstance().setResourceRoots({configFixturesDir(), sourceDir() + "/resources/"});
+    auto& stages = StageManager::getInstance();
+    rapidjson::Document shipped;
+    shipped.Parse(engine::FileUtils::getInstance().getStringFromFile(AppInfo::kBundledDocument).c_str());
+    ASSERT_TRUE(shipped.IsObject() && shipped["data_date_1"].IsArray());
+    const auto shippedStages = static_cast<int>(shipped["data_date_1"].Size());
+    const struct {
+        const char* name;
+        bool stored;
+        int status;
+        const char* body;
+    } cases[] = {
+        {"no answer, nothing stored", false, 503, ""},
+        {"not JSON, nothing stored", false, 200, "<html>"},
+        {"no answer, a stored file", true, 503, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stages.reset();
+        info.reset();
+        info.setConfigBase(server.url(""));
+        std::filesystem::remove(stageFilePath());
+        if (c.stored) {
+            ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(kOldStageFile, stageFilePath()));
+        }
+        server.route(kPath, c.status, c.body);
+        const LogCapture log;
+
+        download();
+
+        EXPECT_EQ(stages.isUsingBundledStages(), !c.stored);
+        EXPECT_EQ(stages.getAllStageCount(StageManager::kDate1), c.stored ? 1 : shippedStages);
+        EXPECT_EQ(std::filesystem::exists(stageFilePath()), c.stored);
+        expectDefaults();
+        EXPECT_EQ(log.countContaining("come from the bundled document"), c.stored ? 0 : 1);
+    }
+    stages.reset();
 }
 
 TEST_F(AppInfoDownloadTest, AnUnreachableEndpointStillCompletes) {

@@ -9,9 +9,11 @@
 #include "game/scenes/TopScene.h"
 #include "support/GameHarness.h"
 #include "support/LocalHttpsServer.h"
+#include "support/LogCapture.h"
 #include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 namespace {
 
@@ -55,11 +57,31 @@ TEST_F(SplashTest, TheSplashIsDrawnBeforeTheTopScreensPicturesAreDecoded) {
     EXPECT_NE(textures.getTextureForKey("Common/images/top/bg.png"), nullptr);
 }
 
-TEST_F(SplashTest, FirstStartWithoutAnAnswerStillReachesTheTopScreenWithNothingToCount) {
+// Offline on the very first start the shipped document gives the volumes
+// their stages, says so once, and stores nothing: the next start with a
+// network downloads as ever.
+TEST_F(SplashTest, AFirstStartWithoutAnAnswerPlaysTheBundledDocument) {
     AppInfo::getInstance().setConfigBase("file://" + game_.writableDir().path() + "no-server");
+    rapidjson::Document bundled;
+    bundled.Parse(GameHarness::sampleDocument().c_str());
+    ASSERT_TRUE(bundled.IsObject());
+    LogCapture log;
     ASSERT_TRUE(reachTopScreen());
-    EXPECT_EQ(hearts("frame_heart/label_heart"), "0/0");
-    EXPECT_EQ(hearts("list/btn_1/label_heart"), "0/0");
+    for (int volume = 0; volume < StageManager::kGameTypeCount; ++volume) {
+        SCOPED_TRACE(volume);
+        const auto type = static_cast<StageManager::kGameType>(volume);
+        const auto stagesShipped = bundled[StageManager::getDataName(type).c_str()].Size();
+        ASSERT_GT(stagesShipped, 0u);
+        EXPECT_EQ(hearts("list/btn_" + std::to_string(volume + 1) + "/label_heart"),
+                  "0/" + std::to_string(2 * stagesShipped));
+        EXPECT_TRUE(StageManager::getInstance().isOpenStage(type, 1));
+    }
+    EXPECT_EQ(
+        log.countMessage(std::string("no stage file is stored and none came with the download: the stages of "
+                                     "this run come from the bundled document ") +
+                         AppInfo::kBundledDocument),
+        1);
+    EXPECT_FALSE(engine::FileUtils::getInstance().isFileExist(game_.writableDir().file("data.json")));
 }
 
 TEST_F(SplashTest, AFailedDownloadUsesTheStageFileOfAnEarlierRun) {

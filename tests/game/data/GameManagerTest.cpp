@@ -113,6 +113,28 @@ TEST_F(GameManagerTest, StartingAPlayResetsIndexAndScore) {
     EXPECT_EQ(game.getCurrentScore(), 0);
 }
 
+// The choices of a play stay with it, one per question in order, until the
+// next play starts (and are not there for the next run); a question passed
+// by without one reads -1.
+TEST_F(GameManagerTest, ThePlaysAnswersAreKeptInQuestionOrderUntilTheNextPlay) {
+    load(stageFile(5, 4, 0));
+    game.setCurrentAnswer(2);
+    EXPECT_TRUE(game.getCurrentAnswers().empty()) << "no play yet";
+    game.setCurrentStageId(5, SM::kSituationLine);
+    game.setCurrentAnswer(3);
+    game.setCurrentAnswer(1); // thought again
+    game.incrementCurrentSectionIndex();
+    game.incrementCurrentSectionIndex();
+    game.setCurrentAnswer(0);
+    EXPECT_EQ(game.getCurrentAnswers(), (std::vector<int32_t>{1, -1, 0}));
+    game.setCurrentStageId(5, SM::kSituationLine);
+    EXPECT_TRUE(game.getCurrentAnswers().empty());
+
+    game.setCurrentAnswer(2);
+    game.reset(); // as a new run finds it
+    EXPECT_TRUE(game.getCurrentAnswers().empty());
+}
+
 TEST_F(GameManagerTest, BeforeAnyPlayNothingIsCurrent) {
     EXPECT_EQ(game.getCurrentGameType(), SM::kDate1);
     EXPECT_EQ(game.getCurrentStageId(), -1);

@@ -27,7 +27,7 @@ protected:
     TempWritableDir dir;
 };
 
-TEST(StageManagerNames, EveryVolumeHasItsDataNameAndDirectory) {
+TEST(StageManagerNames, EveryVolumeHasItsDataNameAndDirectoryAndEverySituationItsTitle) {
     const struct {
         int type;
         const char* dataName;
@@ -46,6 +46,11 @@ TEST(StageManagerNames, EveryVolumeHasItsDataNameAndDirectory) {
         const auto type = static_cast<SM::kGameType>(c.type);
         EXPECT_EQ(SM::getDataName(type), c.dataName) << c.type;
         EXPECT_EQ(SM::getResourceDirName(type), c.dir) << c.type;
+    }
+    EXPECT_STREQ(SM::getSituationTitle(SM::kSituationLine), "スマホでやりとり編");
+    for (const int other : {2, 0, 7}) {
+        EXPECT_STREQ(SM::getSituationTitle(static_cast<SM::kSituationType>(other)), "会話でやりとり編")
+            << other;
     }
 }
 
@@ -286,6 +291,83 @@ TEST_F(StageManagerTest, InvalidTextOrAFileThatCannotBeReplacedLeavesWhatIsOnDis
     EXPECT_FALSE(replaced.written);
     EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 0);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "data.json"));
+}
+
+// The shipped document serves only while no stage file can be read, is
+// never written, and gives way as soon as a stage file is stored (and to a
+// document an author plays).
+TEST_F(StageManagerTest, TheBundledDocumentServesWhileNoStageFileCanBeRead) {
+    const std::string bundled = dir.path() + "bundled.json";
+    ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(
+        R"({"data_date_1": [{"stageId": 1, "name": "shipped"}, {"stageId": 2}]})", bundled));
+    ASSERT_TRUE(stages.useBundledStages(bundled));
+    EXPECT_TRUE(stages.isUsingBundledStages());
+    EXPECT_FALSE(stages.hasStageFile());
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 2);
+    stages.changeGameType(SM::kDate1);
+    EXPECT_EQ(stages.getStageData(1).name, "shipped");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "data.json")) << "the stage file is never written";
+
+    writeStageFile("not json");
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 2) << "an unreadable stage file gives nothing to play";
+
+    writeStageFile(R"({"data_date_1": [{"stageId": 1, "name": "downloaded"}]})");
+    EXPECT_FALSE(stages.isUsingBundledStages());
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 1);
+    stages.changeGameType(SM::kDate1);
+    EXPECT_EQ(stages.getStageData(1).name, "downloaded");
+
+    // An author's played document stands before both.
+    std::filesystem::remove(dir.path() + "data.json");
+    ASSERT_TRUE(
+        stages.playDocument(R"({"data_date_1": [{"stageId": 1}, {"stageId": 2}, {"stageId": 3}]})").parsed);
+    EXPECT_FALSE(stages.isUsingBundledStages());
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 3);
+}
+
+TEST_F(StageManagerTest, AMissingOrBrokenBundledDocumentIsRefusedWithALogLine) {
+    const std::string broken = dir.path() + "broken.json";
+    ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(R"({"data_date_1": [)", broken));
+    for (const std::string& path : {dir.path() + "missing.json", broken}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        EXPECT_FALSE(stages.useBundledStages(path));
+        EXPECT_EQ(log.countMessage("the bundled stage document \"" + path +
+                                   "\" is missing or not valid JSON: no stages to fall back on"),
+                  1);
+        EXPECT_FALSE(stages.isUsingBundledStages());
+        EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 0);
+    }
+}
+
+// A document played in place of the stage file: its records, and the file left alone.
+TEST_F(StageManagerTest, APlayedDocumentStandsInForTheStageFileWhichIsNeverReadOrWritten) {
+    const std::string stored = R"({"data_date_1": [{"stageId": 1, "name": "stored"}]})";
+    writeStageFile(stored);
+    const std::string local =
+        R"({"data_date_1": [{"stageId": 1, "name": "local"}, {"stageId": 2, "name": "two"}],
+                                  "status_a": {"trap_count": 4}})";
+    const auto played = stages.playDocument(local, {"status_a"});
+    ASSERT_TRUE(played.parsed);
+    ASSERT_EQ(played.kept.size(), 1u);
+    EXPECT_TRUE((*played.kept[0])["trap_count"].IsInt());
+    EXPECT_TRUE(stages.isPlayingDocument());
+    stages.loadAllVolumes();
+    EXPECT_EQ(stages.getStageData(1).name, "local");
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 2);
+
+    writeStageFile(R"({"data_date_1": []})");
+    EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 2) << "the stage file is not looked at";
+
+    EXPECT_FALSE(stages.playDocument("{\"data_date_1\": [").parsed);
+    EXPECT_EQ(stages.getVolumeStages(SM::kDate1).size(), 2u) << "a broken text changes nothing";
+
+    ASSERT_TRUE(stages.playDocument(R"({"data_date_1": [{"stageId": 1, "name": "edited"}]})").parsed);
+    stages.reloadVolumes(SM::kDate1);
+    EXPECT_EQ(stages.getStageData(1).name, "edited");
+    EXPECT_EQ(stages.getStageData(2).stageId, -1) << "a stage the edit removed is gone";
+    EXPECT_EQ(engine::FileUtils::getInstance().getStringFromFile(dir.path() + "data.json"),
+              R"({"data_date_1": []})");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A player's whole road through the game with the bundled sample: from the top
-// screen through both situations of a character to the finish screen and back,
-// by touches only, answering well; then what is stored, shown and reported.
+// screen through both situations of a character to the finish screen (and a
+// look back at the answers) and back, by touches only, answering well; then
+// what is stored, shown and reported.
 #include "engine/app/FrameCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -8,6 +9,7 @@
 #include "game/app/AppInfo.h"
 #include "game/data/GameManager.h"
 #include "game/data/StageManager.h"
+#include "game/scenes/AnswerReviewScene.h"
 #include "game/scenes/FinishScene.h"
 #include "game/scenes/NextScene.h"
 #include "game/scenes/PlayScene.h"
@@ -71,6 +73,7 @@ protected:
         ASSERT_TRUE(game_.tapNode("thumbnails/1"));
         game_.advance(0.6);
         ASSERT_TRUE(game_.tapNode(std::string("section/") + situationButton));
+        bool lookedBack = false;
         for (int step = 0; step < 600; ++step) {
             game_.play(0.25);
             // Host views and overlay layers come and go; close what is up.
@@ -98,7 +101,16 @@ protected:
                 // The screenshot is written on a worker thread before the buttons act.
                 ASSERT_TRUE(game_.runUntil([finish] { return finish->isButtonsReady(); }, 10.0));
                 shot(tag + "_finish");
-                if (!game_.tapNode("btn_no")) game_.tapNode("btn_finish");
+                if (!lookedBack) {
+                    lookedBack = true;
+                    game_.tapNode("btn_answers");
+                } else if (!game_.tapNode("btn_no")) {
+                    game_.tapNode("btn_finish");
+                }
+            } else if (running<AnswerReviewScene>()) {
+                shot(tag + "_answers");
+                expectEveryAnswerGood();
+                game_.tapNode("btn_close");
             } else if (running<StageSelectScene>() && step > 4) {
                 return;
             }
@@ -107,6 +119,21 @@ protected:
         FAIL() << "the situation did not come back to the stage select screen; running: "
                << (scene && !scene->getChildren().empty() ? scene->getChildren().front()->getName() : "none")
                << " scenes " << Director::getInstance()->getSceneCount();
+    }
+
+    // The answers looked back at: one card a question, each answered well.
+    void expectEveryAnswerGood() {
+        const auto& game = GameManager::getInstance();
+        const auto stage = game.getCurrentStageData();
+        const size_t questions = stage.sections.at(game.getCurrentSituation()).size();
+        ASSERT_GT(questions, 0u);
+        for (size_t n = 1; n <= questions; ++n) {
+            SCOPED_TRACE(n);
+            const std::string card = "scroll/card_" + std::to_string(n);
+            EXPECT_EQ(textAt(card + "/label_choice_caption"), "あなたの答え ・ バッチリ！");
+            EXPECT_FALSE(game_.findNode(card + "/label_good")->isVisible());
+        }
+        EXPECT_EQ(game_.findNode("scroll/card_" + std::to_string(questions + 1)), nullptr);
     }
 
     std::string textAt(const std::string& path) const {

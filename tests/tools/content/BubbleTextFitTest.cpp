@@ -1,5 +1,6 @@
 #include "BubbleLayout.h"
 #include "BubbleTextFit.h"
+#include "ReviewLayout.h"
 #include "TextMeasure.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/text/Label.h"
@@ -92,6 +93,29 @@ TEST_F(BubbleTextFitTest, MeasuresAsThePlayScreenSetsTheText) {
     const std::string text = repeated("きのうはありがとう、", 4);
     EXPECT_GT(BubbleTextFit::fit(*measure, text, BubbleLayout::kDateQuestion.size).lines.size(),
               BubbleTextFit::fit(*measure, text, BubbleLayout::kChatQuestion.size).lines.size());
+}
+
+// The answer review's cards measure a text in a label of their own width
+// against the lines they give it, as the screen's label lays it out.
+TEST_F(BubbleTextFitTest, MeasuresTheAnswerReviewsCardsAtTheirWidth) {
+    const struct {
+        std::string text;
+        const ReviewLayout::Slot& slot;
+        bool fits;
+    } cases[] = {
+        {repeated("たのしかったね。", 6), ReviewLayout::kAnswer, true},
+        {repeated("たのしかったね。", 14), ReviewLayout::kAnswer, false},
+        {repeated("きのうはありがとう、", 10), ReviewLayout::kQuestion, true},
+        {repeated("きのうはありがとう、", 14), ReviewLayout::kQuestion, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const BubbleTextFit::Result result =
+            BubbleTextFit::fitLines(*measure, c.text, c.slot.width, c.slot.maxLines);
+        EXPECT_EQ(result.lines, screenLines(c.text, engine::Size(c.slot.width + 40, 0)));
+        EXPECT_EQ(result.room, c.slot.maxLines);
+        EXPECT_EQ(result.fits, c.fits);
+    }
 }
 
 TEST(BubbleTextFitWidow, ALastLineOfOneOrTwoCharactersIsAWidow) {

@@ -288,6 +288,10 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
                  str(d, repeated("ずっと話したかったことがあるんだ。", 5));
          },
          "\"text_question\" does not fit the date's question balloon"},
+        {"answer too long for its card in the answer review",
+         [&](Doc& d) { firstQuestion(d)["text_answer_2"] = str(d, repeated("たのしかったね。", 14)); },
+         "\"text_answer_2\" does not fit the answer review's answer: it takes 5 lines, the answer review's "
+         "answer holds 3"},
         {"more stages than the stage select screen has thumbnails",
          [&](Doc& d) { d["data_friend_3"].PushBack(stage(d, 3, 1, 1, 1), d.GetAllocator()); },
          "data_friend_3: has 3 stages, but its stage select screen "

@@ -319,7 +319,7 @@ describe("the address's options", () => {
       const game = await s.openGame(context, web.url, { autoplay: "lots", seed: "1" }, config.base);
       runs.push(game.lines);
       await s.waitForLine(game.lines, /"event":"checkUnclaimeCount"/); // the top screen
-      assert.ok(game.lines.some((line) => /^WARNING\/page: ignoring --autoplay in the page's address: --autoplay needs a whole number/.test(line.text)));
+      assert.ok(game.lines.some((line) => /^WARNING\/page: ignoring --autoplay "lots" in the page's address/.test(line.text)));
       assert.ok(!game.lines.some((line) => /^autoplay: /.test(line.text)));
       // The options that read still count: the configuration came from the address's server.
       assert.ok(!game.lines.some((line) => /HttpClient: GET .* failed/.test(line.text)));

@@ -1,9 +1,18 @@
 """The finish screen: the total of the conversation in a balloon over the
-upper part (the part the screenshot keeps), share, review and finish."""
+upper part (the part the screenshot keeps), share, review, the look back at
+the answers (ふりかえり) and finish."""
 
 from layoutkit import button, container, root, sprite, text
 
 PATH = "scenes/FinishScene.csb"
+
+# The four buttons stand in one row between the captured part above and the
+# rectangle advertisement below, 160 apart.
+BUTTON_ROW = 590
+
+
+def row_x(place):
+    return 80 + 160 * place
 
 
 def build(theme):
@@ -22,7 +31,8 @@ def build(theme):
                      h_align="left"),
             ]),
         ]),
-        button("btn_share", own + "btn_share.png", (114, 590), callback="onClickShare"),
-        button("btn_review", own + "btn_review.png", (320, 590), callback="onClickReview"),
-        button("btn_finish", own + "btn_finish.png", (526, 590), callback="onClickFinish"),
+        button("btn_share", own + "btn_share.png", (row_x(0), BUTTON_ROW), callback="onClickShare"),
+        button("btn_review", own + "btn_review.png", (row_x(1), BUTTON_ROW), callback="onClickReview"),
+        button("btn_answers", own + "btn_answers.png", (row_x(2), BUTTON_ROW), callback="onClickAnswers"),
+        button("btn_finish", own + "btn_finish.png", (row_x(3), BUTTON_ROW), callback="onClickFinish"),
     ])
