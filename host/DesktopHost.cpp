@@ -15,7 +15,7 @@ namespace host {
 namespace {
 
 constexpr double kToastSeconds = 2.0;
-constexpr float kFrameUnits = 320.0f; // the frame is this many host units wide
+constexpr float kScreenUnits = 320.0f; // the phone's screen is this many host units wide
 
 const std::string kVoid = "()V";
 
@@ -49,8 +49,8 @@ DesktopHost::DesktopHost(HostSettings settings, GameCallbacks callbacks, std::st
                          FrameSize frame)
     : settings_(std::move(settings)), callbacks_(std::move(callbacks)), writableDir_(std::move(writableDir)),
       log_(writableDir_.empty() ? "" : writableDir_ + "host-log.jsonl"),
-      urlOpener_([](const std::string& url) { engine::UrlOpener::open(url); }), frameWidth_(frame.width),
-      frameHeight_(frame.height) {
+      urlOpener_([](const std::string& url) { engine::UrlOpener::open(url); }), screen_{0, 0, frame.width,
+                                                                                        frame.height} {
     interstitialReadyAt_ = settings_.interstitialWarmupSeconds;
     movieReadyAt_ = settings_.movieWarmupSeconds;
 }
@@ -74,16 +74,24 @@ bool DesktopHost::overlayTouch(engine::TouchPhase phase, float frameX, float fra
 
 bool DesktopHost::overlayWheel(float frameX, float frameY) { return covers(frameX, frameY); }
 
+void DesktopHost::frameChanged(const engine::FrameLayout& layout) {
+    const engine::Rect& viewport = layout.viewport;
+    if (!(viewport.size.width > 0) || !(viewport.size.height > 0)) {
+        engine::Log::warning("host", "an empty viewport; the views keep their place");
+        return;
+    }
+    screen_ = {viewport.origin.x, viewport.origin.y, viewport.size.width, viewport.size.height};
+}
+
 bool DesktopHost::overlayKey(const engine::EventKeyboard& key) {
     if (view_ == FullScreenView::None) return false;
     if (key.getKeyCode() == engine::KeyCode::Escape && !key.isRepeat()) closeFullScreenView();
     return true;
 }
 
-void DesktopHost::drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) {
-    setFrameSize(frameWidth, frameHeight);
+void DesktopHost::drawOverlay(engine::Renderer& renderer, float, float frameHeight) {
     if (!overlayView_) overlayView_ = std::make_unique<HostOverlayView>();
-    overlayView_->draw(*this, renderer, frameWidth, frameHeight);
+    overlayView_->draw(*this, renderer, frameHeight);
 }
 
 void DesktopHost::registerMethods(engine::JavaBridge& bridge, const std::string& activityClass,
@@ -169,10 +177,7 @@ void DesktopHost::registerMethods(engine::JavaBridge& bridge, const std::string&
         reachabilityClass);
 }
 
-void DesktopHost::setFrameSize(float width, float height) {
-    frameWidth_ = width;
-    frameHeight_ = height;
-}
+void DesktopHost::setFrameSize(float width, float height) { screen_ = {0, 0, width, height}; }
 
 void DesktopHost::update(double seconds) {
     clock_ += seconds;
@@ -187,22 +192,23 @@ void DesktopHost::update(double seconds) {
     }
 }
 
-float DesktopHost::unit() const { return frameWidth_ / kFrameUnits; }
+float DesktopHost::unit() const { return screen_.width / kScreenUnits; }
 
 FrameRect DesktopHost::bannerRect() const {
     const float height = 50 * unit();
-    return {0, frameHeight_ - height, frameWidth_, height};
+    return {screen_.x, screen_.y + screen_.height - height, screen_.width, height};
 }
 
 FrameRect DesktopHost::rectangleRect(float yFromBottom) const {
     const float width = 300 * unit();
     const float height = 250 * unit();
-    return {(frameWidth_ - width) / 2, frameHeight_ - yFromBottom - height, width, height};
+    return {screen_.x + (screen_.width - width) / 2, screen_.y + screen_.height - yFromBottom - height, width,
+            height};
 }
 
 FrameRect DesktopHost::closeButtonRect() const {
     const float size = 36 * unit();
-    return {frameWidth_ - size - 12 * unit(), 12 * unit(), size, size};
+    return {screen_.x + screen_.width - size - 12 * unit(), screen_.y + 12 * unit(), size, size};
 }
 
 bool DesktopHost::touchBegan(float x, float y) {

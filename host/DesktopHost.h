@@ -44,7 +44,9 @@ struct FrameRect {
 // Plays the part of the phone's host activity on a desktop: the banner, the
 // rectangles, the interstitial, the rewarded movie and the reward portal, as
 // views over the game in frame pixels, plus sharing, links, analytics and
-// retention written to an event log. Runs on the main thread; only the end of
+// retention written to an event log. The views sit in the game's letterboxed
+// viewport, as a phone of that shape would show them on its screen, and
+// follow every change of the frame. Runs on the main thread; only the end of
 // a rewarded movie is reported from a host thread, as on a phone.
 class DesktopHost : public engine::FrameOverlay {
 public:
@@ -59,6 +61,7 @@ public:
     void registerMethods(engine::JavaBridge& bridge, const std::string& activityClass,
                          const std::string& reachabilityClass);
 
+    // A frame that the game fills whole (no letterbox bars).
     void setFrameSize(float width, float height);
     void update(double seconds);
 
@@ -69,7 +72,8 @@ public:
     // Whether a host view lies at a frame point (a full-screen view lies everywhere).
     bool covers(float x, float y) const;
 
-    // The app loop's view of the host: frame time, touches, wheel and drawing.
+    // The app loop's view of the host: the frame, frame time, touches, wheel and drawing.
+    void frameChanged(const engine::FrameLayout& layout) override;
     void updateOverlay(double seconds) override;
     bool overlayTouch(engine::TouchPhase phase, float frameX, float frameY) override;
     bool overlayWheel(float frameX, float frameY) override;
@@ -87,10 +91,13 @@ public:
     double movieSecondsLeft() const { return movieLeft_; }
     const std::string& toast() const { return toast_; }
 
+    // The game's viewport, where the phone's screen would be.
+    FrameRect screenRect() const { return screen_; }
     FrameRect bannerRect() const;
+    // yFromBottom: frame pixels above the screen's bottom edge.
     FrameRect rectangleRect(float yFromBottom) const;
     FrameRect closeButtonRect() const;
-    float unit() const; // frame pixels per host unit (the frame is 320 units wide)
+    float unit() const; // frame pixels per host unit (the screen is 320 units wide)
 
     // FIVE slots added by the plug-in's desktop side, by slot.
     struct FivePanel {
@@ -100,6 +107,9 @@ public:
     void addFivePanel(const void* slot, const FrameRect& rect, const std::string& slotId);
     void removeFivePanel(const void* slot);
     const std::map<const void*, FivePanel>& fivePanels() const { return fivePanels_; }
+    // This host while it lives, empty once it is gone: for what it hands out
+    // that may outlive it (the FIVE slots a game keeps).
+    std::weak_ptr<DesktopHost* const> handle() const { return handle_; }
 
     HostEventLog& log() { return log_; }
     const HostSettings& settings() const { return settings_; }
@@ -143,7 +153,7 @@ private:
     HostEventLog log_;
     std::function<void(const std::string&)> urlOpener_;
 
-    float frameWidth_ = 0, frameHeight_ = 0;
+    FrameRect screen_;
     bool bannerShown_ = false;
     std::map<int, float> rectangles_;
     std::map<const void*, FivePanel> fivePanels_;
@@ -158,6 +168,7 @@ private:
     int shareCount_ = 0;
     std::thread movieThread_;
     std::unique_ptr<HostOverlayView> overlayView_;
+    const std::shared_ptr<DesktopHost* const> handle_ = std::make_shared<DesktopHost* const>(this);
 };
 
 } // namespace host

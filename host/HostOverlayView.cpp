@@ -71,8 +71,7 @@ void HostOverlayView::placePanel(const std::string& key, float x, float yTop, fl
     }
 }
 
-void HostOverlayView::draw(const DesktopHost& host, engine::Renderer& renderer, float frameWidth,
-                           float frameHeight) {
+void HostOverlayView::draw(const DesktopHost& host, engine::Renderer& renderer, float frameHeight) {
     for (auto& [key, node] : panels_) node->setVisible(false);
     for (auto& [key, node] : labels_) node->setVisible(false);
     const float unit = host.unit();
@@ -114,15 +113,18 @@ void HostOverlayView::draw(const DesktopHost& host, engine::Renderer& renderer, 
         case FullScreenView::None:
             break;
         }
-        placePanel("fullscreen", 0, 0, frameWidth, frameHeight, frameHeight, 0x1e1a24f0, title, 22 * unit);
+        const FrameRect screen = host.screenRect();
+        placePanel("fullscreen", screen.x, screen.y, screen.width, screen.height, frameHeight, 0x1e1a24f0,
+                   title, 22 * unit);
         const FrameRect close = host.closeButtonRect();
         placePanel("close", close.x, close.y, close.width, close.height, frameHeight, 0xffffffff, "×",
                    22 * unit);
     }
     if (!host.toast().empty()) {
+        const FrameRect screen = host.screenRect();
         const float width = 220 * unit;
-        placePanel("toast", (frameWidth - width) / 2, frameHeight * 0.45f, width, 40 * unit, frameHeight,
-                   0x000000c8, host.toast(), 15 * unit);
+        placePanel("toast", screen.x + (screen.width - width) / 2, screen.y + screen.height * 0.45f, width,
+                   40 * unit, frameHeight, 0x000000c8, host.toast(), 15 * unit);
     }
     root_->visit(renderer, engine::AffineTransform::identity());
 }

@@ -17,13 +17,15 @@ class DesktopHost;
 
 // Draws the desktop host's views (banner, rectangles, FIVE panels, the
 // full-screen interstitial, movie and portal, the share toast) over the game,
-// in frame pixels, as engine nodes kept from frame to frame.
+// in frame pixels where the host places them, as engine nodes kept from frame
+// to frame.
 class HostOverlayView {
 public:
     HostOverlayView();
     ~HostOverlayView();
 
-    void draw(const DesktopHost& host, engine::Renderer& renderer, float frameWidth, float frameHeight);
+    // frameHeight: the frame's height in pixels, for turning the host's y-down places upright.
+    void draw(const DesktopHost& host, engine::Renderer& renderer, float frameHeight);
 
 private:
     engine::Node* panel(const std::string& key);

@@ -54,7 +54,10 @@ const char* viewName(FullScreenView view) {
     return "";
 }
 
-std::string stateOf(const DesktopHost& host, float frameWidth, float frameHeight) {
+std::string stateOf(const DesktopHost& host, float frameHeight) {
+    // The page lays the host's screen over the whole canvas.
+    const FrameRect screen = host.screenRect();
+    const float frameWidth = screen.x * 2 + screen.width;
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
     writer.StartObject();
@@ -112,8 +115,8 @@ HostOverlayView::HostOverlayView() { lastSent().clear(); }
 
 HostOverlayView::~HostOverlayView() = default;
 
-void HostOverlayView::draw(const DesktopHost& host, engine::Renderer&, float frameWidth, float frameHeight) {
-    std::string state = stateOf(host, frameWidth, frameHeight);
+void HostOverlayView::draw(const DesktopHost& host, engine::Renderer&, float frameHeight) {
+    std::string state = stateOf(host, frameHeight);
     if (state == lastSent()) return;
     quillmere_host_views(state.c_str());
     lastSent() = std::move(state);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,7 +22,9 @@ class DesktopHost;
 }
 
 // Plays the game as a player would, through touches only: from the top
-// screen it picks volumes and open characters, plays a character's phone
+// screen it picks volumes and open characters (looking through every page
+// of a volume's characters, and preferring those it has not played through),
+// plays a character's phone
 // chat and then its date by tapping answer bubbles and the confirm button
 // (chosen by the seed), closes the host's interstitials and portal (a
 // rewarded movie is watched to its end), looks back at the answers of every
@@ -32,18 +35,24 @@ class DesktopHost;
 // It sits between the frame loop and the desktop host: the host still gets
 // every frame, every drawing and the real pointer first.
 //
-// With monkeyEvents > 0 it also spends that many random events among its
-// moves: taps and drags anywhere, and host answers at random times (reward,
-// close, portal close, a tap on the host's close button). Throughout it
-// checks that stored scores only rise and open flags only go from false to
-// true.
+// With monkeyEvents > 0 it also spends up to that many random events among
+// its moves, monkeyRate a second of game time: taps and drags anywhere, and
+// host answers at random times (reward, close, portal close, a tap on the
+// host's close button). They stop once the last situation has finished, so
+// none starts another. Throughout it checks that stored scores only rise,
+// open flags only go from false to true, and the store has its progress on
+// disk.
 class Autoplay : public engine::FrameOverlay {
 public:
+    static constexpr double kDefaultMonkeyRate = 10.0;
+
     struct Options {
         int situations = 0; // 0: stop at the first frame of the top screen, after reporting it
         uint32_t seed = 1;
         std::string screenshotDir; // "" for none
         int monkeyEvents = 0;
+        // Random events a second of game time (10: one frame in six at 60 frames a second).
+        double monkeyRate = kDefaultMonkeyRate;
         // Without a window nobody sees the frames, so the scene is drawn only
         // for the last one (screenshots draw it themselves).
         bool skipDrawing = false;
@@ -52,6 +61,7 @@ public:
     Autoplay(Options options, host::DesktopHost& host, engine::Application& application,
              std::FILE* out = stdout);
 
+    void frameChanged(const engine::FrameLayout& layout) override;
     void updateOverlay(double seconds) override;
     bool overlayTouch(engine::TouchPhase phase, float frameX, float frameY) override;
     bool overlayKey(const engine::EventKeyboard& key) override;
@@ -73,14 +83,21 @@ private:
     };
     using ProgressKey = std::tuple<int, int, int>; // volume, stage, situation (0: the open flag)
 
-    void step();
+    void step(double seconds);
     void onScreenEntered();
     bool handleHostView();
     bool handleLayers(engine::Node* scene);
     void actOnTop(engine::Node* screen);
     void actOnStageSelect(engine::Node* screen);
+    bool lookThroughPages(engine::Node* screen);
+    void chooseStage();
+    bool goToPageOf(engine::Node* screen, engine::Node* thumbnail);
     void actOnPlay(engine::Node* screen);
     void actOnFinish(engine::Node* screen);
+    void recordFinish();
+    void reportFinish(const std::string& shownScore);
+    // The random events due by now, while the budget and the situations last.
+    void spendMonkeyEvents(double seconds);
     void actOnReview(engine::Node* screen);
     void monkeyEvent();
 
@@ -126,17 +143,23 @@ private:
     int volume_ = -1;
     int stage_ = -1;
     int shownStage_ = -1;
+    // The open characters seen while looking through a volume's pages.
+    std::vector<int> seenOpen_;
+    bool lookingThrough_ = false;
     int wantedSituation_ = 1;
     bool leaveVolume_ = false;
-    // Of the finish screen on show: whether its situation is counted, and
-    // whether its answers were looked back at (once a situation).
-    bool finishRecorded_ = false;
+    // The last finished situation's line is still to be written.
+    bool finishUnreported_ = false;
+    // Stages (volume, id) whose wanted situation is not offered.
+    std::set<std::pair<int, int>> unplayable_;
+    // Of the finish screen on show: whether its answers were looked back at (once a situation).
     bool answersReviewed_ = false;
     bool reviewEndShown_ = false;
 
     std::vector<Played> played_;
     std::map<ProgressKey, int> progress_;
     int monkeyLeft_ = 0;
+    double monkeyDue_ = 0; // events owed, fractions included
     bool done_ = false;
     bool ok_ = false;
     bool quitNextFrame_ = false;

@@ -5,6 +5,7 @@
 // main() only prepares: the saved writable directory comes from IndexedDB
 // asynchronously, and then the browser's animation frames run the game.
 #include "engine/app/AppOptions.h"
+#include "engine/app/FrameOverlay.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DurableStorage.h"
 #include "engine/platform/FileUtils.h"
@@ -53,6 +54,33 @@ constexpr const char* kTag = "page";
 constexpr const char* kResourceRoot = "/resources/";
 constexpr const char* kDataDir = "/data/";
 
+// A phone's host views sit on its screen, which in the page is the whole
+// canvas (the desktop's is the game's letterboxed viewport): the overlay
+// between the frame loop and the host (or the autoplay) says so; everything
+// else passes through.
+class PageScreen : public engine::FrameOverlay {
+public:
+    explicit PageScreen(engine::FrameOverlay& inner) : inner_(inner) {}
+
+    void frameChanged(const engine::FrameLayout& layout) override {
+        engine::FrameLayout screen = layout;
+        screen.viewport = engine::Rect(0, 0, layout.frame.width, layout.frame.height);
+        inner_.frameChanged(screen);
+    }
+    void updateOverlay(double seconds) override { inner_.updateOverlay(seconds); }
+    bool overlayTouch(engine::TouchPhase phase, float frameX, float frameY) override {
+        return inner_.overlayTouch(phase, frameX, frameY);
+    }
+    bool overlayKey(const engine::EventKeyboard& key) override { return inner_.overlayKey(key); }
+    bool overlayWheel(float frameX, float frameY) override { return inner_.overlayWheel(frameX, frameY); }
+    void drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) override {
+        inner_.drawOverlay(renderer, frameWidth, frameHeight);
+    }
+
+private:
+    engine::FrameOverlay& inner_;
+};
+
 // What the page's address asks for: the desktop program's testing options of
 // the same names, each given as "--name value".
 struct PageOptions {
@@ -68,6 +96,7 @@ struct PageRun {
     PageOptions page;
     std::unique_ptr<host::DesktopHost> host;
     std::optional<Autoplay> autoplay;
+    std::optional<PageScreen> screen;
 };
 
 PageRun& pageRun() {
@@ -196,10 +225,11 @@ void startGame(bool) {
         playOptions.seed = static_cast<uint32_t>(run.page.seed);
         playOptions.monkeyEvents = static_cast<int>(run.page.monkey);
         run.autoplay.emplace(playOptions, *run.host, application);
-        application.setOverlay(&*run.autoplay);
+        run.screen.emplace(*run.autoplay);
     } else {
-        application.setOverlay(run.host.get());
+        run.screen.emplace(*run.host);
     }
+    application.setOverlay(&*run.screen);
     application.runInBrowser(run.page.app, [](int exitCode) {
         auto& autoplay = pageRun().autoplay;
         if (exitCode == 0 && autoplay) {

@@ -40,6 +40,7 @@ struct GameOptions {
     std::optional<long> autoplay;
     long seed = 1;
     long monkey = 0;
+    long monkeyRate = static_cast<long>(Autoplay::kDefaultMonkeyRate);
     std::string screenshotDir;
     std::optional<PlayPoint> warp;
     std::string readThroughDir;
@@ -81,7 +82,8 @@ bool takeGameOptions(int argc, char** argv, GameOptions& game, std::vector<std::
                                                    {"--http-timeout", {&game.httpTimeoutSeconds, 1, 3600}},
                                                    {"--autoplay", {&autoplay, 0, 100000}},
                                                    {"--seed", {&game.seed, 0, 4294967295L}},
-                                                   {"--monkey", {&game.monkey, 0, 10000000}}};
+                                                   {"--monkey", {&game.monkey, 0, 10000000}},
+                                                   {"--monkey-rate", {&game.monkeyRate, 1, 6000}}};
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const auto text = texts.find(argument);
@@ -136,8 +138,9 @@ bool checkCombinations(const GameOptions& game, std::string& error) {
         error = "--content plays a local document in place of the download at --config-base: give one";
         return false;
     }
-    if (!game.autoplay && (!game.screenshotDir.empty() || game.monkey > 0)) {
-        error = "--screenshots and --monkey go with --autoplay";
+    const bool rateGiven = game.monkeyRate != static_cast<long>(Autoplay::kDefaultMonkeyRate);
+    if (!game.autoplay && (!game.screenshotDir.empty() || game.monkey > 0 || rateGiven)) {
+        error = "--screenshots, --monkey and --monkey-rate go with --autoplay";
         return false;
     }
     return true;
@@ -146,7 +149,8 @@ bool checkCombinations(const GameOptions& game, std::string& error) {
 const char* const kUsage =
     "usage: quillmere [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR]\n"
     "                 [--config-base URL] [--host SETTINGS] [--ca-file FILE] [--http-timeout SECONDS]\n"
-    "                 [--autoplay N [--seed S] [--screenshots DIR] [--monkey EVENTS]]\n"
+    "                 [--autoplay N [--seed S] [--screenshots DIR] [--monkey EVENTS [--monkey-rate "
+    "PER_SECOND]]]\n"
     "                 [--content FILE] [--warp VOLUME:STAGE:SITUATION[:QUESTION]]\n"
     "                 [--read-through DIR [--volume N]]\n";
 
@@ -282,6 +286,7 @@ int main(int argc, char** argv) {
         playOptions.seed = static_cast<uint32_t>(game.seed);
         playOptions.screenshotDir = game.screenshotDir;
         playOptions.monkeyEvents = static_cast<int>(game.monkey);
+        playOptions.monkeyRate = static_cast<double>(game.monkeyRate);
         playOptions.skipDrawing = options->headless;
         autoplay.emplace(playOptions, desktopHost, application);
         application.setOverlay(&*autoplay);

@@ -240,6 +240,38 @@ void Application::closeOutput() {
 void Application::syncFrameSize() {
     Director::getInstance()->setFrameSize(static_cast<float>(renderer_->getOutputWidth()),
                                           static_cast<float>(renderer_->getOutputHeight()));
+    tellOverlayTheFrame();
+}
+
+bool Application::resizeFrame(int width, int height) {
+    if (width <= 0 || height <= 0 || !renderer_) {
+        Log::error(kTag,
+                   "cannot resize the frame to " + std::to_string(width) + " x " + std::to_string(height));
+        return false;
+    }
+    if (window_) {
+        SDL_SetWindowSize(asWindow(window_), width, height);
+        return true;
+    }
+    std::unique_ptr<SdlRenderer> resized = SdlRenderer::createOffscreen(width, height);
+    if (!resized) return false;
+    Director* director = Director::getInstance();
+    const bool drawing = director->getRenderer() == renderer_.get();
+    if (drawing) director->setRenderer(resized.get());
+    renderer_ = std::move(resized);
+    syncFrameSize();
+    return true;
+}
+
+void Application::setOverlay(FrameOverlay* overlay) {
+    overlay_ = overlay;
+    tellOverlayTheFrame();
+}
+
+void Application::tellOverlayTheFrame() {
+    if (!overlay_) return;
+    const Director* director = Director::getInstance();
+    overlay_->frameChanged(FrameLayout{director->getFrameSize(), director->getViewportInFrame()});
 }
 
 int Application::run(const AppOptions& options) {
@@ -312,6 +344,7 @@ int Application::end(bool keepPicture) {
     AutoreleasePool::getInstance().drain();
     int exitCode = 0;
     if (!options_.screenshotPath.empty() && !saveScreenshot(options_.screenshotPath)) exitCode = 1;
+    applicationWillTerminate();
     PngWriter::waitForAll();
     KeyValueStore::getInstance().flush();
     if (keepPicture) return exitCode;
@@ -417,7 +450,9 @@ void Application::handleWindowEvent(int event) {
     case SDL_WINDOWEVENT_SHOWN:
         enterForeground();
         break;
+    // A resize, a full-screen change, or a move to a display of another density.
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         syncFrameSize();
         rememberWindowedPlace();
         break;

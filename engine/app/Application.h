@@ -30,8 +30,9 @@ class SdlRenderer;
 // WindowState::kFileName of the writable directory says.
 // A minimised or hidden window goes to the background (the store is
 // flushed, no frame is played); shown again, it comes back. Closing the
-// window, the director's end or the frame limit stops the loop; the store
-// and the window's place are saved on the way out.
+// window, the director's end or the frame limit stops the loop; the
+// application is told it will terminate, and the store and the window's
+// place are saved on the way out.
 class Application {
 public:
     static constexpr const char* kWindowTitle = "quillmere";
@@ -51,6 +52,10 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // Once the loop has ended, before run() returns (and so before what the
+    // caller made for the run goes): the place to let go of what the
+    // platform's views lent the game.
+    virtual void applicationWillTerminate() {}
 
     // Exit code: 0 after a normal end, 1 when the program could not start or
     // the screenshot could not be written.
@@ -64,9 +69,15 @@ public:
 #endif
     // Ends the loop after the current frame.
     void quit() { quitRequested_ = true; }
+    // Resizes the frame as a player resizing the window would: the window
+    // asks for the size (its resize event follows), a headless run draws
+    // into a new offscreen frame of that size at once. False, with a log
+    // line, for a size that is not positive or before run() has made the output.
+    bool resizeFrame(int width, int height);
 
-    // Views of the platform over the game (not owned); null for none.
-    void setOverlay(FrameOverlay* overlay) { overlay_ = overlay; }
+    // Views of the platform over the game (not owned); null for none. The
+    // overlay hears the frame's layout at once and after every change.
+    void setOverlay(FrameOverlay* overlay);
 
     // Fills the screen with the window, or gives it back its own place;
     // nothing without a window.
@@ -101,6 +112,7 @@ private:
     void enterBackground();
     void enterForeground();
     void syncFrameSize();
+    void tellOverlayTheFrame();
     double nextFrameTime();
 
     void drawOverlay();

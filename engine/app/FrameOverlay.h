@@ -1,11 +1,21 @@
 #pragma once
 
+#include "engine/base/Rect.h"
+#include "engine/base/Size.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/events/Touch.h"
 
 namespace engine {
 
 class Renderer;
+
+// Where the game is shown: the frame's size and, inside it, the viewport
+// that the design area is letterboxed into. Frame pixels, origin top left,
+// y down.
+struct FrameLayout {
+    Size frame;
+    Rect viewport;
+};
 
 // Views drawn over the game in frame pixels, as a platform's own views are
 // (advertising, share sheets). The app loop gives an overlay every touch
@@ -14,6 +24,10 @@ class FrameOverlay {
 public:
     virtual ~FrameOverlay() = default;
 
+    // The frame as the overlay is set, and again after every resize and
+    // full-screen change: a phone's views sit on its screen, which on a
+    // desktop is the game's viewport.
+    virtual void frameChanged(const FrameLayout& layout) { (void)layout; }
     virtual void updateOverlay(double seconds) = 0;
     // True when the overlay takes the touch; a touch it took at its start
     // stays with it until it ends.

@@ -57,12 +57,13 @@ std::optional<WindowState> WindowState::parse(std::string_view text, std::string
         !readInt(document, "height", kMinSide, kMaxSide, state.height, error)) {
         return std::nullopt;
     }
-    // Looked up by name: clang finds rapidjson's iterator comparison ambiguous in C++20.
-    if (!document.HasMember("fullScreen") || !document["fullScreen"].IsBool()) {
+    const rapidjson::Value& root = document;
+    const auto fullScreen = root.FindMember("fullScreen");
+    if (fullScreen == root.MemberEnd() || !fullScreen->value.IsBool()) {
         error = "\"fullScreen\" is missing or not true or false";
         return std::nullopt;
     }
-    state.fullScreen = document["fullScreen"].GetBool();
+    state.fullScreen = fullScreen->value.GetBool();
     return state;
 }
 

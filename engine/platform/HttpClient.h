@@ -22,10 +22,13 @@ struct HttpRequest {
 };
 
 struct HttpSettings {
+    // The download cap unless a caller sets another: a longer body fails the request.
+    static constexpr size_t kDefaultMaxBodyBytes = 64u * 1024u * 1024u;
+
     long connectTimeoutSeconds = 10;
     long totalTimeoutSeconds = 30;
     long maxRedirects = 5;
-    size_t maxBodyBytes = 64u * 1024u * 1024u;
+    size_t maxBodyBytes = kDefaultMaxBodyBytes;
     // CA bundle to trust in place of the default bundle (tests); empty means
     // the system's.
     std::string caFile;

@@ -6,6 +6,8 @@
 #include "game/app/DesignSize.h"
 #include "game/app/SoundManager.h"
 #include "game/app/Splash.h"
+#include "game/data/StageManager.h"
+#include "game/native/KwFiveManager.h"
 #include "game/native/NativeManager.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -16,6 +18,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto& files = engine::FileUtils::getInstance();
     files.addSearchPath("sound");
     files.addSearchPath(kLayoutDirectory);
+    // A run killed while it replaced the stage file left its temporary behind.
+    files.claimWritableDirectory({StageManager::kStageFileName});
 
     SoundManager::getInstance().initialize();
     NativeManager::setupRectangle(6);
@@ -26,6 +30,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
 
 void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
+
+void AppDelegate::applicationWillTerminate() { KwFiveManager::hideFIVERectangle(); }
 
 AppDelegate& startupHook() {
     engine::Log::debug("main", "startupHook");

@@ -23,13 +23,13 @@ ProfileLayer* ProfileLayer::create(std::string picturePath, std::string name, in
 bool ProfileLayer::init(const std::string& picturePath, const std::string& name, int age,
                         const std::string& job, const std::string& personality, const std::string& profile) {
     if (!initVeil(engine::Color4B(0, 0, 0, 240), engine::Director::getInstance()->getWinSize())) return false;
-    const std::string heading = name + "（" + std::to_string(age) + "歳）\n" + job + " / " + personality;
+    const std::string heading = name + "（" + std::to_string(age) + "歳）\n" + job;
     const std::string path =
         GameManager::getInstance().getResourcePathWithGameType("layers/ProfileLayer.csb");
     layoutNode = engine::LayoutLoader::getInstance().createNode(path);
     if (layoutNode) {
         addChild(layoutNode);
-        fillLayout(picturePath, heading, profile);
+        fillLayout(picturePath, heading, personality, profile);
     } else {
         engine::Log::error("profile", "\"" + path + "\" could not be loaded; the card shows nothing");
     }
@@ -52,11 +52,15 @@ bool ProfileLayer::init(const std::string& picturePath, const std::string& name,
 }
 
 void ProfileLayer::fillLayout(const std::string& picturePath, const std::string& heading,
-                              const std::string& profile) {
+                              const std::string& personality, const std::string& profile) {
     UtilNode::setSpriteImage(layoutNode->getChildByName("chara"), picturePath);
     engine::Node* frame = layoutNode->getChildByName("frame");
-    UtilNode::setText(UtilNode::child(frame, "label_name"), heading);
+    // A layout without the personality's own line shows it after the job.
+    const bool ownLine = UtilNode::setText(UtilNode::child(frame, "label_personality"), personality);
+    UtilNode::setText(UtilNode::child(frame, "label_name"),
+                      ownLine ? heading : heading + " / " + personality);
     UtilNode::setText(UtilNode::child(frame, "label_profile"), profile);
+    stackTexts(frame);
     auto* ok = dynamic_cast<engine::ui::Widget*>(layoutNode->getChildByName("btn_ok"));
     if (!ok) {
         engine::Log::warning("profile", "no \"btn_ok\" in the card's layout; any touch closes it");
@@ -67,6 +71,24 @@ void ProfileLayer::fillLayout(const std::string& picturePath, const std::string&
         playTap();
         hide();
     });
+}
+
+// The card's texts one under another from the heading's top, each as tall
+// as its lines, so that a heading or personality of any length pushes what
+// follows down instead of running into it.
+void ProfileLayer::stackTexts(engine::Node* frame) {
+    constexpr float kGap = 12.0f;
+    float top = 0;
+    bool first = true;
+    for (const char* name : {"label_name", "label_personality", "label_profile"}) {
+        engine::Node* text = UtilNode::child(frame, name);
+        if (!text) continue;
+        const float height = text->getContentSize().height * text->getScaleY();
+        const float anchorY = text->getAnchorPoint().y;
+        if (!first) text->setPositionY(top - (1.0f - anchorY) * height);
+        top = text->getPositionY() + (1.0f - anchorY) * height - height - kGap;
+        first = false;
+    }
 }
 
 bool ProfileLayer::hasOkButton() const {

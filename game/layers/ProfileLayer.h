@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-// The character card: picture, a heading with name, age, job and
-// personality, and the profile text over a dark veil. It fades in and out in
-// 0.15 s, swallows every touch and key while it is up, and closes once on
-// its OK button (Escape presses it).
+// The character card: picture, a heading with name, age and job, the
+// personality on its own line, and the profile text over a dark veil. It
+// fades in and out in 0.15 s, swallows every touch and key while it is up,
+// and closes once on its OK button (Escape presses it).
 class ProfileLayer : public OverlayLayer {
 public:
     static ProfileLayer* create(std::string picturePath, std::string name, int age, std::string job,
@@ -28,7 +28,9 @@ protected:
 
 private:
     bool hasOkButton() const;
-    void fillLayout(const std::string& picturePath, const std::string& heading, const std::string& profile);
+    void fillLayout(const std::string& picturePath, const std::string& heading,
+                    const std::string& personality, const std::string& profile);
+    static void stackTexts(engine::Node* frame);
 
     std::function<void()> didHide_;
     engine::Node* layoutNode = nullptr; // a child

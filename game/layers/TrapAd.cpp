@@ -14,8 +14,8 @@ TrapAd* TrapAd::create() {
     return engine::autoreleased(new (std::nothrow) TrapAd(), [](TrapAd& layer) { return layer.init(); });
 }
 
-float TrapAd::rectangleY(float frameHeight, int step) {
-    return frameHeight / DesignSize::kHeight * (kStep * static_cast<float>(step) + kBaseHeight);
+float TrapAd::rectangleY(float viewHeight, int step) {
+    return viewHeight / DesignSize::kHeight * (kStep * static_cast<float>(step) + kBaseHeight);
 }
 
 bool TrapAd::init() {
@@ -27,8 +27,9 @@ bool TrapAd::init() {
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
 
     const int step = engine::Random::getInstance().nextInt(-kStepRange, kStepRange);
+    // The height of the game's view: on a desktop its letterboxed viewport, the phone's screen.
     NativeManager::showRectangle(NativeManager::kRectanglePlaceTrap,
-                                 rectangleY(director->getFrameSize().height, step));
+                                 rectangleY(director->getViewportInFrame().size.height, step));
 
     auto* button = engine::ui::Button::create(kCloseImage);
     if (button) {

@@ -16,9 +16,9 @@ public:
 
     static TrapAd* create();
 
-    // The rectangle's height in frame pixels for a frame frameHeight pixels
-    // high and a random step from -3 to 3.
-    static float rectangleY(float frameHeight, int step);
+    // The rectangle's height in frame pixels above the bottom of a view
+    // viewHeight pixels high, for a random step from -3 to 3.
+    static float rectangleY(float viewHeight, int step);
 
 protected:
     TrapAd() = default;

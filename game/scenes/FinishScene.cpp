@@ -24,8 +24,6 @@
 #include "game/util/Localize.h"
 #include "game/util/UtilNode.h"
 
-#include <algorithm>
-
 namespace {
 
 const char* const kTag = "FinishScene";
@@ -60,6 +58,20 @@ bool splitShareFormat(const std::string& format, std::string pieces[3]) {
     return conversion == 2;
 }
 
+// The score and its unit side by side, the pair centred on the balloon
+// whatever the number of digits.
+void centreScore(engine::Node* balloon) {
+    constexpr float kGap = 4.0f;
+    engine::Node* score = UtilNode::child(balloon, "label_score");
+    engine::Node* unit = UtilNode::child(balloon, "label_unit");
+    if (!score || !unit) return;
+    const float scoreWidth = score->getContentSize().width * score->getScaleX();
+    const float unitWidth = unit->getContentSize().width * unit->getScaleX();
+    const float left = (balloon->getContentSize().width - scoreWidth - kGap - unitWidth) * 0.5f;
+    score->setPositionX(left + scoreWidth * score->getAnchorPoint().x);
+    unit->setPositionX(left + scoreWidth + kGap + unitWidth * unit->getAnchorPoint().x);
+}
+
 } // namespace
 
 engine::Scene* FinishScene::createScene() {
@@ -84,6 +96,7 @@ void FinishScene::onEnter() {
     if (answersShown_) {
         // Back from the answers: the screen is as it was, its rectangle too.
         answersShown_ = false;
+        sceneChange_.release();
         NativeManager::showRectangleBottom(NativeManager::kRectanglePlaceFinish);
     }
     if (!isFirstEnter) return;
@@ -91,16 +104,15 @@ void FinishScene::onEnter() {
     engine::Node* balloon = UtilNode::child(captureContainer(), "fukidashi");
     UtilNode::setText(UtilNode::child(balloon, "label_score"),
                       std::to_string(GameManager::getInstance().getCurrentScore()));
+    centreScore(balloon);
     screenShot([this] { popIn(); });
 }
 
 engine::Node* FinishScene::captureContainer() const { return getChildByName("container_capture"); }
 
 void FinishScene::screenShot(const std::function<void()>& then) {
-    int top = 0;
-    for (const engine::Node* child : getChildren()) top = std::max(top, child->getLocalZOrder());
     cover_ = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255));
-    if (cover_) addChild(cover_, top + 1);
+    UtilNode::addOnTop(this, cover_);
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(0.1f), engine::CallFunc::create([this, then] { capture(then); })}));
 }
@@ -189,13 +201,13 @@ void FinishScene::onClickReview() {
 
 void FinishScene::onClickAnswers() {
     // Once: a second press before the fade starts would open the answers twice.
-    if (!isReady || leaving_ || answersShown_) return;
+    if (!isReady || sceneChange_.isTaken()) return;
     // Without its layout the review would be a screen with no way back: the
     // button then does nothing (the builder has said why in the log).
     engine::Scene* answers = AnswerReviewScene::createScene();
     if (!answers || answers->getChildren().empty()) return;
     auto* fade = engine::TransitionFade::create(0.5f, answers, engine::Color3B::black());
-    if (!fade) return;
+    if (!fade || !sceneChange_.take()) return;
     answersShown_ = true;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
     // The rectangle would lie over the answers; it comes back with this screen.
@@ -204,7 +216,7 @@ void FinishScene::onClickAnswers() {
 }
 
 void FinishScene::onClickFinish() {
-    if (!isReady) return;
+    if (!isReady || sceneChange_.isTaken()) return;
     NativeManager::hideRectangle(NativeManager::kRectanglePlaceFinish);
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
     auto& game = GameManager::getInstance();
@@ -225,18 +237,17 @@ void FinishScene::onClickFinish() {
         return;
     }
     review->setOnSelect([this](ReviewLayer*, int index) {
+        if (sceneChange_.isTaken()) return;
         if (index == ReviewLayer::kIndexYes) {
             GameManager::getInstance().setAlreadyReview();
             NativeManager::openURL(AppInfo::getInstance().shareLink);
         }
         back();
     });
-    addChild(review);
+    UtilNode::addOnTop(this, review);
 }
 
 void FinishScene::back() {
-    // One way back: a second press before the fade starts would pop the screen below too.
-    if (leaving_) return;
-    leaving_ = true;
+    if (!sceneChange_.take()) return;
     engine::Director::getInstance()->popSceneWithTransition(0.5f);
 }

@@ -4,6 +4,7 @@
 #include "engine/base/Vec2.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/ui/WidgetCallbackHandler.h"
+#include "game/scenes/ClickHandlers.h"
 #include "game/scenes/ReachabilityScene.h"
 #include "game/scenes/T_NodeReader.h"
 
@@ -69,8 +70,8 @@ private:
     engine::LayerColor* cover_ = nullptr;          // a child while the capture runs
     engine::RefPtr<engine::RenderTexture> target_; // kept until its save has completed
     engine::Vec2 containerPosition_;
-    bool leaving_ = false;
     bool answersShown_ = false; // the answer review is above, or on its way
+    SceneChangeGuard sceneChange_;
 };
 
 class FinishSceneReader : public T_NodeReader<FinishSceneReader, FinishScene> {};

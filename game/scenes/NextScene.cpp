@@ -156,12 +156,14 @@ NextScene::onLocateClickCallback(const std::string& callbackName) {
 }
 
 void NextScene::onClickNext() {
+    if (!sceneChange_.take()) return;
     NativeManager::hideRectangle(NativeManager::kRectanglePlaceNext);
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
     engine::Director::getInstance()->replaceScene(PlayScene::createScene());
 }
 
 void NextScene::onClickFinish() {
+    if (!sceneChange_.take()) return;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
     NativeManager::hideRectangle(NativeManager::kRectanglePlaceNext);
     if (!isInterstitialPending) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/WidgetCallbackHandler.h"
+#include "game/scenes/ClickHandlers.h"
 #include "game/scenes/ReachabilityScene.h"
 #include "game/scenes/T_NodeReader.h"
 
@@ -43,6 +44,7 @@ private:
 
     bool isFirstEnter = true;
     bool isInterstitialPending = false;
+    SceneChangeGuard sceneChange_;
 };
 
 class NextSceneReader : public T_NodeReader<NextSceneReader, NextScene> {};

@@ -2,6 +2,7 @@
 
 #include "engine/ui/WidgetCallbackHandler.h"
 #include "game/data/StageManager.h"
+#include "game/scenes/ClickHandlers.h"
 #include "game/scenes/ReachabilityScene.h"
 #include "game/scenes/T_NodeReader.h"
 #include "game/util/UtilDate.h"
@@ -64,6 +65,7 @@ private:
     UtilDate::TimeWithMillSecond measureStartTime{};
     bool isMeasuring = false;
     bool isTrapPending = false;
+    SceneChangeGuard sceneChange_;
 };
 
 class ResultSceneReader : public T_NodeReader<ResultSceneReader, ResultScene> {};

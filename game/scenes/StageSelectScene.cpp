@@ -24,11 +24,14 @@
 #include "game/native/NativeManager.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/SceneBuilder.h"
+#include "game/scenes/ThumbnailGrid.h"
 #include "game/scenes/TopScene.h"
 #include "game/util/UtilKeys.h"
 #include "game/util/UtilNode.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -53,6 +56,37 @@ const char* smallHeart(int score) {
                                          : "images/stage_select/heart_small_on_1.png";
 }
 
+// A situation without a question to answer is shown, dimmed, but not offered.
+void offerSituation(engine::Node* node, bool playable) {
+    auto* button = dynamic_cast<engine::ui::Widget*>(node);
+    if (!button) return;
+    button->setEnabled(playable);
+    button->setColor(playable ? engine::Color3B::white() : engine::Color3B(128, 128, 128));
+}
+
+// A thumbnail for a stage past the layout's: the layout's thumbnail of the
+// same place on its page, with its hearts (the layout draws no other parts).
+engine::ui::Button* copyThumbnail(const engine::ui::Button& model, int stageId) {
+    engine::ui::Button* copy = engine::ui::Button::create();
+    copy->setName(std::to_string(stageId));
+    copy->setAnchorPoint(model.getAnchorPoint());
+    copy->setScale(model.getScaleX(), model.getScaleY());
+    copy->setZoomScale(model.getZoomScale());
+    copy->setLocalZOrder(model.getLocalZOrder());
+    for (const engine::Node* part : model.getChildren()) {
+        const auto* picture = dynamic_cast<const engine::Sprite*>(part);
+        if (!picture) continue;
+        engine::Sprite* heart = engine::Sprite::createWithTexture(picture->getTexture());
+        if (!heart) continue;
+        heart->setName(picture->getName());
+        heart->setPosition(picture->getPosition());
+        heart->setAnchorPoint(picture->getAnchorPoint());
+        heart->setScale(picture->getScaleX(), picture->getScaleY());
+        copy->addChild(heart, picture->getLocalZOrder());
+    }
+    return copy;
+}
+
 void goToTop() {
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(0.5f, TopScene::createScene(), engine::Color3B::black()));
@@ -73,6 +107,8 @@ StageSelectScene::onLocateClickCallback(const std::string& callbackName) {
     if (callbackName == "onClickThumbnail") return [this](engine::Ref* sender) { onClickThumbnail(sender); };
     if (callbackName == "onClickDate") return [this](engine::Ref*) { onClickDate(); };
     if (callbackName == "onClickLine") return [this](engine::Ref*) { onClickLine(); };
+    if (callbackName == "onClickPrev") return [this](engine::Ref*) { onClickPrev(); };
+    if (callbackName == "onClickNext") return [this](engine::Ref*) { onClickNext(); };
     return {};
 }
 
@@ -83,9 +119,13 @@ void StageSelectScene::onEnter() {
     std::snprintf(name, sizeof name, "ステージセレクト%d", static_cast<int>(game().getCurrentGameType()));
     NativeManager::sendScreen(name);
     angelTapCount = 0;
+    // Entered again after a play pushed over it: the way out is free again.
+    sceneChange_.release();
     if (isFirstEnter) {
         setupOnFirstEnter();
     } else {
+        // Back from a play: the page of the character just played.
+        if (selectedStageId > 0) showPage(pageOf(selectedStageId), false);
         reloadList(true);
     }
     countHearts();
@@ -105,6 +145,8 @@ void StageSelectScene::setupOnFirstEnter() {
         dynamic_cast<engine::ui::Text*>(UtilNode::child(getChildByName("frame_heart"), "label_heart"));
     angelNode = getChildByName("angel");
     sectionNode = getChildByName("section");
+    thumbnails_ = getChildByName("thumbnails");
+    arrangeThumbnails(stages().getAllStageCount(game().getCurrentGameType()));
     if (angelNode) {
         angelHiddenPosition = angelNode->getPosition() - engine::Vec2(0, DesignSize::kHeight);
     }
@@ -113,6 +155,7 @@ void StageSelectScene::setupOnFirstEnter() {
         sectionHiddenPosition = sectionPosition - engine::Vec2(0, DesignSize::kHeight);
         sectionNode->setPosition(sectionHiddenPosition);
     }
+    showPage(0, false);
     reloadList(false);
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
@@ -121,7 +164,178 @@ void StageSelectScene::setupOnFirstEnter() {
         return false;
     };
     UtilNode::events().addEventListenerWithSceneGraphPriority(listener, this);
+    listenForSwipes();
 }
+
+// Pages of the layout's thumbnails: the first page uses them, later pages
+// copies, each page one design width right of the one before, so that the
+// container slides from page to page. A volume of one page is centred in
+// its room, and the angel keeps the middle of the room under the rows.
+void StageSelectScene::arrangeThumbnails(int count) {
+    const std::vector<engine::ui::Button*> models = thumbnailModels();
+    pageSize_ = static_cast<int>(models.size());
+    if (pageSize_ == 0) {
+        if (count > 0)
+            engine::Log::warning("StageSelect", "the layout has no thumbnails: no stage can be chosen");
+        return;
+    }
+    arrangedCount_ = std::max(count, 0);
+    pageCount_ = std::max(1, (arrangedCount_ + pageSize_ - 1) / pageSize_);
+    thumbnailsOrigin_ = thumbnails_->getPosition();
+
+    std::vector<engine::Vec2> places;
+    for (const engine::ui::Button* model : models) places.push_back(model->getPosition());
+    const ThumbnailGrid grid(places);
+    for (int page = 0; page < pageCount_; ++page) placePage(grid, models, page);
+    if (pageCount_ == 1 && angelNode)
+        angelNode->setPositionY(angelNode->getPositionY() + grid.rise(count) / 2);
+    makePageDots();
+}
+
+// The layout's thumbnails "1", "2", ... up to the first missing number.
+std::vector<engine::ui::Button*> StageSelectScene::thumbnailModels() const {
+    std::vector<engine::ui::Button*> models;
+    while (auto* model = dynamic_cast<engine::ui::Button*>(
+               UtilNode::child(thumbnails_, std::to_string(models.size() + 1)))) {
+        models.push_back(model);
+    }
+    return models;
+}
+
+void StageSelectScene::placePage(const ThumbnailGrid& grid, const std::vector<engine::ui::Button*>& models,
+                                 int page) {
+    const int first = page * pageSize_ + 1;
+    const int onPage = std::min(pageSize_, arrangedCount_ - first + 1);
+    const std::vector<engine::Vec2> places = grid.arrange(onPage, pageCount_ == 1);
+    const engine::Vec2 pageOffset(static_cast<float>(page) * DesignSize::kWidth, 0);
+    for (int k = 0; k < onPage; ++k) {
+        const auto slot = static_cast<size_t>(k);
+        engine::ui::Button* thumbnail = page == 0 ? models[slot] : copyThumbnail(*models[slot], first + k);
+        if (page > 0) {
+            thumbnail->addClickEventListener([this](engine::Ref* sender) { onClickThumbnail(sender); });
+            thumbnails_->addChild(thumbnail);
+        }
+        thumbnail->setPosition(places[slot] + pageOffset);
+    }
+}
+
+// One dot a page, spread over the dots' node and drawn smaller when many must share it.
+void StageSelectScene::makePageDots() {
+    engine::Node* dots = getChildByName("pages");
+    if (!dots) return;
+    dots->setVisible(pageCount_ > 1);
+    if (pageCount_ < 2) return;
+    constexpr float kDotSpacing = 28.0f;
+    const engine::Size room = dots->getContentSize();
+    const float spacing = std::min(kDotSpacing, room.width / static_cast<float>(pageCount_));
+    for (int page = 0; page < pageCount_; ++page) {
+        engine::Sprite* dot = engine::Sprite::create(
+            game().getResourcePathWithGameType("images/stage_select/page_dot_off.png"));
+        dot->setName("dot_" + std::to_string(page + 1));
+        dot->setScale(spacing / kDotSpacing);
+        dot->setPosition(room.width / 2 +
+                             (static_cast<float>(page) - static_cast<float>(pageCount_ - 1) / 2) * spacing,
+                         room.height / 2);
+        dots->addChild(dot);
+    }
+}
+
+// A drag across the grid turns the page. The listener sits on the swipe
+// area, drawn over the thumbnails, and shares the touch with them.
+void StageSelectScene::listenForSwipes() {
+    engine::Node* area = getChildByName("swipe_area");
+    if (!area) return;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this, area](engine::Touch* touch, engine::Event*) {
+        if (pageCount_ < 2) return false;
+        swipeStart_ = touch->getLocation();
+        return area->getBoundingBox().containsPoint(area->getParent()->convertToNodeSpace(swipeStart_));
+    };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { onSwipeEnded(*touch); };
+    UtilNode::events().addEventListenerWithSceneGraphPriority(listener, area);
+}
+
+void StageSelectScene::onSwipeEnded(const engine::Touch& touch) {
+    const engine::Vec2 travel = touch.getLocation() - swipeStart_;
+    if (std::fabs(travel.x) < kSwipeDistance || std::fabs(travel.x) <= std::fabs(travel.y)) return;
+    // The thumbnail under the finger hears this release after us.
+    swiped_ = true;
+    scheduleOnce([this](float) { swiped_ = false; }, 0, "swipe_ended");
+    if (!isTouchEnable) return;
+    const int step = travel.x < 0 ? 1 : -1;
+    if (page_ + step < 0 || page_ + step >= pageCount_) return;
+    SoundManager::getInstance().playSe(SoundManager::kSeTap);
+    showPage(page_ + step, true);
+}
+
+int StageSelectScene::pageOf(int stageId) const {
+    if (pageSize_ == 0 || stageId < 1) return 0;
+    return std::min((stageId - 1) / pageSize_, pageCount_ - 1);
+}
+
+// The page's thumbnails, arrows and dot; with slide, the grid slides from
+// the page shown to it. Stages opened out of sight open now.
+void StageSelectScene::showPage(int page, bool slide) {
+    if (!thumbnails_ || pageSize_ == 0) return;
+    page = std::clamp(page, 0, pageCount_ - 1);
+    const int from = page_;
+    page_ = page;
+    const engine::Vec2 target =
+        thumbnailsOrigin_ - engine::Vec2(static_cast<float>(page) * DesignSize::kWidth, 0);
+    thumbnails_->stopAllActions();
+    if (slide && from != page) {
+        showOnlyPages(page, from);
+        thumbnails_->runAction(engine::Sequence::create({
+            engine::MoveTo::create(kPageSlideSeconds, target),
+            engine::CallFunc::create([this] { showOnlyPages(page_, page_); }),
+        }));
+    } else {
+        showOnlyPages(page, page);
+        thumbnails_->setPosition(target);
+    }
+    drawPageControls();
+    openWaitingOnPage();
+}
+
+void StageSelectScene::drawPageControls() {
+    if (engine::Node* previous = getChildByName("btn_prev")) previous->setVisible(page_ > 0);
+    if (engine::Node* next = getChildByName("btn_next")) next->setVisible(page_ + 1 < pageCount_);
+    engine::Node* dots = getChildByName("pages");
+    for (int each = 0; each < pageCount_; ++each) {
+        setVolumeImage(UtilNode::child(dots, "dot_" + std::to_string(each + 1)),
+                       each == page_ ? "images/stage_select/page_dot_on.png"
+                                     : "images/stage_select/page_dot_off.png");
+    }
+}
+
+void StageSelectScene::openWaitingOnPage() {
+    for (auto at = waitingToOpen_.begin(); at != waitingToOpen_.end();) {
+        const int stageId = *at;
+        if (pageOf(stageId) != page_) {
+            ++at;
+            continue;
+        }
+        at = waitingToOpen_.erase(at);
+        scheduleOpenEffect(stageId);
+    }
+}
+
+void StageSelectScene::showOnlyPages(int page, int alsoPage) {
+    for (int stageId = 1; stageId <= arrangedCount_; ++stageId) {
+        const int on = pageOf(stageId);
+        if (engine::Node* thumbnail = thumbnails_->getChildByName(std::to_string(stageId)))
+            thumbnail->setVisible(on == page || on == alsoPage);
+    }
+}
+
+void StageSelectScene::turnPage(int step) {
+    if (!isTouchEnable || swiped_) return;
+    SoundManager::getInstance().playSe(SoundManager::kSeTap);
+    showPage(page_ + step, true);
+}
+
+void StageSelectScene::onClickPrev() { turnPage(-1); }
+void StageSelectScene::onClickNext() { turnPage(1); }
 
 void StageSelectScene::countHearts() {
     const StageManager::HeartCount hearts = stages().countHearts(game().getCurrentGameType());
@@ -131,71 +345,96 @@ void StageSelectScene::countHearts() {
 }
 
 void StageSelectScene::reloadList(bool animate) {
-    const auto volume = game().getCurrentGameType();
-    const int count = stages().getAllStageCount(volume);
-    engine::Node* thumbnails = getChildByName("thumbnails");
+    const int count = stages().getAllStageCount(game().getCurrentGameType());
     int withoutThumbnail = 0;
     for (int i = 1; i <= count; ++i) {
-        auto* thumbnail = dynamic_cast<engine::ui::Button*>(UtilNode::child(thumbnails, std::to_string(i)));
-        if (!thumbnail) {
+        if (!dynamic_cast<engine::ui::Button*>(UtilNode::child(thumbnails_, std::to_string(i)))) {
             ++withoutThumbnail;
             continue;
         }
-        // The layout keeps spare thumbnails hidden; a stage of the volume shows its own.
-        thumbnail->setVisible(true);
-        const StageManager::StageData stage = stages().getStageData(i);
-        thumbnail->loadTextureNormal(charaIcon(stage.charaId));
-        engine::Node* heartLine = thumbnail->getChildByName("heart_line");
-        engine::Node* heartDate = thumbnail->getChildByName("heart_date");
-        const engine::Vec2 centre(thumbnail->getContentSize().width * 0.5f,
-                                  thumbnail->getContentSize().height * 0.5f);
-
-        if (!stages().isOpenStage(volume, stage.stageId)) {
-            if (!thumbnail->getChildByTag(kLockTag)) {
-                engine::Sprite* lock = engine::Sprite::create(
-                    game().getResourcePathWithGameType("images/stage_select/lock.png"));
-                lock->setPosition(centre);
-                thumbnail->addChild(lock, 0, kLockTag);
-            }
-            thumbnail->setZoomScale(0);
-            if (heartLine) heartLine->setVisible(false);
-            if (heartDate) heartDate->setVisible(false);
-            continue;
-        }
-
-        thumbnail->setZoomScale(0.1f);
-        if (thumbnail->getChildByTag(kLockTag) && animate) {
-            const engine::RefPtr<engine::ui::Button> target(thumbnail);
-            runAction(engine::Sequence::create({
-                engine::DelayTime::create(0.5f),
-                engine::CallFunc::create([target, centre] {
-                    if (auto* effect = engine::ParticleSystem::create("particles/open.plist")) {
-                        effect->setAutoRemoveOnFinish(true);
-                        effect->setPosition(centre);
-                        target->addChild(effect);
-                    }
-                    target->removeChildByTag(kLockTag, true);
-                }),
-            }));
-        } else {
-            thumbnail->removeChildByTag(kLockTag, true);
-        }
-        if (heartLine) {
-            heartLine->setVisible(true);
-            setVolumeImage(heartLine, smallHeart(stages().getStageScore(volume, stage.stageId,
-                                                                        StageManager::kSituationLine)));
-        }
-        if (heartDate) {
-            heartDate->setVisible(true);
-            setVolumeImage(heartDate, smallHeart(stages().getStageScore(volume, stage.stageId,
-                                                                        StageManager::kSituationDate)));
-        }
+        drawThumbnail(i, animate);
     }
     if (withoutThumbnail > 0) {
-        engine::Log::warning("StageSelect",
-                             std::to_string(withoutThumbnail) + " of the volume's " + std::to_string(count) +
-                                 " stages have no thumbnail in the layout and cannot be chosen");
+        engine::Log::warning("StageSelect", std::to_string(withoutThumbnail) + " of the volume's " +
+                                                std::to_string(count) +
+                                                " stages have no thumbnail and cannot be chosen");
     }
+}
+
+void StageSelectScene::drawThumbnail(int stageId, bool animate) {
+    const auto volume = game().getCurrentGameType();
+    auto* thumbnail =
+        dynamic_cast<engine::ui::Button*>(UtilNode::child(thumbnails_, std::to_string(stageId)));
+    const StageManager::StageData stage = stages().getStageData(stageId);
+    thumbnail->loadTextureNormal(charaIcon(stage.charaId));
+    engine::Node* heartLine = thumbnail->getChildByName("heart_line");
+    engine::Node* heartDate = thumbnail->getChildByName("heart_date");
+
+    if (!stages().isOpenStage(volume, stage.stageId)) {
+        if (!thumbnail->getChildByTag(kLockTag)) {
+            engine::Sprite* lock =
+                engine::Sprite::create(game().getResourcePathWithGameType("images/stage_select/lock.png"));
+            lock->setPosition(engine::Vec2(thumbnail->getContentSize().width * 0.5f,
+                                           thumbnail->getContentSize().height * 0.5f));
+            thumbnail->addChild(lock, 0, kLockTag);
+        }
+        thumbnail->setZoomScale(0);
+        if (heartLine) heartLine->setVisible(false);
+        if (heartDate) heartDate->setVisible(false);
+        return;
+    }
+
+    thumbnail->setZoomScale(0.1f);
+    if (thumbnail->getChildByTag(kLockTag) && animate) {
+        if (pageOf(stageId) == page_) {
+            scheduleOpenEffect(stageId);
+        } else {
+            waitingToOpen_.insert(stageId);
+        }
+    } else {
+        waitingToOpen_.erase(stageId);
+        thumbnail->removeChildByTag(kLockTag, true);
+    }
+    if (heartLine) {
+        heartLine->setVisible(true);
+        setVolumeImage(heartLine, smallHeart(stages().getStageScore(volume, stage.stageId,
+                                                                    StageManager::kSituationLine)));
+    }
+    if (heartDate) {
+        heartDate->setVisible(true);
+        setVolumeImage(heartDate, smallHeart(stages().getStageScore(volume, stage.stageId,
+                                                                    StageManager::kSituationDate)));
+    }
+}
+
+// Half a second after the thumbnail came into view, its lock gives way to the open effect.
+void StageSelectScene::scheduleOpenEffect(int stageId) {
+    if (!opening_.insert(stageId).second) return;
+    runAction(engine::Sequence::create({
+        engine::DelayTime::create(0.5f),
+        engine::CallFunc::create([this, stageId] {
+            opening_.erase(stageId);
+            playOpenEffect(stageId);
+        }),
+    }));
+}
+
+void StageSelectScene::playOpenEffect(int stageId) {
+    engine::Node* thumbnail = UtilNode::child(thumbnails_, std::to_string(stageId));
+    if (!thumbnail || !thumbnail->getChildByTag(kLockTag)) return;
+    // The player turned the page meanwhile: the effect waits for the page.
+    if (pageOf(stageId) != page_) {
+        waitingToOpen_.insert(stageId);
+        return;
+    }
+    const engine::Vec2 centre(thumbnail->getContentSize().width * 0.5f,
+                              thumbnail->getContentSize().height * 0.5f);
+    if (auto* effect = engine::ParticleSystem::create("particles/open.plist")) {
+        effect->setAutoRemoveOnFinish(true);
+        effect->setPosition(centre);
+        thumbnail->addChild(effect);
+    }
+    thumbnail->removeChildByTag(kLockTag, true);
 }
 
 void StageSelectScene::redrawSection() {
@@ -223,7 +462,9 @@ void StageSelectScene::redrawSection() {
         std::snprintf(text, sizeof text, "%d点", score);
         UtilNode::setText(label, text);
     };
-    drawSituation(StageManager::kSituationLine, sectionNode->getChildByName("btn_line"), "label_line_score");
+    engine::Node* lineButton = sectionNode->getChildByName("btn_line");
+    drawSituation(StageManager::kSituationLine, lineButton, "label_line_score");
+    offerSituation(lineButton, StageManager::hasPlayableQuestion(stage, StageManager::kSituationLine));
 
     engine::Node* dateButton = sectionNode->getChildByName("btn_date");
     engine::Node* dateOff = sectionNode->getChildByName("date_off");
@@ -233,6 +474,7 @@ void StageSelectScene::redrawSection() {
     if (dateOff) dateOff->setVisible(dateLocked);
     if (dateButton) dateButton->setVisible(!dateLocked);
     if (!dateLocked) drawSituation(StageManager::kSituationDate, dateButton, "label_date_score");
+    offerSituation(dateButton, StageManager::hasPlayableQuestion(stage, StageManager::kSituationDate));
 }
 
 void StageSelectScene::hideAngel(const Continuation& then) {
@@ -279,7 +521,7 @@ void StageSelectScene::showSection(const Continuation& then) {
 }
 
 void StageSelectScene::onClickThumbnail(engine::Ref* sender) {
-    if (!isTouchEnable) return;
+    if (!isTouchEnable || swiped_) return;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
     const auto* pressed = dynamic_cast<engine::Node*>(sender);
     if (!pressed) return;
@@ -321,8 +563,16 @@ void StageSelectScene::onClickThumbnail(engine::Ref* sender) {
 
 void StageSelectScene::startPlay(int situation) {
     if (!isTouchEnable) return;
+    const auto type = static_cast<StageManager::kSituationType>(situation);
+    const StageManager::StageData* stage = stages().findStageData(selectedStageId);
+    if (!stage || !StageManager::hasPlayableQuestion(*stage, type)) {
+        engine::Log::warning("StageSelect", "stage " + std::to_string(selectedStageId) + " situation " +
+                                                std::to_string(situation) + " has no question to answer");
+        return;
+    }
+    if (!sceneChange_.take()) return;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
-    game().setCurrentStageId(selectedStageId, static_cast<StageManager::kSituationType>(situation));
+    game().setCurrentStageId(selectedStageId, type);
     engine::Director::getInstance()->pushScene(
         engine::TransitionFade::create(0.5f, PlayScene::createScene(), engine::Color3B::black()));
 }
@@ -337,7 +587,7 @@ bool StageSelectScene::onKey(const engine::EventKeyboard& key) {
 }
 
 void StageSelectScene::onClickTitle() {
-    if (!isTouchEnable) return;
+    if (!isTouchEnable || !sceneChange_.take()) return;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
     if (!NativeManager::isReadyMovieReward()) {
         goToTop();
@@ -352,6 +602,7 @@ void StageSelectScene::onClickTitle() {
         SoundManager::getInstance().playBgm();
         // Closed early: this movie's reward will never come, so its listener must not wait for another's.
         hostListeners_.forget();
+        sceneChange_.release();
     });
     SoundManager::getInstance().stopBgm();
     NativeManager::showMovieReward();

@@ -2,18 +2,25 @@
 
 #include "engine/base/Vec2.h"
 #include "engine/ui/WidgetCallbackHandler.h"
+#include "game/scenes/ClickHandlers.h"
 #include "game/scenes/HostEventListeners.h"
 #include "game/scenes/ReachabilityScene.h"
 #include "game/scenes/T_NodeReader.h"
 
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
+
+class ThumbnailGrid;
 
 namespace engine {
 class Scene;
+class Touch;
 namespace ui {
+class Button;
 class Text;
-}
+} // namespace ui
 } // namespace engine
 
 #ifndef QUILLMERE_SHORTCUT_TAPS
@@ -23,6 +30,15 @@ class Text;
 // The characters of the current volume: a thumbnail per stage with its lock
 // or its two hearts, the volume's heart total, and the section panel of the
 // chosen character with its two situations.
+//
+// The layout's thumbnails "1", "2", ... are one page. A volume that fills
+// less than a page shows its thumbnails with each row centred, the block of
+// rows and the angel centred in their room. A volume with more characters
+// gets thumbnails made like the layout's, named by stage number as well,
+// and shows them a page at a time: the side arrows and a swipe over the grid
+// turn the page, the dots show which one it is, and coming back from a play
+// shows the page of the character just played. A stage that opens on a page
+// out of sight plays its unlocking effect when its page comes into view.
 //
 // Two hidden shortcuts for testing the content open stages and store scores:
 // QUILLMERE_SHORTCUT_TAPS taps on the heart frame (and every tap after) give
@@ -48,6 +64,8 @@ public:
     void onClickLine();
     void onClickDate();
     void onClickTitle();
+    void onClickPrev();
+    void onClickNext();
 
     // Redraws every thumbnail; with animate, newly opened stages play the unlocking effect.
     void reloadList(bool animate);
@@ -58,6 +76,13 @@ public:
     void showSection(const Continuation& then);
 
     int getSelectedStageId() const { return selectedStageId; }
+    // The page shown, from 0, and how many the volume fills (at least 1).
+    int getPage() const { return page_; }
+    int getPageCount() const { return pageCount_; }
+
+    // A horizontal drag over the grid this long turns the page.
+    static constexpr float kSwipeDistance = 80.0f;
+    static constexpr float kPageSlideSeconds = 0.25f;
     bool isTouchEnabled() const { return isTouchEnable; }
 
 protected:
@@ -71,6 +96,21 @@ protected:
 
 private:
     void setupOnFirstEnter();
+    void arrangeThumbnails(int count);
+    std::vector<engine::ui::Button*> thumbnailModels() const;
+    void placePage(const ThumbnailGrid& grid, const std::vector<engine::ui::Button*>& models, int page);
+    void makePageDots();
+    void listenForSwipes();
+    void onSwipeEnded(const engine::Touch& touch);
+    int pageOf(int stageId) const;
+    void showPage(int page, bool slide);
+    void showOnlyPages(int page, int alsoPage);
+    void drawPageControls();
+    void openWaitingOnPage();
+    void turnPage(int step);
+    void drawThumbnail(int stageId, bool animate);
+    void scheduleOpenEffect(int stageId);
+    void playOpenEffect(int stageId);
     void countHearts();
     void onShortcutTouch(const engine::Vec2& location);
     void startPlay(int situation);
@@ -86,10 +126,23 @@ private:
     engine::Node* angelNode = nullptr;
     engine::Node* sectionNode = nullptr;
     engine::ui::Text* heartLabel = nullptr;
+    engine::Node* thumbnails_ = nullptr;
+    engine::Vec2 thumbnailsOrigin_;
+    int pageSize_ = 0; // the layout's thumbnails
+    int pageCount_ = 1;
+    int page_ = 0;
+    int arrangedCount_ = 0;
+    // Stages opened while their page was out of sight, and those whose effect is on its way.
+    std::set<int> waitingToOpen_;
+    std::set<int> opening_;
+    engine::Vec2 swipeStart_;
+    // Set by a swipe until the next frame, so that its release taps nothing.
+    bool swiped_ = false;
     // The title button's movie listeners: they go with this screen, when it
     // leaves for a play, and when the movie is closed early, so that the
     // reward of another screen's movie never sends the player to the top.
     HostEventListeners hostListeners_;
+    SceneChangeGuard sceneChange_;
 };
 
 class StageSelectSceneReader : public T_NodeReader<StageSelectSceneReader, StageSelectScene> {};

@@ -112,37 +112,25 @@ TopScene::onLocateClickCallback(const std::string& callbackName) {
 }
 
 void TopScene::onClickStart() {
-    if (!isStartEnable) return;
-    isStartEnable = false;
+    if (!isStartEnable || !sceneChange_.take()) return;
     SoundManager::getInstance().playSe(SoundManager::kSePlayTap);
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(0.5f, StageSelectScene::createScene(), engine::Color3B::black()));
 }
 
-void TopScene::onClickDate1() {
-    GameManager::getInstance().setGameType(StageManager::kDate1);
+// A second press of any volume before the screen has changed changes nothing, not even the volume.
+void TopScene::startVolume(StageManager::kGameType volume) {
+    if (!isStartEnable || sceneChange_.isTaken()) return;
+    GameManager::getInstance().setGameType(volume);
     onClickStart();
 }
-void TopScene::onClickDate2() {
-    GameManager::getInstance().setGameType(StageManager::kDate2);
-    onClickStart();
-}
-void TopScene::onClickDate3() {
-    GameManager::getInstance().setGameType(StageManager::kDate3);
-    onClickStart();
-}
-void TopScene::onClickFriend1() {
-    GameManager::getInstance().setGameType(StageManager::kFriend1);
-    onClickStart();
-}
-void TopScene::onClickFriend2() {
-    GameManager::getInstance().setGameType(StageManager::kFriend2);
-    onClickStart();
-}
-void TopScene::onClickFriend3() {
-    GameManager::getInstance().setGameType(StageManager::kFriend3);
-    onClickStart();
-}
+
+void TopScene::onClickDate1() { startVolume(StageManager::kDate1); }
+void TopScene::onClickDate2() { startVolume(StageManager::kDate2); }
+void TopScene::onClickDate3() { startVolume(StageManager::kDate3); }
+void TopScene::onClickFriend1() { startVolume(StageManager::kFriend1); }
+void TopScene::onClickFriend2() { startVolume(StageManager::kFriend2); }
+void TopScene::onClickFriend3() { startVolume(StageManager::kFriend3); }
 
 void TopScene::onClickMusic() {
     SoundManager::getInstance().playSe(SoundManager::kSeTap);

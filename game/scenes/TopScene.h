@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/ui/WidgetCallbackHandler.h"
+#include "game/data/StageManager.h"
+#include "game/scenes/ClickHandlers.h"
 #include "game/scenes/HostEventListeners.h"
 #include "game/scenes/ReachabilityScene.h"
 #include "game/scenes/T_NodeReader.h"
@@ -44,6 +46,7 @@ protected:
 
 private:
     void setupOnFirstEnter();
+    void startVolume(StageManager::kGameType volume);
     void showMusicState(bool soundOn);
     void onMovieReward();
     void onMovieClose();
@@ -52,6 +55,7 @@ private:
 
     bool isFirstEnter = true;
     bool isStartEnable = false;
+    SceneChangeGuard sceneChange_;
     // The movie's application-wide listeners capture this screen: they go with it.
     HostEventListeners hostListeners_;
 };

@@ -5,6 +5,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
 engine::EventDispatcher& UtilNode::events() { return *engine::Director::getInstance()->getEventDispatcher(); }
 
 engine::Node* UtilNode::child(engine::Node* parent, const std::string& name) {
@@ -23,4 +25,11 @@ bool UtilNode::setSpriteImage(engine::Node* node, const std::string& file) {
     if (!sprite) return false;
     sprite->setTexture(file);
     return true;
+}
+
+void UtilNode::addOnTop(engine::Node* parent, engine::Node* child) {
+    if (!parent || !child) return;
+    int top = 0;
+    for (const engine::Node* each : parent->getChildren()) top = std::max(top, each->getLocalZOrder());
+    parent->addChild(child, top + 1);
 }

@@ -19,4 +19,7 @@ public:
     static bool setText(engine::Node* node, const std::string& text);
     // Shows the picture file in a sprite node; false when node is not one.
     static bool setSpriteImage(engine::Node* node, const std::string& file);
+    // Adds child over everything parent has now, whatever z orders the
+    // layout gave its nodes: for what must cover the whole screen.
+    static void addOnTop(engine::Node* parent, engine::Node* child);
 };

@@ -3,9 +3,10 @@ profile cards and the dialog panel, tinted with each volume's theme colour.
 
 For every volume directory (Date1 ... Friend3):
   images/stage_select/bg, header, btn_title, frame_heart, section, btn_line,
-    btn_date, date_off, angel
+    btn_date, date_off, angel, page_prev, page_next, page_dot_on, page_dot_off
   images/play/frame_male, frame_female, question, item, answer, btn_decision,
-    btn_rethink, btn_hint, btn_retire, btn_profile, rest
+    btn_rethink, btn_hint (and its dimmed picture for while it takes no
+    touch), btn_retire, btn_profile, rest
   images/start/ribbon, images/profile/frame
 and Common/images/dialog/frame.png.
 
@@ -83,6 +84,27 @@ def angel(main, dark):
     return k.svg(w, h, body)
 
 
+def page_arrow(direction, main, dark):
+    """A tab at the screen's edge with a chevron pointing the way the page turns: 44 x 120."""
+    w, h = 44, 120
+    x0, x1 = (28, 16) if direction == "prev" else (16, 28)
+    body = ('<g filter="url(#shadow)">'
+            f'<rect x="4" y="6" width="{w - 8}" height="{h - 18}" rx="16" fill="{main}" stroke="#ffffff" '
+            'stroke-width="4"/></g>'
+            f'<path d="M{x0},40 L{x1},{h / 2 - 3} L{x0},{h - 46}" fill="none" stroke="#ffffff" stroke-width="7" '
+            'stroke-linecap="round" stroke-linejoin="round"/>'
+            f'<path d="M{x0},40 L{x1},{h / 2 - 3} L{x0},{h - 46}" fill="none" stroke="{dark}" stroke-width="2" '
+            'stroke-linecap="round" stroke-linejoin="round" opacity="0.35"/>')
+    return k.svg(w, h, body, ui.shadow_defs())
+
+
+def page_dot(shown, main, dark):
+    """The page shown is a filled dot, the others hollow rings: 20 x 20."""
+    if shown:
+        return k.svg(20, 20, f'<circle cx="10" cy="10" r="8" fill="{dark}" stroke="#ffffff" stroke-width="2"/>')
+    return k.svg(20, 20, f'<circle cx="10" cy="10" r="7" fill="#ffffff" stroke="{main}" stroke-width="3"/>')
+
+
 def situation_button(label, icon_kind, main, dark, light, w=270, h=110):
     defs = ui.shadow_defs()
     d, b = k.pill_button("face", 6, 4, w - 12, h - 22, main, dark, light, r=34)
@@ -106,7 +128,9 @@ def frame(colour, light):
             f'M24,150 Q24,126 48,126 H{W - 48} Q{W - 24},126 {W - 24},150 V{H - FRAME_BOTTOM - 24} '
             f'Q{W - 24},{H - FRAME_BOTTOM} {W - 48},{H - FRAME_BOTTOM} H48 Q24,{H - FRAME_BOTTOM} 24,{H - FRAME_BOTTOM - 24} Z"/>'
             f'<rect x="24" y="126" width="{W - 48}" height="{H - FRAME_BOTTOM - 126}" rx="24" fill="none" stroke="#ffffff" stroke-width="6"/>' +
-            k.dots(W, 126, 40, 5, "#ffffff", 0.35) +
+            # The pattern runs a row past the height it is given: one row less
+            # keeps its dots on the rim, off the window.
+            k.dots(W, 126 - 40, 40, 5, "#ffffff", 0.35) +
             f'<g transform="translate(0,{H - FRAME_BOTTOM})">{k.dots(W, FRAME_BOTTOM, 40, 5, "#ffffff", 0.35)}</g>' +
             k.heart(60, 64, 36, fill=light, shine=False) + k.heart(W - 60, 64, 36, fill=light, shine=False))
     return k.svg(W, H, body)
@@ -167,6 +191,10 @@ def images():
         out[f"{s}/btn_date.svg"] = situation_button("デート編", "heart", main, dark, light)
         out[f"{s}/date_off.svg"] = situation_button("まだひみつ", "heart", *NEUTRAL)
         out[f"{s}/angel.svg"] = angel(main, dark)
+        for direction in ("prev", "next"):
+            out[f"{s}/page_{direction}.svg"] = page_arrow(direction, main, dark)
+        out[f"{s}/page_dot_on.svg"] = page_dot(True, main, dark)
+        out[f"{s}/page_dot_off.svg"] = page_dot(False, main, dark)
         p = f"{d}/images/play"
         out[f"{p}/frame_male.svg"] = frame(k.mix(MALE, main, 0.35), k.mix(MALE, "#ffffff", 0.6))
         out[f"{p}/frame_female.svg"] = frame(k.mix(FEMALE, main, 0.35), k.mix(FEMALE, "#ffffff", 0.6))
@@ -176,6 +204,7 @@ def images():
         out[f"{p}/btn_decision.svg"] = pill("これにする", main, dark, light, 260, 100, 32)
         out[f"{p}/btn_rethink.svg"] = pill("かんがえなおす", *NEUTRAL, 260, 100, 28)
         out[f"{p}/btn_hint.svg"] = round_icon(hint_symbol, "#ffc94d", "#d9a22a", "#ffe7a6")
+        out[f"{p}/btn_hint_disabled.svg"] = ui.dimmed_round_button(hint_symbol)
         out[f"{p}/btn_retire.svg"] = round_icon(retire_symbol, *NEUTRAL)
         out[f"{p}/btn_profile.svg"] = round_icon(profile_symbol, main, dark, light)
         out[f"{p}/rest.svg"] = rest_plate(main, dark)

@@ -137,7 +137,7 @@ def volume_button(index):
     return k.svg(w, h, "".join(body), defs)
 
 
-def round_button(symbol_svg, main, dark, light, size=104):
+def round_button(symbol_svg, main, dark, light, size=104, opacity=1.0):
     defs = shadow_defs() + k.linear("face", [(0, light), (0.55, main), (1, main)])
     r = size / 2 - 8
     c = size / 2
@@ -146,7 +146,18 @@ def round_button(symbol_svg, main, dark, light, size=104):
             f'<circle cx="{c}" cy="{c}" r="{r}" fill="url(#face)" stroke="#ffffff" stroke-width="4"/>'
             f'<ellipse cx="{c}" cy="{c - r * 0.55:.1f}" rx="{r * 0.62:.1f}" ry="{r * 0.28:.1f}" '
             'fill="#ffffff" opacity="0.35"/></g>' + symbol_svg(c))
+    if opacity < 1.0:
+        body = f'<g opacity="{opacity}">{body}</g>'
     return k.svg(size, size, body, defs)
+
+
+# A button that takes no touch: the same shape greyed and faded, so that it
+# reads as off by its lightness as well as its missing colour.
+DIMMED = ("#c9c3c6", "#aaa2a6", "#e4e0e2")  # main, dark, light
+
+
+def dimmed_round_button(symbol_svg, size=104):
+    return round_button(symbol_svg, *DIMMED, size=size, opacity=0.9)
 
 
 def note_symbol(c, on):

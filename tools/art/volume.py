@@ -18,16 +18,21 @@ W, H = k.DESIGN_W, k.DESIGN_H
 
 
 def heart_state(size, state, main, dark):
-    """off: an empty outline; on_1: played, pale fill; on_2: 70 points or more, full and shining."""
+    """The three states told apart by how much of the heart is filled, not by
+    hue alone: off (never played) is a hollow outline, on_1 (played, below 70)
+    is filled to half, on_2 (70 points or more) is filled whole and shines."""
     c = size / 2
     s = size * 0.86
+    w = size * 0.07
     if state == "off":
-        return k.svg(size, size, k.heart(c, c, s, fill="#f4edf0", shine=False, stroke="#cdbfc6",
-                                         stroke_w=size * 0.06))
+        return k.svg(size, size, k.heart(c, c, s, fill="#ffffff", shine=False, stroke="#9d8d96", stroke_w=w))
     if state == "on_1":
-        return k.svg(size, size, k.heart(c, c, s, fill=k.mix(main, "#ffffff", 0.55), shine=False,
-                                         stroke="#ffffff", stroke_w=size * 0.07))
-    return k.svg(size, size, k.heart(c, c, s, fill=k.HEART, stroke="#ffffff", stroke_w=size * 0.07) +
+        clip = f'<clipPath id="half"><rect x="0" y="{c:.2f}" width="{size}" height="{size}"/></clipPath>'
+        return k.svg(size, size,
+                     k.heart(c, c, s, fill="#ffffff", shine=False) +
+                     f'<g clip-path="url(#half)">{k.heart(c, c, s, fill=k.HEART, shine=False)}</g>' +
+                     k.heart(c, c, s, fill="none", shine=False, stroke=k.HEART_DARK, stroke_w=w), clip)
+    return k.svg(size, size, k.heart(c, c, s, fill=k.HEART, stroke="#ffffff", stroke_w=w) +
                  k.sparkle(size * 0.8, size * 0.2, size * 0.12))
 
 

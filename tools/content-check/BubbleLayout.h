@@ -2,8 +2,9 @@
 
 #include "engine/base/Size.h"
 
-// The speech bubbles of the play screen as the checker measures them. Keep
-// the sizes equal to the bubble pictures of the play screen's layout, and
+// The speech bubbles of the play screen, and the character card's lines in
+// the same font, as the checker measures them. Keep the sizes equal to the
+// bubble pictures of the play screen's layout and to the card's labels, and
 // the font and size equal to the play screen's bubble label.
 struct BubbleLayout {
     static constexpr const char* kFont = "Common/fonts/rounded-mplus-1m-medium.ttf";
@@ -21,4 +22,16 @@ struct BubbleLayout {
     // Each of the four answers to choose from ("item_1" to "item_4"); the
     // chosen answer's bubble is as wide and taller.
     static inline const Bubble kAnswer{"answer bubble", engine::Size(580, 118)};
+
+    // A line of text in a panel: as wide as the panel's label, and lines
+    // that may follow one another before it runs into what lies below.
+    struct TextLine {
+        const char* name;
+        float width;
+        int lines;
+    };
+    // The character card's personality, on its own line under the name and
+    // job ("label_personality" of the card's layout), set in the bubbles'
+    // font and size.
+    static inline const TextLine kCardPersonality{"character card's personality line", 540, 2};
 };

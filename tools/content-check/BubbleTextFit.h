@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// How the play screen sets the text of a speech bubble, measured: one label
+// How the play screen sets the text of a speech bubble (and the character
+// card a line in the same font), measured: one label
 // at the bubble font's size, as wide as the bubble less a side margin, the
 // text wrapped within it. A text fits when its lines leave the bubble's
 // tail and rim free (and are few enough to read as one remark); a longer one
@@ -42,8 +43,8 @@ public:
         return fitLines(measure, text, labelWidth(bubble), room);
     }
 
-    // The text laid out in a label of that width, where room lines are
-    // given to it (the answer review's cards, for one).
+    // The text wrapped at width, with room for that many lines (the answer
+    // review's cards and the character card's personality line, for two).
     static Result fitLines(const TextMeasure& measure, const std::string& text, float width, int room) {
         Result result;
         result.lines = measure.wrap(text, width);

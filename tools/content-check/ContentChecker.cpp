@@ -120,13 +120,15 @@ private:
     // Each true when the text reads well where it is measured.
     bool fits(const std::string& place, const char* what, const std::string& text,
               const BubbleLayout::Bubble& bubble);
+    bool fits(const std::string& place, const char* what, const std::string& text,
+              const BubbleLayout::TextLine& line);
     void fitsReview(const std::string& place, const char* what, const std::string& text,
                     const ReviewLayout::Slot& slot, bool warnOfWidow);
     bool judgeFit(const std::string& place, const char* what, const char* where,
                   const BubbleTextFit::Result& fitted, bool warnOfWidow = true);
     void stageIds(const std::string& volume, const std::vector<StageInfo>& stages);
     void opening(const std::string& volume, const std::vector<StageInfo>& stages);
-    void thumbnailRoom(size_t volumeIndex, size_t stageCount);
+    void thumbnailModel(size_t volumeIndex, size_t stageCount);
 
     const ResourceFinder& resources_;
     const TextMeasure* measure_;
@@ -328,6 +330,13 @@ void Run::fitsReview(const std::string& place, const char* what, const std::stri
              warnOfWidow);
 }
 
+bool Run::fits(const std::string& place, const char* what, const std::string& value,
+               const BubbleLayout::TextLine& line) {
+    if (!measure_) return true;
+    return judgeFit(place, what, line.name,
+                    BubbleTextFit::fitLines(*measure_, value, line.width, line.lines));
+}
+
 bool Run::judgeFit(const std::string& place, const char* what, const char* where,
                    const BubbleTextFit::Result& fitted, bool warnOfWidow) {
     if (!fitted.fits) {
@@ -434,6 +443,8 @@ Run::StageInfo Run::stage(const std::string& volume, int position, const Value& 
         if (const Value* v = integer(place, stage, key)) values[key] = v->GetInt();
     }
     for (const char* key : kStageTexts) text(place, stage, key);
+    if (const auto it = stage.FindMember("personality"); it != stage.MemberEnd() && it->value.IsString())
+        fits(place, "\"personality\"", it->value.GetString(), BubbleLayout::kCardPersonality);
     if (values.count("stageId")) info.id = values["stageId"];
     if (values.count("first_open")) {
         info.firstOpen = values["first_open"] == 1;
@@ -530,10 +541,11 @@ void Run::opening(const std::string& volume, const std::vector<StageInfo>& stage
     }
 }
 
-// The stage select screen shows stage n on its thumbnail named "n": a stage
-// past the layout's last thumbnail can never be chosen. Checked when the
-// resources hold the volume's layout.
-void Run::thumbnailRoom(size_t volumeIndex, size_t stageCount) {
+// The stage select screen pages through any number of stages, each page
+// made like the layout's thumbnails "1", "2", ...: without a thumbnail "1"
+// no stage can be chosen. Checked when the resources hold the volume's layout.
+void Run::thumbnailModel(size_t volumeIndex, size_t stageCount) {
+    if (stageCount == 0) return;
     char relative[96];
     const std::string dir =
         StageManager::getResourceDirName(static_cast<StageManager::kGameType>(volumeIndex));
@@ -549,21 +561,14 @@ void Run::thumbnailRoom(size_t volumeIndex, size_t stageCount) {
                std::string("its stage select screen ") + relative + " cannot be read");
         return;
     }
-    std::set<std::string> names;
     for (const engine::LayoutNodeData& node : layout->children) {
         if (node.name != "thumbnails") continue;
-        for (const engine::LayoutNodeData& thumbnail : node.children) names.insert(thumbnail.name);
+        for (const engine::LayoutNodeData& thumbnail : node.children) {
+            if (thumbnail.name == "1") return;
+        }
     }
-    size_t room = 0;
-    while (names.count(std::to_string(room + 1))) ++room;
-    if (stageCount > room) {
-        const std::string unseen = stageCount == room + 1 ? "stage " + std::to_string(stageCount)
-                                                          : "stages " + std::to_string(room + 1) + " to " +
-                                                                std::to_string(stageCount);
-        report(volumeName(volumeIndex),
-               "has " + std::to_string(stageCount) + " stages, but its stage select screen (" + relative +
-                   ") has thumbnails for " + std::to_string(room) + ": " + unseen + " can never be chosen");
-    }
+    report(volumeName(volumeIndex), std::string("its stage select screen (") + relative +
+                                        ") has no thumbnail \"1\" in \"thumbnails\": no stage can be chosen");
 }
 
 void Run::volume(size_t index, const Value& stages) {
@@ -575,7 +580,7 @@ void Run::volume(size_t index, const Value& stages) {
     if (infos.empty()) report(name, "has no stages: the volume shows no characters");
     stageIds(name, infos);
     opening(name, infos);
-    thumbnailRoom(index, infos.size());
+    thumbnailModel(index, infos.size());
 }
 
 void Run::document(const Value& root) {

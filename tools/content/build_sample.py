@@ -102,7 +102,8 @@ def parse(lines):
             key, _, value = line.partition(": ")
             if key not in STAGE_KEYS:
                 raise SourceError(f"{where}: unknown stage member {key!r}")
-            stage[key] = STAGE_KEYS[key](value.strip())
+            # The personality has a line of the character card, set like a bubble.
+            stage[key] = bubble_text(value) if key == "personality" else STAGE_KEYS[key](value.strip())
         else:
             raise SourceError(f"{where}: cannot read {line!r}")
     return volumes

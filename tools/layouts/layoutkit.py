@@ -30,9 +30,11 @@ def sprite(name, image, position, **fields):
     return node("sprite", name, position, image=image, **fields)
 
 
-def button(name, image, position, callback=None, pressed=None, zoom=0.05, children=None, **fields):
+def button(name, image, position, callback=None, pressed=None, zoom=0.05, children=None, disabled=None,
+           **fields):
+    """disabled: the picture while the button takes no touch (a button that is ever disabled needs one)."""
     return node("button", name, position, children,
-                normalImage=image, pressedImage=pressed, zoomScale=zoom,
+                normalImage=image, pressedImage=pressed, disabledImage=disabled, zoomScale=zoom,
                 callbackName=callback, callbackType="Click" if callback else None, **fields)
 
 

@@ -1,5 +1,6 @@
 #include "LayerTest.h"
 #include "engine/base/Random.h"
+#include "engine/scene/Director.h"
 #include "game/layers/TrapAd.h"
 
 #include <string>
@@ -28,7 +29,8 @@ TEST_F(LayerTest, TrapTakesEveryTouchUntilItsCloseButtonIsReleased) {
     scene_->addChild(trap);
     game_.advance(0.0);
     EXPECT_EQ(lastField("showRectangle", "place"), "1");
-    EXPECT_NEAR(std::stof(lastField("showRectangle", "y")), TrapAd::rectangleY(1280, step),
+    const float viewHeight = engine::Director::getInstance()->getViewportInFrame().size.height;
+    EXPECT_NEAR(std::stof(lastField("showRectangle", "y")), TrapAd::rectangleY(viewHeight, step),
                 0.06); // the log keeps one decimal
     keepFrame("trap");
 

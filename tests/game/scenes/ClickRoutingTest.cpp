@@ -29,7 +29,7 @@ TEST(ClickRouting, EachScreenAnswersOnlyItsOwnNames) {
           "onClickDate3", "onClickFriend1", "onClickFriend2", "onClickFriend3"}},
         {"StageSelectScene",
          &StageSelectScene::createScene,
-         {"onClickTitle", "onClickThumbnail", "onClickDate", "onClickLine"}},
+         {"onClickTitle", "onClickThumbnail", "onClickDate", "onClickLine", "onClickPrev", "onClickNext"}},
         {"PlayScene",
          &PlayScene::createScene,
          {"onClickRethink", "onClickDecision", "onClickMusic", "onClickHint", "onClickProfile",

@@ -1,8 +1,11 @@
 #include "PlayTestSupport.h"
+#include "engine/app/FrameCapture.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
+#include "game/layers/DialogLayer.h"
 #include "game/layers/ProfileLayer.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/ResultScene.h"
@@ -42,6 +45,18 @@ protected:
                           ? dynamic_cast<engine::Label*>(node->getChildren()[0])
                           : nullptr;
         return label ? label->getString() : "<no single label>";
+    }
+    // The first question of stage 1's phone chat, pushed over the stage select screen, ready for a choice.
+    void playFromTheStageSelect() {
+        GameManager::getInstance().setGameType(StageManager::kDate1);
+        game_.runScene(StageSelectScene::createScene());
+        ASSERT_TRUE(game_.tapNode("thumbnails/1"));
+        game_.advance(0.5);
+        ASSERT_TRUE(game_.tapNode("section/btn_line"));
+        game_.advance(0.6 + 6.3);
+        const PlayScene* screen = play();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->getState(), PlayScene::kStateChoosing);
     }
     void useHint() {
         ASSERT_TRUE(game_.tapNode("btn_hint"));
@@ -124,7 +139,7 @@ TEST_F(PlaySceneTest, ThePhoneChatAvatarPulsesAtItsOwnSize) {
     ASSERT_NE(chara, nullptr);
     const float x = chara->getScaleX();
     const float y = chara->getScaleY();
-    EXPECT_NEAR(chara->getContentSize().width * x, 120, 1) << "the avatar's size on screen";
+    EXPECT_NEAR(chara->getContentSize().width * x, 96, 1) << "the avatar's size on screen";
     float lowest = y;
     for (int step = 0; step < 60; ++step) {
         game_.advance(1.0 / 60);
@@ -206,6 +221,44 @@ TEST_F(PlaySceneTest, DecisionAddsTheGradeAndOpensTheResult) {
     EXPECT_NE(GameHarness::runningScreen<ResultScene>(), nullptr);
 }
 
+// A hint that takes no touch (while an answer is confirmed, and once used)
+// looks it: its colours fade to grey, and come back with the choice.
+TEST_F(PlaySceneTest, TheHintLooksDisabledWhileItTakesNoTouch) {
+    showSecondQuestion();
+    game_.advance(0.4);
+    const engine::Node* hint = game_.findNode("btn_hint");
+    ASSERT_NE(hint, nullptr);
+    // The mean colourfulness (brightest minus darkest channel) over the button.
+    const auto colourfulness = [&](const char* shot) {
+        keepFrame(std::string("play_hint_") + shot);
+        const engine::Image frame = engine::FrameCapture::captureRunningScene();
+        const engine::Size size = hint->getContentSize();
+        const engine::Rect box =
+            hint->getNodeToWorldTransform().apply(engine::Rect(0, 0, size.width, size.height));
+        double sum = 0;
+        int count = 0;
+        for (int y = static_cast<int>(box.getMinY()) + 20; y < static_cast<int>(box.getMaxY()) - 20; ++y) {
+            for (int x = static_cast<int>(box.getMinX()) + 20; x < static_cast<int>(box.getMaxX()) - 20;
+                 ++x) {
+                const auto pixel = frame.getPixel(x, frame.getHeight() - 1 - y);
+                sum += std::max({pixel.r, pixel.g, pixel.b}) - std::min({pixel.r, pixel.g, pixel.b});
+                ++count;
+            }
+        }
+        return count > 0 ? sum / count : -1.0;
+    };
+    const double choosing = colourfulness("choosing");
+    EXPECT_GT(choosing, 60) << "the hint's own yellow";
+    choose(1);
+    EXPECT_LT(colourfulness("confirming"), choosing / 3);
+    ASSERT_TRUE(game_.tapNode("confirm/btn_rethink"));
+    game_.advance(0.5);
+    EXPECT_NEAR(colourfulness("rethought"), choosing, 1.0);
+    useHint();
+    game_.advance(0.5);
+    EXPECT_LT(colourfulness("used"), choosing / 3);
+}
+
 TEST_F(PlaySceneTest, HintKeepsTheGoodAnswersAndMovesTwoSurvivorsToTheMiddle) {
     struct Case {
         const char* grades;
@@ -285,7 +338,8 @@ TEST_F(PlaySceneTest, RetireAndProfileActWhileChoosingOrConfirmingOnly) {
 
     ASSERT_TRUE(game_.tapNode("btn_profile"));
     ASSERT_NE(game_.findNode("btn_ok"), nullptr);
-    EXPECT_EQ(textAt("ProfileLayer/frame/label_name"), "名前1（24歳）\n仕事 / 明るい");
+    EXPECT_EQ(textAt("ProfileLayer/frame/label_name"), "名前1（24歳）\n仕事");
+    EXPECT_EQ(textAt("ProfileLayer/frame/label_personality"), "明るい");
     ASSERT_TRUE(game_.tapNode("confirm/btn_decision"));
     EXPECT_EQ(screen->getState(), PlayScene::kStateConfirming) << "the card swallows the touch";
     ASSERT_TRUE(game_.tapNode("btn_ok"));
@@ -306,13 +360,7 @@ TEST_F(PlaySceneTest, RetireAndProfileActWhileChoosingOrConfirmingOnly) {
 }
 
 TEST_F(PlaySceneTest, RetireReturnsToTheStageSelectAndALateRewardDoesNothing) {
-    GameManager::getInstance().setGameType(StageManager::kDate1);
-    game_.runScene(StageSelectScene::createScene());
-    ASSERT_TRUE(game_.tapNode("thumbnails/1"));
-    game_.advance(0.5);
-    ASSERT_TRUE(game_.tapNode("section/btn_line"));
-    game_.advance(0.6 + 6.3);
-    ASSERT_EQ(play()->getState(), PlayScene::kStateChoosing);
+    ASSERT_NO_FATAL_FAILURE(playFromTheStageSelect());
     ASSERT_TRUE(game_.tapNode("btn_hint"));
     game_.advance(0.3);
     ASSERT_TRUE(game_.tapNode("contents/btn_right"));
@@ -324,6 +372,41 @@ TEST_F(PlaySceneTest, RetireReturnsToTheStageSelectAndALateRewardDoesNothing) {
     endMovie(true);
     game_.advance(1.0);
     EXPECT_NE(GameHarness::runningScreen<StageSelectScene>(), nullptr);
+}
+
+// Presses that come two in one frame (a busy phone queues them): one
+// question at a time, and its OK counts once. A second retire would pop the
+// stage select screen too and end the program; a second hint, run two movies.
+TEST_F(PlaySceneTest, TwoPressesInOneFrameAskOnceAndAnswerOnce) {
+    ASSERT_NO_FATAL_FAILURE(playFromTheStageSelect());
+    const auto dialogs = [] {
+        int count = 0;
+        const PlayScene* screen = play();
+        if (!screen) return -1;
+        for (const engine::Node* child : screen->getChildren())
+            count += dynamic_cast<const DialogLayer*>(child) != nullptr;
+        return count;
+    };
+    for (const char* button : {"btn_hint", "btn_retire"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(game_.tapNode(button));
+        ASSERT_TRUE(game_.tapNode(button));
+        EXPECT_EQ(dialogs(), 1);
+        game_.advance(0.3);
+        ASSERT_TRUE(game_.tapNode("contents/btn_right"));
+        ASSERT_TRUE(game_.tapNode("contents/btn_right"));
+        game_.advance(0.3);
+        if (std::string(button) == "btn_hint") {
+            EXPECT_EQ(game_.host().log().entriesOf("showMovieReward").size(), 1u);
+            endMovie(false);
+            game_.advance(0.3);
+            EXPECT_EQ(dialogs(), 0);
+        }
+    }
+    game_.advance(1.0);
+    EXPECT_NE(GameHarness::runningScreen<StageSelectScene>(), nullptr);
+    EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 1u);
+    EXPECT_FALSE(engine::Director::getInstance()->isEndRequested());
 }
 
 TEST_F(PlaySceneTest, MusicSwitchesBothWays) {

@@ -1,4 +1,5 @@
 #include "FinishFixture.h"
+#include "engine/app/FrameCapture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Director.h"
@@ -11,6 +12,7 @@
 #include "game/scenes/ResultScene.h"
 #include "support/TempWritableDir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +142,56 @@ TEST_F(ResultSceneTest, EveryThirdScreenOpensTheTrapAfterTheReadingDelay) {
     visitAndOk(2.0);
     EXPECT_EQ(trapCounter(), 1);
     EXPECT_EQ(stored(), "4,6,2");
+}
+
+// The trap is an opaque black layer over the whole screen: the reaction's
+// floating hearts (a container the layout puts over the screen's other
+// nodes) stay under it, and so they do under the report's dialog.
+TEST_F(ResultSceneTest, TheTrapAndTheReportDialogCoverTheParticles) {
+    auto& config = AppInfo::getInstance();
+    config.trapCount = 1;
+    config.trapOn = true;
+    show(StageManager::kScoreGood);
+    game_.advance(0.4);
+    engine::Node* trap = game_.findNode("TrapAd");
+    ASSERT_NE(trap, nullptr);
+    game_.advance(0.8); // hearts on their way up
+    keepFrame("result_trap");
+    const engine::Image frame = engine::FrameCapture::captureRunningScene();
+    ASSERT_FALSE(frame.isEmpty());
+    const engine::Node* close = trap->getChildren().at(0);
+    const engine::Size closeSize = close->getContentSize();
+    const engine::Rect closeBox =
+        close->getNodeToWorldTransform().apply(engine::Rect(0, 0, closeSize.width, closeSize.height));
+    int lit = 0;
+    for (int y = 0; y < frame.getHeight(); y += 2) {
+        for (int x = 0; x < frame.getWidth(); x += 2) {
+            if (closeBox.containsPoint(engine::Vec2(static_cast<float>(x), static_cast<float>(1136 - y))))
+                continue;
+            const auto pixel = frame.getPixel(x, y);
+            lit += pixel.r + pixel.g + pixel.b > 24 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(lit, 0) << "pixels of the screen show through the trap";
+
+    // The report's thanks lie over the hearts too.
+    config.trapCount = 100;
+    show(StageManager::kScoreGood);
+    ASSERT_TRUE(game_.tapNode("btn_report"));
+    std::vector<engine::Node*> order;
+    engine::Director::getInstance()->getRunningScene()->collectDrawOrder(order);
+    const auto at = [&order](const engine::Node* node) {
+        return std::find(order.begin(), order.end(), node) - order.begin();
+    };
+    engine::Node* hearts = game_.findNode("container_particle");
+    ASSERT_NE(hearts, nullptr);
+    ASSERT_FALSE(hearts->getChildren().empty());
+    const engine::Node* dialog = nullptr;
+    for (const engine::Node* node : order) {
+        if (dynamic_cast<const DialogLayer*>(node)) dialog = node;
+    }
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_LT(at(hearts->getChildren()[0]), at(dialog));
 }
 
 // Left up, the screen's rectangle would lie over the next screens' buttons
@@ -307,6 +359,16 @@ TEST_F(ResultSceneTest, ReportThanksAndBringsTheRectangleBackOnlyOffATrapTurn) {
         ASSERT_TRUE(game_.tapNode("btn_ok"));
         EXPECT_EQ(stored(), "") << "a reported screen gives no reading";
     }
+}
+
+TEST_F(ResultSceneTest, TwoPressesOfOkInOneFrameCountOnce) {
+    AppInfo::getInstance().interstitialCount = 2;
+    show();
+    ASSERT_TRUE(game_.tapNode("btn_ok"));
+    ASSERT_TRUE(game_.tapNode("btn_ok"));
+    game_.advance(0.0);
+    EXPECT_EQ(GameManager::getInstance().getCountTimingInterstitial(), 1);
+    EXPECT_EQ(hostCalls("showInterstitial"), 0u);
 }
 
 class ResultInterstitialTest : public ResultSceneTest {

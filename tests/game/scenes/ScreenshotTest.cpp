@@ -4,6 +4,7 @@
 #include "engine/scene/Director.h"
 #include "game/scenes/StageSelectScene.h"
 #include "support/TempWritableDir.h"
+#include "support/VolumeDocument.h"
 
 #include <cstdlib>
 
@@ -58,6 +59,41 @@ TEST_F(ScreenshotTest, StageSelectAndPlay) {
     ASSERT_TRUE(game_.tapNode("btn_retire"));
     game_.advance(0.3);
     capture("retire_dialog");
+}
+
+// A volume of each size, every page, with characters never played, played
+// below 70 and with hearts, and the last two still locked.
+TEST_F(ScreenshotTest, StageSelectOfEachSize) {
+    for (const auto volume : {StageManager::kDate1, StageManager::kFriend2}) {
+        for (const int count : {1, 5, 8, 12, 30}) {
+            StageManager& stages = StageManager::getInstance();
+            stages.reset();
+            game_.writeStageFile(volumeDocument(count, volume));
+            GameManager::getInstance().setGameType(volume);
+            for (int id = 1; id <= std::max(1, count - 2); ++id) {
+                stages.openStage(volume, id);
+                const int line[] = {-1, 55, 80};
+                const int date[] = {-1, 40, 90};
+                if (line[id % 3] >= 0)
+                    stages.setStageScore(volume, id, StageManager::kSituationLine, line[id % 3]);
+                if (date[id % 3] >= 0)
+                    stages.setStageScore(volume, id, StageManager::kSituationDate, date[id % 3]);
+            }
+            game_.runScene(StageSelectScene::createScene());
+            game_.advance(0.6);
+            const std::string name =
+                "stage_select_" + StageManager::getResourceDirName(volume) + "_" + std::to_string(count);
+            capture(name);
+            while (game_.findNode("btn_next")->isVisible()) {
+                ASSERT_TRUE(game_.tapNode("btn_next"));
+                game_.advance(0.4);
+            }
+            if (count > 12) capture(name + "_last_page");
+            ASSERT_TRUE(game_.tapNode("thumbnails/" + std::to_string(std::max(1, count - 3))));
+            game_.advance(0.5);
+            capture(name + (count > 12 ? "_last_page_panel" : "_panel"));
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "PlayTestSupport.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -13,6 +15,34 @@
 namespace {
 
 using engine::Director;
+
+// Whether a heart picture is filled (dark in grey, as a player who cannot
+// tell the hues apart still sees it) in the upper and in the lower half of
+// its inside, sampled left of the middle under the shine and below the middle.
+struct Fill {
+    bool upper = false;
+    bool lower = false;
+    bool operator==(const Fill&) const = default;
+};
+
+Fill fillOf(const std::string& file) {
+    const engine::Image picture =
+        engine::Image::loadFromFile(engine::FileUtils::getInstance().fullPathForFilename(file));
+    const auto darkAround = [&picture](double fx, double fy) {
+        const int cx = static_cast<int>(fx * picture.getWidth());
+        const int cy = static_cast<int>(fy * picture.getHeight());
+        double grey = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const engine::Image::Pixel p = picture.getPixel(cx + dx, cy + dy);
+                grey += (0.299 * p.r + 0.587 * p.g + 0.114 * p.b) * p.a / 255.0;
+            }
+        }
+        return grey / 9 < 200;
+    };
+    // The heart spans 86 % of the picture around its centre.
+    return {darkAround(0.5 - 0.22 * 0.86, 0.5 - 0.10 * 0.86), darkAround(0.5, 0.5 + 0.15 * 0.86)};
+}
 
 class StageSelectSceneTest : public PlayTest {
 protected:
@@ -85,6 +115,85 @@ TEST_F(StageSelectSceneTest, ThumbnailsHeartsAndPanelFollowTheStoredScores) {
     }
 }
 
+// A situation none of whose questions can be answered is not offered: its
+// button stays on the panel, dimmed, and a tap on it starts nothing.
+TEST_F(StageSelectSceneTest, ASituationWithoutAQuestionToAnswerIsNotOffered) {
+    const std::string good = R"({"sectionId": 1, "type": %d, "bg": "cafe.png", "text_question": "質問",
+        "text_answer_1": "a", "text_answer_2": "b", "text_answer_3": "c", "text_answer_4": "d",
+        "score1": 2, "score2": 1, "score3": 0, "score4": 0})";
+    const std::string wrongTypes = R"({"sectionId": "1", "type": "1", "bg": 1, "text_question": 2,
+        "text_answer_1": 3, "text_answer_2": 4, "text_answer_3": 5, "text_answer_4": 6,
+        "score1": "2", "score2": "1", "score3": "0", "score4": "0"})";
+    const std::string noAnswers = R"({"sectionId": 1, "type": %d, "text_question": "質問", "text_answer_1": 1,
+        "text_answer_2": null, "text_answer_3": [], "text_answer_4": ""})";
+    const auto of = [](const std::string& section, int type) {
+        const size_t at = section.find("%d");
+        return at == std::string::npos ? section : std::string(section).replace(at, 2, std::to_string(type));
+    };
+    const auto stage = [](int id, const std::string& sections) {
+        return "{\"stageId\": " + std::to_string(id) + ", \"charaId\": " + std::to_string(id) +
+               ", \"first_open\": 1, \"name\": \"名前\", \"gender\": 1, \"age\": 20, \"section\": [" +
+               sections + "]}";
+    };
+    game_.writeStageFile("{\"data_date_1\": [" + stage(1, wrongTypes + ", " + of(good, 2)) + ", " +
+                         stage(2, of(good, 1) + ", " + of(noAnswers, 2)) + ", " +
+                         stage(3, of(noAnswers, 1) + ", " + of(good, 2)) + ", " + stage(4, "") + "]}");
+    StageManager::getInstance().reset();
+    GameManager::getInstance().setGameType(StageManager::kDate1);
+    for (int id = 1; id <= 4; ++id) {
+        StageManager::getInstance().openStage(StageManager::kDate1, id);
+        StageManager::getInstance().setStageScore(StageManager::kDate1, id, StageManager::kSituationLine, 50);
+    }
+    const struct {
+        int stage;
+        const char* button;
+        bool offered;
+    } cases[] = {
+        {1, "btn_line", false}, {1, "btn_date", true}, {2, "btn_line", true},  {2, "btn_date", false},
+        {3, "btn_line", false}, {3, "btn_date", true}, {4, "btn_line", false}, {4, "btn_date", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stage) + " " + c.button);
+        show();
+        choose(c.stage);
+        const std::string path = std::string("section/") + c.button;
+        auto* button = dynamic_cast<engine::ui::Button*>(game_.findNode(path));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->isEnabled(), c.offered);
+        ASSERT_TRUE(game_.tapNode(path));
+        game_.advance(0.6);
+        EXPECT_EQ(screenOf<PlayScene>() != nullptr, c.offered);
+    }
+}
+
+// Two presses before the fade takes the touches (one frame) start one play:
+// a second one pushed over it would be found again when the first ends.
+TEST_F(StageSelectSceneTest, TwoPressesOnASituationInOneFrameStartOnePlay) {
+    show();
+    choose(1);
+    const size_t scenes = Director::getInstance()->getSceneCount();
+    ASSERT_TRUE(game_.tapNode("section/btn_line"));
+    ASSERT_TRUE(game_.tapNode("section/btn_line"));
+    game_.advance(0.6);
+    EXPECT_NE(screenOf<PlayScene>(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getSceneCount(), scenes + 1);
+}
+
+TEST_F(StageSelectSceneTest, TheThreeHeartStatesDifferInHowFullTheyAreNotOnlyInHue) {
+    for (int volume = 0; volume < StageManager::kGameTypeCount; ++volume) {
+        const std::string dir =
+            StageManager::getResourceDirName(static_cast<StageManager::kGameType>(volume)) +
+            "/images/stage_select/";
+        for (const std::string size : {"heart_small_", "heart_"}) {
+            SCOPED_TRACE(dir + size);
+            EXPECT_EQ(fillOf(dir + size + "off.png"), (Fill{false, false})) << "never played: hollow";
+            EXPECT_EQ(fillOf(dir + size + "on_1.png"), (Fill{false, true})) << "played below 70: half full";
+            EXPECT_EQ(fillOf(dir + size + "on_2.png"), (Fill{true, true})) << "a heart: full";
+        }
+    }
+}
+
 TEST_F(StageSelectSceneTest, TheAnalyticsNameCarriesTheVolume) {
     GameManager::getInstance().setGameType(StageManager::kFriend2);
     show();
@@ -116,6 +225,7 @@ TEST_F(StageSelectSceneTest, ThumbnailsWaitWhileThePanelMovesAndTheSameOneChange
     StageManager::getInstance().openStage(StageManager::kDate1, 3);
     StageSelectScene* select = show();
     const float shownY = 305;
+    const float angelY = game_.findNode("angel")->getPositionY();
     EXPECT_FLOAT_EQ(game_.findNode("section")->getPositionY(), shownY - 1136);
     ASSERT_TRUE(game_.tapNode("thumbnails/1"));
     game_.advance(0.1);
@@ -124,7 +234,7 @@ TEST_F(StageSelectSceneTest, ThumbnailsWaitWhileThePanelMovesAndTheSameOneChange
     game_.advance(0.4);
     EXPECT_TRUE(select->isTouchEnabled());
     EXPECT_FLOAT_EQ(game_.findNode("section")->getPositionY(), shownY);
-    EXPECT_FLOAT_EQ(game_.findNode("angel")->getPositionY(), 330 - 1136);
+    EXPECT_FLOAT_EQ(game_.findNode("angel")->getPositionY(), angelY - 1136);
 
     const int before = taps();
     ASSERT_TRUE(game_.tapNode("thumbnails/1"));

@@ -110,9 +110,10 @@ TEST_F(TopSceneTest, VolumeButtonStartsThatVolumeOnceThroughAFade) {
     showTop();
     ASSERT_TRUE(game_.tapNode("list/btn_5"));
     EXPECT_EQ(GameManager::getInstance().getCurrentGameType(), StageManager::kFriend2);
-    // A second press still chooses its volume first, then finds the start taken.
+    // A second press finds the start taken and leaves the volume alone: the
+    // stage select screen on its way is drawn for the first one.
     ASSERT_TRUE(game_.tapNode("list/btn_1"));
-    EXPECT_EQ(GameManager::getInstance().getCurrentGameType(), StageManager::kDate1);
+    EXPECT_EQ(GameManager::getInstance().getCurrentGameType(), StageManager::kFriend2);
     EXPECT_EQ(played(Kind::Effect, "play_tap.mp3"), 1);
     game_.advance(0.0);
     EXPECT_TRUE(engine::Director::getInstance()->isInTransition());

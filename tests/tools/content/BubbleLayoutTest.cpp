@@ -95,3 +95,21 @@ TEST(ReviewLayout, MatchesTheCardsOfTheAnswerReview) {
         }
     }
 }
+
+// The character card sets the personality on its own line in the bubbles'
+// font and size, as wide as the checker measures it, in every volume.
+TEST(BubbleLayout, MatchesTheCharacterCardsPersonalityLine) {
+    for (const char* volume : {"Date1", "Date2", "Date3", "Friend1", "Friend2", "Friend3"}) {
+        SCOPED_TRACE(volume);
+        rapidjson::Document layout;
+        layout.Parse(readFile(kGenerated + "layouts/" + volume + "/layers/ProfileLayer.csb").c_str());
+        ASSERT_TRUE(layout.IsObject() && layout.HasMember("root"));
+        const rapidjson::Value* frame = child(layout["root"], "frame");
+        ASSERT_NE(frame, nullptr);
+        const rapidjson::Value* line = child(*frame, "label_personality");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ((*line)["size"][0].GetFloat(), BubbleLayout::kCardPersonality.width);
+        EXPECT_EQ((*line)["fontSize"].GetInt(), BubbleLayout::kFontSize);
+        EXPECT_EQ(std::string((*line)["font"].GetString()), BubbleLayout::kFont);
+    }
+}

@@ -23,14 +23,16 @@ using Doc = rapidjson::Document;
 const char* const kVolumes[] = {"data_date_1",   "data_date_2",   "data_date_3",
                                 "data_friend_1", "data_friend_2", "data_friend_3"};
 
-// A resource root holding the pictures of characters 1 to 12, two places and
+// A resource root holding the pictures of characters 1 to 30, two places and
 // a stage select screen for Friend3 with two thumbnails.
 class ResourceRoot {
 public:
+    static constexpr int kCharacters = 30;
+
     ResourceRoot() {
         std::string pattern = (fs::temp_directory_path() / "content-check-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
-        for (int chara = 1; chara <= 12; ++chara) {
+        for (int chara = 1; chara <= kCharacters; ++chara) {
             for (const char* picture : {"icon.png", "chara.png", "phone.png"}) {
                 touch("Common/images/chara/" + std::to_string(chara) + "/" + picture);
             }
@@ -45,12 +47,13 @@ public:
     ~ResourceRoot() { fs::remove_all(path_); }
     const std::string& path() const { return path_; }
 
-private:
     void touch(const std::string& relative, const std::string& content = "png") {
         const fs::path file = fs::path(path_) / relative;
         fs::create_directories(file.parent_path());
         std::ofstream(file) << content;
     }
+
+private:
     std::string path_;
 };
 
@@ -292,11 +295,17 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
          [&](Doc& d) { firstQuestion(d)["text_answer_2"] = str(d, repeated("たのしかったね。", 14)); },
          "\"text_answer_2\" does not fit the answer review's answer: it takes 5 lines, the answer review's "
          "answer holds 3"},
-        {"more stages than the stage select screen has thumbnails",
-         [&](Doc& d) { d["data_friend_3"].PushBack(stage(d, 3, 1, 1, 1), d.GetAllocator()); },
-         "data_friend_3: has 3 stages, but its stage select screen "
-         "(layouts/Friend3/scenes/StageSelectScene.csb) has "
-         "thumbnails for 2: stage 3 can never be chosen"},
+        {"personality beyond the two lines of the character card",
+         [&](Doc& d) { firstStage(d)["personality"] = str(d, repeated("とても明るくて元気。", 8)); },
+         "data_date_1, stage 1 (名前 1): \"personality\" does not fit the character card's personality line: "
+         "it takes 4 lines, the "
+         "character card's personality line holds 2"},
+        {"two characters alone on the personality's last line",
+         [&](Doc& d) {
+             firstStage(d)["personality"] = str(d, "明るくて面倒見がいい。ちょっぴりおっちょこちょい。");
+         },
+         "data_date_1, stage 1 (名前 1): warning: \"personality\" leaves \"い。\" alone on the last line of "
+         "the character card's"},
         {"one character alone on an answer's last line",
          [&](Doc& d) {
              firstQuestion(d)["text_answer_1"] =
@@ -353,6 +362,24 @@ TEST_F(ContentCheckerTest, DocumentOverTheDownloadCapIsReportedWithBothSizes) {
     EXPECT_FALSE(over[0].warning);
     EXPECT_EQ(over.size(), 1u) << "the rest of the document is clean";
     EXPECT_TRUE(ContentChecker(resources, measure.get(), document.size()).check(document).empty());
+}
+
+// The stage select screen shows the stages past its thumbnails on further
+// pages made like them; it needs a thumbnail to make them from.
+TEST_F(ContentCheckerTest, AnyNumberOfStagesFitsAStageSelectScreenWithAThumbnail) {
+    Doc doc = cleanDocument();
+    int chara = 13;
+    for (int id = 3; chara <= ResourceRoot::kCharacters; ++id)
+        doc["data_friend_3"].PushBack(stage(doc, id, chara++, 1 + id % 2, 0), doc.GetAllocator());
+    ASSERT_GT(doc["data_friend_3"].Size(), 12u);
+    EXPECT_EQ(joined(check(text(doc))), "");
+
+    root.touch("layouts/Friend3/scenes/StageSelectScene.csb",
+               R"({"root": {"type": "node", "name": "StageSelectScene", "children": [
+                   {"type": "container", "name": "thumbnails", "children": [{"type": "button", "name": "2"}]}]}})");
+    EXPECT_EQ(joined(check(text(doc))),
+              "data_friend_3: its stage select screen (layouts/Friend3/scenes/StageSelectScene.csb) has no "
+              "thumbnail \"1\" in \"thumbnails\": no stage can be chosen\n");
 }
 
 TEST_F(ContentCheckerTest, SituationWithoutQuestionsIsReported) {

@@ -25,10 +25,10 @@ def build(theme):
             text("label_volume", theme.title, (320, 676), size=(560, 44), font_size=28),
             sprite("fukidashi", own + "fukidashi.png", (320, 850), anchor=(0.5, 0.5), children=[
                 text("label_caption", "あなたの会話力は…", (220, 200), size=(380, 44), font_size=28),
-                text("label_score", "0", (200, 110), size=(240, 120), font_size=104, colour=accent,
-                     h_align="right"),
-                text("label_unit", "点", (352, 92), size=(70, 60), font_size=44, colour=accent,
-                     h_align="left"),
+                # Sized by their texts: the screen sets the two side by side,
+                # centred on the balloon, whatever the number of digits.
+                text("label_score", "0", (200, 110), size=(0, 0), font_size=104, colour=accent),
+                text("label_unit", "点", (352, 92), size=(0, 0), font_size=44, colour=accent),
             ]),
         ]),
         button("btn_share", own + "btn_share.png", (row_x(0), BUTTON_ROW), callback="onClickShare"),
