@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 
 constexpr int kRounds = 10;
 constexpr double kLongestLifeSeconds = 2.5;
+// More than any life can play: every run ends by its kill.
+constexpr int kSituationsAsked = 1000;
 constexpr double kWallClockSecondsPerRound = 15.0;
 // Large enough that writing it takes a while, within the download cap.
 constexpr size_t kLargeDocumentPadding = 24u * 1024u * 1024u;
@@ -110,7 +112,7 @@ TEST(KillTest, EveryStartAfterAKillFindsTheStoreTheStageFileAndEveryFlushedScore
                                               "--config-base",
                                               replacing ? largeBase : sampleBase,
                                               "--autoplay",
-                                              "40",
+                                              std::to_string(kSituationsAsked),
                                               "--seed",
                                               std::to_string(round + 1)};
         const std::vector<std::string> earlierLeftovers = stageFileTemporaries(data);
