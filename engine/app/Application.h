@@ -5,6 +5,7 @@
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,13 @@ public:
     // Exit code: 0 after a normal end, 1 when the program could not start or
     // the screenshot could not be written.
     int run(const AppOptions& options);
+#ifdef __EMSCRIPTEN__
+    // The same loop with the browser's animation frames as its beat: returns
+    // at once; finished gets the exit code after the last frame (or at once
+    // when the program could not start). The page's visibility, not the
+    // window's, sends the game to the background and back.
+    void runInBrowser(const AppOptions& options, std::function<void(int exitCode)> finished);
+#endif
     // Ends the loop after the current frame.
     void quit() { quitRequested_ = true; }
     // Resizes the frame as a player resizing the window would: the window
@@ -77,9 +85,17 @@ public:
     bool isFullScreen() const { return fullScreen_; }
 
     bool isInBackground() const { return background_; }
+    // For a platform whose visibility comes from elsewhere than the window.
+    void setInBackground(bool background);
     long getFramesRun() const { return framesRun_; }
 
 private:
+    // The loop in three parts: begin (false: could not start), frames until
+    // frame() returns false, end (the exit code). keepPicture leaves the last
+    // frame on show (a page stays open after its game ends).
+    bool begin(const AppOptions& options);
+    bool frame();
+    int end(bool keepPicture = false);
     void takeDesignSize(const AppOptions& options);
     bool openOutput(const AppOptions& options);
     bool openWindow();
@@ -102,6 +118,10 @@ private:
     void drawOverlay();
     bool saveScreenshot(const std::string& path);
 
+    AppOptions options_;
+    // The frames' beat comes from outside (the browser): no waiting here.
+    bool pacedOutside_ = false;
+    std::function<void(int)> finished_;
     std::unique_ptr<SdlRenderer> renderer_;
     FrameOverlay* overlay_ = nullptr;
     bool overlayHasTouch_ = false;

@@ -1,6 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/DurableStorage.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -332,6 +333,7 @@ bool FileUtils::writeStringToFile(std::string_view content, const std::string& f
         return false;
     }
     syncDirectory(parentDirectory(fullPath));
+    DurableStorage::persist();
     return true;
 }
 

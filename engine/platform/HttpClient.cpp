@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
@@ -24,34 +23,6 @@ constexpr const char* kTag = "HttpClient";
 void initialiseCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// The scheme of url in lower case, or "" when it names none.
-std::string schemeOf(const std::string& url) {
-    const auto separator = url.find("://");
-    if (separator == std::string::npos || separator == 0) return "";
-    std::string scheme = url.substr(0, separator);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme;
-}
-
-// Settings that would make a request wait forever or follow redirects
-// without end fall back to the defaults.
-HttpSettings sanitised(HttpSettings settings) {
-    const HttpSettings defaults;
-    const auto fix = [](auto& value, auto fallback, bool bad, const char* name) {
-        if (!bad) return;
-        Log::warning(kTag, std::string("ignoring the setting ") + name + "; using the default");
-        value = fallback;
-    };
-    fix(settings.connectTimeoutSeconds, defaults.connectTimeoutSeconds, settings.connectTimeoutSeconds <= 0,
-        "connectTimeoutSeconds");
-    fix(settings.totalTimeoutSeconds, defaults.totalTimeoutSeconds, settings.totalTimeoutSeconds <= 0,
-        "totalTimeoutSeconds");
-    fix(settings.maxRedirects, defaults.maxRedirects, settings.maxRedirects < 0, "maxRedirects");
-    fix(settings.maxBodyBytes, defaults.maxBodyBytes, settings.maxBodyBytes == 0, "maxBodyBytes");
-    return settings;
 }
 
 // Read size of a transfer: a large body arrives in few pieces.
@@ -150,7 +121,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
 
     HttpResponse transfer(CURLM* handle, const std::string& url, const HttpSettings& current) {
         HttpResponse response;
-        const std::string scheme = schemeOf(url);
+        const std::string scheme = urlScheme(url);
         if (scheme != "https" && scheme != "http" && scheme != "file") {
             response.errorText = "unsupported URL \"" + url + "\"";
             Log::warning(kTag, response.errorText);
@@ -254,7 +225,7 @@ HttpClient& HttpClient::getInstance() {
 }
 
 void HttpClient::setSettings(const HttpSettings& settings) {
-    const HttpSettings checked = sanitised(settings);
+    const HttpSettings checked = settings.sanitised();
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->settings = checked;
 }

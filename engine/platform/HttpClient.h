@@ -32,7 +32,15 @@ struct HttpSettings {
     // CA bundle to trust in place of the default bundle (tests); empty means
     // the system's.
     std::string caFile;
+
+    // These settings with the ones that would make a request wait forever,
+    // follow redirects without end or drop the body cap back at the defaults
+    // (each with a log line).
+    HttpSettings sanitised() const;
 };
+
+// The scheme of url in lower case, or "" when it names none.
+std::string urlScheme(const std::string& url);
 
 // GET requests transferred one after another on one worker thread; each
 // response is handed to its callback on the main thread (MainThreadQueue).

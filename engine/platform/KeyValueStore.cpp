@@ -1,6 +1,7 @@
 #include "engine/platform/KeyValueStore.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/DurableStorage.h"
 #include "engine/platform/FileUtils.h"
 
 #include <sqlite3.h>
@@ -379,6 +380,7 @@ bool KeyValueStore::flush() {
     }
     impl_->pending.clear();
     impl_->saved = true;
+    DurableStorage::persist();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "game/data/StageManager.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Threads.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/data/StageFileReader.h"
@@ -204,7 +205,7 @@ StageManager::Replacement StageManager::replaceStageFile(std::string_view text,
     };
     std::future<bool> writing;
     try {
-        writing = std::async(std::launch::async, write);
+        writing = std::async(engine::kThreadsAvailable ? std::launch::async : std::launch::deferred, write);
     } catch (const std::system_error&) {
         writing = std::async(std::launch::deferred, write);
     }

@@ -329,6 +329,11 @@ void LocalHttpsServer::acceptLoop() {
     }
 }
 
+void LocalHttpsServer::addHeader(const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    extraHeaders_ += line + "\r\n";
+}
+
 LocalHttpsServer::Route LocalHttpsServer::routeFor(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     ++requestCounts_[path];
@@ -361,6 +366,10 @@ void LocalHttpsServer::serve(int fd) {
     }
     std::string head = "HTTP/1.1 " + std::to_string(route.status) + " " + reasonPhrase(route.status) + "\r\n";
     head += "Connection: close\r\n";
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        head += extraHeaders_;
+    }
     if (!route.location.empty()) head += "Location: " + route.location + "\r\n";
     if (route.kind == Kind::Large) {
         if (route.announceLength) head += "Content-Length: " + std::to_string(route.bytes) + "\r\n";

@@ -39,6 +39,9 @@ public:
     // A body of the given size, streamed; without announceLength it has no
     // Content-Length and ends when the connection closes.
     void largeBody(const std::string& path, size_t bytes, bool announceLength = true);
+    // A header line ("Name: value") sent with every answer, e.g. the CORS
+    // header a browser needs to read a server of another origin.
+    void addHeader(const std::string& line);
 
     uint16_t port() const { return port_; }
     // "https://127.0.0.1:<port>" + path ("http://" for Transport::Plain).
@@ -77,6 +80,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Route> routes_;
     std::map<std::string, int> requestCounts_;
+    std::string extraHeaders_;
     std::thread acceptThread_;
     std::vector<std::thread> connectionThreads_;
 };
