@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: setup build check test play sanitize fuzz clean
+.PHONY: setup build check test play sanitize fuzz web web-test web-bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -15,11 +15,13 @@ build: setup
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Every test: the ctest suites of the normal build, the same suites built
-# with the sanitizers, and the fuzzers' bounded runs, one after the other.
+# with the sanitizers, the fuzzers' bounded runs and the page in a browser,
+# one after the other.
 test:
 	@$(MAKE) check
 	@$(MAKE) sanitize
 	@$(MAKE) fuzz
+	@$(MAKE) web-test
 
 # The ctest suites of the normal build alone (the quick loop while working).
 check: build
@@ -44,8 +46,23 @@ fuzz: setup
 	@cmake --build $(BUILD_DIR)-fuzz --target fuzz_targets -j $(JOBS)
 	@bash fuzz/run.sh $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
 
+# The game for the web in build-web/ (scripts/web/build.sh; README: serving it).
+web: setup
+	@JOBS=$(JOBS) BUILD_DIR=$(BUILD_DIR) BUILD_TYPE=$(BUILD_TYPE) CMAKE_FLAGS="$(CMAKE_FLAGS)" bash scripts/web/build.sh
+
+# The page in Debian's headless chromium (tests/web/), with the desktop
+# build's configuration server.
+web-test: build web
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	@cd tests/web && QUILLMERE_BUILD_DIR=$(abspath $(BUILD_DIR)) node --test --test-concurrency=1 tests/
+
+# Transfer size, start time and frame times of the page (docs/testing.md).
+web-bench: build web
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	@cd tests/web && QUILLMERE_BUILD_DIR=$(abspath $(BUILD_DIR)) node bench.js
+
 play: build
 	@bash scripts/play.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-sanitize $(BUILD_DIR)-fuzz
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-sanitize $(BUILD_DIR)-fuzz build-web build-web-cmake

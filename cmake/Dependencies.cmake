@@ -1,4 +1,10 @@
-# Every third-party library comes from Debian's archive (scripts/setup.sh).
+# Every third-party library comes from Debian's archive (scripts/setup.sh);
+# for the web, from Debian's source packages built by scripts/web/build-deps.sh.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)

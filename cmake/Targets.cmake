@@ -15,8 +15,27 @@ if(QUILLMERE_SANITIZE)
   target_link_options(quillmere_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# quillmere_sources(<var> <dir>) collects every .cpp below <dir>.
+# Backends are chosen by file: a "...Web.cpp" file is the web's (built with
+# emscripten), and these are the desktop's counterparts, left out of a web build.
+set(QUILLMERE_DESKTOP_BACKENDS
+  engine/platform/HttpClient.cpp         # libcurl; the web's is HttpClientWeb.cpp
+  engine/platform/CurlLibrary.cpp        # libcurl, loaded by HttpClient.cpp's worker
+  engine/platform/DurableStorage.cpp     # files on disk; the web's copies them to IndexedDB
+  engine/platform/UrlOpener.cpp          # xdg-open; the web's opens a new tab
+  engine/text/FontconfigInstalledFonts.cpp  # the web's fonts ship with the page
+  host/HostOverlayView.cpp               # drawn in the frame; the page's are its own elements
+)
+
+# quillmere_sources(<var> <dir>) collects every .cpp below <dir> that belongs
+# to the platform being built.
 function(quillmere_sources out dir)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(EMSCRIPTEN)
+    foreach(backend ${QUILLMERE_DESKTOP_BACKENDS})
+      list(REMOVE_ITEM found ${CMAKE_SOURCE_DIR}/${backend})
+    endforeach()
+  else()
+    list(FILTER found EXCLUDE REGEX "Web\\.cpp$")
+  endif()
   set(${out} ${found} PARENT_SCOPE)
 endfunction()

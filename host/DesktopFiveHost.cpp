@@ -5,13 +5,17 @@
 #include "engine/plugins/five/FiveAdInterface.h"
 #include "host/DesktopHost.h"
 
+#include <utility>
+
 namespace host {
 namespace {
 
+using HostHandle = std::weak_ptr<DesktopHost* const>;
+
 class DesktopFiveSlot : public engine::FiveAdHostSlot {
 public:
-    DesktopFiveSlot(DesktopHost& host, std::string slotId, int width, bool loading)
-        : host_(host), slotId_(std::move(slotId)), width_(width), height_(width * 250 / 300),
+    DesktopFiveSlot(HostHandle host, std::string slotId, int width, bool loading)
+        : host_(std::move(host)), slotId_(std::move(slotId)), width_(width), height_(width * 250 / 300),
           loading_(loading) {}
     ~DesktopFiveSlot() override { remove(); }
 
@@ -20,15 +24,19 @@ public:
     int getWidth() const override { return width_; }
     int getHeight() const override { return height_; }
     void add(int x, int y) override {
-        host_.addFivePanel(this,
-                           FrameRect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(width_),
-                                     static_cast<float>(height_)},
-                           slotId_);
+        const auto host = host_.lock();
+        if (!host) return;
+        (*host)->addFivePanel(this,
+                              FrameRect{static_cast<float>(x), static_cast<float>(y),
+                                        static_cast<float>(width_), static_cast<float>(height_)},
+                              slotId_);
     }
-    void remove() override { host_.removeFivePanel(this); }
+    void remove() override {
+        if (const auto host = host_.lock()) (*host)->removeFivePanel(this);
+    }
 
 private:
-    DesktopHost& host_;
+    HostHandle host_;
     std::string slotId_;
     int width_;
     int height_;
@@ -38,16 +46,20 @@ private:
 
 } // namespace
 
+DesktopFiveHost::DesktopFiveHost(DesktopHost& host) : host_(host.handle()) {}
+
 void DesktopFiveHost::initialize(const engine::FiveAdConfig& config) {
-    host_.log().record("fiveInitialize",
-                       {{"appId", config.appId}, {"test", config.isTest ? "true" : "false"}});
+    const auto host = host_.lock();
+    if (!host) return;
+    (*host)->log().record("fiveInitialize",
+                          {{"appId", config.appId}, {"test", config.isTest ? "true" : "false"}});
 }
 
 void DesktopFiveHost::enableLoading(bool enabled) { loading_ = enabled; }
 
 std::unique_ptr<engine::FiveAdHostSlot> DesktopFiveHost::createCustomLayout(const std::string& slotId,
                                                                             int width) {
-    if (width <= 0) return nullptr;
+    if (width <= 0 || host_.expired()) return nullptr;
     return std::make_unique<DesktopFiveSlot>(host_, slotId, width, loading_);
 }
 

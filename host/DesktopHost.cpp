@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 namespace host {
 namespace {
@@ -273,11 +274,17 @@ void DesktopHost::finishMovie(bool watchedToEnd) {
     movieReadyAt_ = clock_ + settings_.movieWarmupSeconds;
     log_.record("movieFinished", {{"watched", watchedToEnd ? "true" : "false"}});
     joinMovieThread();
-    // As on a phone, the ad network reports the end of a movie on its own thread.
-    movieThread_ = std::thread([callbacks = callbacks_, watchedToEnd] {
+    // As on a phone, the ad network reports the end of a movie on its own
+    // thread; where there is none to be had (a browser), from here.
+    const auto report = [callbacks = callbacks_, watchedToEnd] {
         if (watchedToEnd && callbacks.movieRewardSuccess) callbacks.movieRewardSuccess();
         if (callbacks.movieRewardClose) callbacks.movieRewardClose();
-    });
+    };
+    try {
+        movieThread_ = std::thread(report);
+    } catch (const std::system_error&) {
+        report();
+    }
 }
 
 void DesktopHost::joinMovieThread() {

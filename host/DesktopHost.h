@@ -107,6 +107,9 @@ public:
     void addFivePanel(const void* slot, const FrameRect& rect, const std::string& slotId);
     void removeFivePanel(const void* slot);
     const std::map<const void*, FivePanel>& fivePanels() const { return fivePanels_; }
+    // This host while it lives, empty once it is gone: for what it hands out
+    // that may outlive it (the FIVE slots a game keeps).
+    std::weak_ptr<DesktopHost* const> handle() const { return handle_; }
 
     HostEventLog& log() { return log_; }
     const HostSettings& settings() const { return settings_; }
@@ -165,6 +168,7 @@ private:
     int shareCount_ = 0;
     std::thread movieThread_;
     std::unique_ptr<HostOverlayView> overlayView_;
+    const std::shared_ptr<DesktopHost* const> handle_ = std::make_shared<DesktopHost* const>(this);
 };
 
 } // namespace host

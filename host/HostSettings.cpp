@@ -2,7 +2,9 @@
 
 #include "engine/base/Log.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <string>
 
 namespace host {
@@ -14,10 +16,15 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
+// A plain decimal number (strtod, not from_chars: not every standard library
+// has the floating-point one), without sign, hex or spaces around it.
 bool parseSeconds(std::string_view text, double& out) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 3600) return false;
+    const std::string copy(text);
+    if (copy.empty() || copy.find_first_not_of("0123456789.eE-") != std::string::npos) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (errno != 0 || end != copy.c_str() + copy.size() || !(value >= 0 && value <= 3600)) return false;
     out = value;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/FrameCapture.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -33,6 +34,7 @@
 #include "game/util/UtilNode.h"
 #include "host/DesktopHost.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 #include <chrono>
@@ -146,7 +148,7 @@ void Autoplay::updateOverlay(double seconds) {
     // 0.6 s of settling would, and its pictures and timings repeat.
     if (screen_ == Screen::Finish) engine::PngWriter::waitForAll();
     releasePending();
-    step();
+    step(seconds);
 }
 
 bool Autoplay::overlayTouch(engine::TouchPhase phase, float frameX, float frameY) {
@@ -165,9 +167,13 @@ int Autoplay::exitCode() const { return done_ && ok_ ? 0 : 1; }
 
 int Autoplay::randomInt(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
-void Autoplay::step() {
+void Autoplay::step(double seconds) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || dynamic_cast<engine::TransitionFade*>(scene)) return;
+    if (!scene || dynamic_cast<engine::TransitionFade*>(scene)) {
+        // A fade takes half a second; one that never ends is stuck as a screen can be.
+        if (clock_ - situationStartedAt_ > kSituationTimeLimit) finish(false, "stuck in a change of screen");
+        return;
+    }
     Node* root = scene->getChildren().empty() ? nullptr : scene->getChildren().front();
     if (root != screenNode_) {
         screenNode_ = root;
@@ -190,10 +196,7 @@ void Autoplay::step() {
         return;
     }
     // Random events come between the moves, on any frame.
-    if (monkeyLeft_ > 0 && randomInt(0, 5) == 0) {
-        monkeyEvent();
-        return;
-    }
+    spendMonkeyEvents(seconds);
     const double settle = screen_ == Screen::Finish ? kFinishSettleTime : kSettleTime;
     if (clock_ - screenEnteredAt_ < settle || clock_ < nextActionAt_) return;
     if (!screenshotTaken_) {
@@ -262,16 +265,19 @@ void Autoplay::onScreenEntered() {
         screen = Screen::Review;
     else if (dynamic_cast<Splash*>(root))
         screen = Screen::Splash;
+    // Left before its score showed (a random tap): its line all the same.
+    if (finishUnreported_) reportFinish("-");
     const Screen previous = screen_;
     screen_ = screen;
     screenEnteredAt_ = clock_;
     screenReported_ = false;
     screenshotTaken_ = false;
     reviewEndShown_ = false;
-    // The finish screen seen again after its answers is the same one.
+    // Counted as it finishes (the next screen has stored and flushed its
+    // score); the finish screen seen again after its answers is the same one.
     if (screen == Screen::Finish && previous != Screen::Review) {
-        finishRecorded_ = false;
         answersReviewed_ = false;
+        recordFinish();
     }
     // A stage select screen made afresh (from the top screen) shows no
     // chosen stage; one entered again after a play keeps its choice.
@@ -395,6 +401,13 @@ void Autoplay::actOnStageSelect(Node* screen) {
         stage_ = -1;
         return;
     }
+    const auto* widget = dynamic_cast<engine::ui::Widget*>(UtilNode::child(section, button));
+    if (widget && !widget->isEnabled()) {
+        // Not offered: the situation has no question to answer.
+        unplayable_.insert({static_cast<int>(GameManager::getInstance().getCurrentGameType()), stage_});
+        stage_ = -1;
+        return;
+    }
     tapNode(UtilNode::child(section, button));
     situationStartedAt_ = clock_;
 }
@@ -431,6 +444,11 @@ bool Autoplay::lookThroughPages(Node* screen) {
 // situations stored) when there are any, as a player takes the new ones first.
 void Autoplay::chooseStage() {
     const auto volume = GameManager::getInstance().getCurrentGameType();
+    // Stages whose wanted situation was not offered are not chosen again.
+    const auto playable = [&](int stage) { return !unplayable_.count({static_cast<int>(volume), stage}); };
+    seenOpen_.erase(
+        std::remove_if(seenOpen_.begin(), seenOpen_.end(), [&](int stage) { return !playable(stage); }),
+        seenOpen_.end());
     std::vector<int> unfinished;
     for (const int stage : seenOpen_) {
         if (SM::getInstance().getStageScore(volume, stage, SM::kSituationLine) < 0 ||
@@ -474,24 +492,8 @@ void Autoplay::actOnPlay(Node* screen) {
 }
 
 void Autoplay::actOnFinish(Node* screen) {
-    if (!finishRecorded_) {
-        finishRecorded_ = true;
-        auto& game = GameManager::getInstance();
-        Played played{game.getCurrentGameType(), game.getCurrentStageId(), game.getCurrentSituation(),
-                      game.getCurrentScore()};
-        played_.push_back(played);
-        std::fprintf(out_, "situation volume %d stage %d situation %d score %d shown %s\n", played.volume,
-                     played.stage, played.situation, played.score,
-                     labelText(descendant(screen, "fukidashi/label_score")).c_str());
-        std::fflush(out_);
-        if (played.stage == stage_) {
-            if (played.situation == SM::kSituationLine)
-                wantedSituation_ = SM::kSituationDate;
-            else {
-                stage_ = -1;
-                leaveVolume_ = randomInt(0, 3) == 0;
-            }
-        }
+    if (finishUnreported_) {
+        reportFinish(labelText(descendant(screen, "fukidashi/label_score")));
         nextActionAt_ = clock_ + 1.0; // the score pops in
         return;
     }
@@ -501,6 +503,38 @@ void Autoplay::actOnFinish(Node* screen) {
         return;
     }
     tapNode(UtilNode::child(screen, "btn_finish"));
+}
+
+void Autoplay::recordFinish() {
+    auto& game = GameManager::getInstance();
+    const Played played{game.getCurrentGameType(), game.getCurrentStageId(), game.getCurrentSituation(),
+                        game.getCurrentScore()};
+    played_.push_back(played);
+    finishUnreported_ = true;
+    if (played.stage != stage_) return;
+    if (played.situation == SM::kSituationLine) {
+        wantedSituation_ = SM::kSituationDate;
+        return;
+    }
+    stage_ = -1;
+    leaveVolume_ = randomInt(0, 3) == 0;
+}
+
+void Autoplay::reportFinish(const std::string& shownScore) {
+    finishUnreported_ = false;
+    const Played& played = played_.back();
+    std::fprintf(out_, "situation volume %d stage %d situation %d score %d shown %s\n", played.volume,
+                 played.stage, played.situation, played.score, shownScore.c_str());
+    std::fflush(out_);
+}
+
+void Autoplay::spendMonkeyEvents(double seconds) {
+    if (monkeyLeft_ <= 0 || static_cast<int>(played_.size()) >= options_.situations) return;
+    monkeyDue_ += options_.monkeyRate * seconds;
+    while (monkeyDue_ >= 1.0 && monkeyLeft_ > 0) {
+        monkeyDue_ -= 1.0;
+        monkeyEvent();
+    }
 }
 
 // Scrolls the answers to their end a finger's stroke at a time, keeps a
@@ -542,7 +576,8 @@ void Autoplay::monkeyEvent() {
         break;
     }
     case 4: {
-        // A drag: down here, up somewhere else.
+        // A drag: down here, up somewhere else; one finger, so a tap still down ends first.
+        releasePending();
         auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
         dispatcher->dispatchTouch(engine::TouchPhase::Began, point);
         const Vec2 end(static_cast<float>(randomInt(0, static_cast<int>(size.width) - 1)),
@@ -620,8 +655,11 @@ Vec2 Autoplay::designToFrame(const Vec2& design) const {
 }
 
 // Stored scores only rise and open flags only go from false to true; every
-// finished situation is in the store with at least its score.
+// finished situation is in the store with at least its score, and the store
+// has it on disk, not only in memory.
 std::string Autoplay::progressFault() {
+    if (!engine::KeyValueStore::getInstance().isSaved())
+        return "progress is kept in memory only: the store could not write it to disk";
     auto& stages = SM::getInstance();
     for (int volume = 0; volume < SM::kGameTypeCount; ++volume) {
         const auto type = static_cast<SM::kGameType>(volume);
@@ -684,6 +722,7 @@ void Autoplay::reportMemory() {
 
 void Autoplay::finish(bool ok, std::string why) {
     if (done_) return;
+    if (finishUnreported_) reportFinish("-");
     if (ok) {
         // The final word on the store: everything played is there.
         why = progressFault();

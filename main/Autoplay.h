@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -34,18 +35,24 @@ class DesktopHost;
 // It sits between the frame loop and the desktop host: the host still gets
 // every frame, every drawing and the real pointer first.
 //
-// With monkeyEvents > 0 it also spends that many random events among its
-// moves: taps and drags anywhere, and host answers at random times (reward,
-// close, portal close, a tap on the host's close button). Throughout it
-// checks that stored scores only rise and open flags only go from false to
-// true.
+// With monkeyEvents > 0 it also spends up to that many random events among
+// its moves, monkeyRate a second of game time: taps and drags anywhere, and
+// host answers at random times (reward, close, portal close, a tap on the
+// host's close button). They stop once the last situation has finished, so
+// none starts another. Throughout it checks that stored scores only rise,
+// open flags only go from false to true, and the store has its progress on
+// disk.
 class Autoplay : public engine::FrameOverlay {
 public:
+    static constexpr double kDefaultMonkeyRate = 10.0;
+
     struct Options {
         int situations = 0; // 0: stop at the first frame of the top screen, after reporting it
         uint32_t seed = 1;
         std::string screenshotDir; // "" for none
         int monkeyEvents = 0;
+        // Random events a second of game time (10: one frame in six at 60 frames a second).
+        double monkeyRate = kDefaultMonkeyRate;
         // A "memory" line for every screen once it has settled: the pictures
         // the texture cache holds and the process's resident memory.
         bool reportMemory = false;
@@ -76,7 +83,7 @@ private:
     };
     using ProgressKey = std::tuple<int, int, int>; // volume, stage, situation (0: the open flag)
 
-    void step();
+    void step(double seconds);
     void onScreenEntered();
     bool handleHostView();
     bool handleLayers(engine::Node* scene);
@@ -87,6 +94,10 @@ private:
     bool goToPageOf(engine::Node* screen, engine::Node* thumbnail);
     void actOnPlay(engine::Node* screen);
     void actOnFinish(engine::Node* screen);
+    void recordFinish();
+    void reportFinish(const std::string& shownScore);
+    // The random events due by now, while the budget and the situations last.
+    void spendMonkeyEvents(double seconds);
     void actOnReview(engine::Node* screen);
     void monkeyEvent();
 
@@ -138,15 +149,18 @@ private:
     bool lookingThrough_ = false;
     int wantedSituation_ = 1;
     bool leaveVolume_ = false;
-    // Of the finish screen on show: whether its situation is counted, and
-    // whether its answers were looked back at (once a situation).
-    bool finishRecorded_ = false;
+    // The last finished situation's line is still to be written.
+    bool finishUnreported_ = false;
+    // Stages (volume, id) whose wanted situation is not offered.
+    std::set<std::pair<int, int>> unplayable_;
+    // Of the finish screen on show: whether its answers were looked back at (once a situation).
     bool answersReviewed_ = false;
     bool reviewEndShown_ = false;
 
     std::vector<Played> played_;
     std::map<ProgressKey, int> progress_;
     int monkeyLeft_ = 0;
+    double monkeyDue_ = 0; // events owed, fractions included
     bool done_ = false;
     bool ok_ = false;
     bool quitNextFrame_ = false;

@@ -40,6 +40,7 @@ struct GameOptions {
     std::optional<long> autoplay;
     long seed = 1;
     long monkey = 0;
+    long monkeyRate = static_cast<long>(Autoplay::kDefaultMonkeyRate);
     std::string screenshotDir;
     bool reportMemory = false;
     std::optional<PlayPoint> warp;
@@ -82,7 +83,8 @@ bool takeGameOptions(int argc, char** argv, GameOptions& game, std::vector<std::
                                                    {"--http-timeout", {&game.httpTimeoutSeconds, 1, 3600}},
                                                    {"--autoplay", {&autoplay, 0, 100000}},
                                                    {"--seed", {&game.seed, 0, 4294967295L}},
-                                                   {"--monkey", {&game.monkey, 0, 10000000}}};
+                                                   {"--monkey", {&game.monkey, 0, 10000000}},
+                                                   {"--monkey-rate", {&game.monkeyRate, 1, 6000}}};
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--report-memory") {
@@ -141,8 +143,9 @@ bool checkCombinations(const GameOptions& game, std::string& error) {
         error = "--content plays a local document in place of the download at --config-base: give one";
         return false;
     }
-    if (!game.autoplay && (!game.screenshotDir.empty() || game.monkey > 0 || game.reportMemory)) {
-        error = "--screenshots, --monkey and --report-memory go with --autoplay";
+    const bool rateGiven = game.monkeyRate != static_cast<long>(Autoplay::kDefaultMonkeyRate);
+    if (!game.autoplay && (!game.screenshotDir.empty() || game.monkey > 0 || rateGiven || game.reportMemory)) {
+        error = "--screenshots, --monkey, --monkey-rate and --report-memory go with --autoplay";
         return false;
     }
     return true;
@@ -151,7 +154,8 @@ bool checkCombinations(const GameOptions& game, std::string& error) {
 const char* const kUsage =
     "usage: quillmere [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR]\n"
     "                 [--config-base URL] [--host SETTINGS] [--ca-file FILE] [--http-timeout SECONDS]\n"
-    "                 [--autoplay N [--seed S] [--screenshots DIR] [--monkey EVENTS] [--report-memory]]\n"
+    "                 [--autoplay N [--seed S] [--screenshots DIR] [--monkey EVENTS [--monkey-rate "
+    "PER_SECOND]] [--report-memory]]\n"
     "                 [--content FILE] [--warp VOLUME:STAGE:SITUATION[:QUESTION]]\n"
     "                 [--read-through DIR [--volume N]]\n";
 
@@ -288,6 +292,7 @@ int main(int argc, char** argv) {
         playOptions.screenshotDir = game.screenshotDir;
         playOptions.monkeyEvents = static_cast<int>(game.monkey);
         playOptions.reportMemory = game.reportMemory;
+        playOptions.monkeyRate = static_cast<double>(game.monkeyRate);
         autoplay.emplace(playOptions, desktopHost, application);
         application.setOverlay(&*autoplay);
     } else if (readThrough) {

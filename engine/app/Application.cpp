@@ -281,7 +281,14 @@ void Application::tellOverlayTheFrame() {
 }
 
 int Application::run(const AppOptions& options) {
+    if (!begin(options)) return 1;
+    while (frame()) {}
+    return end();
+}
+
+bool Application::begin(const AppOptions& options) {
     runningApplication = this;
+    options_ = options;
     if (!options.dataDir.empty()) {
         FileUtils::getInstance().createDirectories(options.dataDir);
         FileUtils::getInstance().setWritablePath(options.dataDir);
@@ -290,7 +297,7 @@ int Application::run(const AppOptions& options) {
     if (!openOutput(options)) {
         closeOutput();
         SDL_Quit();
-        return 1;
+        return false;
     }
     Director* director = Director::getInstance();
     director->setRenderer(renderer_.get());
@@ -299,50 +306,59 @@ int Application::run(const AppOptions& options) {
         Log::error(kTag, "the application did not finish launching");
         closeOutput();
         SDL_Quit();
-        return 1;
+        return false;
     }
     syncFrameSize(); // the launch may have set the design resolution
     lastTicks_ = SDL_GetTicks64();
-    bool lastFrameDrawn = false;
-    while (!quitRequested_ && !director->isEndRequested() &&
-           !(options.frames && framesRun_ >= *options.frames)) {
-        handleEvents();
-        settleWindowPlace();
-        if (quitRequested_) break;
-        if (background_) {
-            SDL_Delay(50); // nothing is drawn in the background
-            lastTicks_ = SDL_GetTicks64();
-            continue;
-        }
-        const double dt = nextFrameTime();
-        // A frame nobody looks at (headless, before the last) is not drawn at
-        // all: no clearing, scene, overlay or presenting.
-        lastFrameDrawn = isFrameWatched(options);
-        director->setRenderer(lastFrameDrawn ? renderer_.get() : nullptr);
-        if (lastFrameDrawn) {
-            renderer_->setViewTransform(director->getDesignToFrameTransform());
-            renderer_->clear(Color4B(0, 0, 0, 255));
-        }
-        director->mainLoop(static_cast<float>(dt));
-        if (overlay_) overlay_->updateOverlay(dt);
-        if (lastFrameDrawn) {
-            drawOverlay();
-            renderer_->present();
-        }
-        ++framesRun_;
-    }
+    return true;
+}
 
+bool Application::frame() {
+    Director* director = Director::getInstance();
+    if (quitRequested_ || director->isEndRequested() || (options_.frames && framesRun_ >= *options_.frames))
+        return false;
+    handleEvents();
+    settleWindowPlace();
+    if (quitRequested_) return false;
+    if (background_) {
+        if (!pacedOutside_) SDL_Delay(50); // nothing is drawn in the background
+        lastTicks_ = SDL_GetTicks64();
+        return true;
+    }
+    const double dt = nextFrameTime();
+    // A frame nobody looks at (headless, before the last) is not drawn at
+    // all: no clearing, scene, overlay or presenting.
+    lastFrameDrawn_ = isFrameWatched();
+    director->setRenderer(lastFrameDrawn_ ? renderer_.get() : nullptr);
+    if (lastFrameDrawn_) {
+        renderer_->setViewTransform(director->getDesignToFrameTransform());
+        renderer_->clear(Color4B(0, 0, 0, 255));
+    }
+    director->mainLoop(static_cast<float>(dt));
+    if (overlay_) overlay_->updateOverlay(dt);
+    if (lastFrameDrawn_) {
+        drawOverlay();
+        renderer_->present();
+    }
+    ++framesRun_;
+    return true;
+}
+
+int Application::end(bool keepPicture) {
+    Director* director = Director::getInstance();
     // The loop ended before a frame it knew to be the last: the picture is
     // drawn now, as that frame would have been.
-    if (!options.screenshotPath.empty() && !lastFrameDrawn) drawFinalFrame();
+    if (!options_.screenshotPath.empty() && !lastFrameDrawn_) drawFinalFrame();
     // Pictures still being decoded for a screen that never came (before SDL goes).
     TextureCache::getInstance().finishBackgroundWork();
     // What the last frame's overlay (or that drawing) made after the frame's own drain.
     AutoreleasePool::getInstance().drain();
     int exitCode = 0;
-    if (!options.screenshotPath.empty() && !saveScreenshot(options.screenshotPath)) exitCode = 1;
+    if (!options_.screenshotPath.empty() && !saveScreenshot(options_.screenshotPath)) exitCode = 1;
+    applicationWillTerminate();
     PngWriter::waitForAll();
     KeyValueStore::getInstance().flush();
+    if (keepPicture) return exitCode;
     saveWindowState();
     director->setRenderer(nullptr);
     closeOutput();
@@ -353,9 +369,9 @@ int Application::run(const AppOptions& options) {
 
 // Headless, only the last frame is seen (the screenshot), unless the overlay
 // looks at each; a window shows every one.
-bool Application::isFrameWatched(const AppOptions& options) const {
+bool Application::isFrameWatched() const {
     if (!headless_ || (overlay_ && overlay_->looksAtEveryFrame())) return true;
-    return options.frames && framesRun_ + 1 >= *options.frames;
+    return options_.frames && framesRun_ + 1 >= *options_.frames;
 }
 
 void Application::drawFinalFrame() {
@@ -400,7 +416,7 @@ double Application::nextFrameTime() {
     }
     const unsigned long long target = lastTicks_ + static_cast<unsigned long long>(interval * 1000.0);
     const unsigned long long now = SDL_GetTicks64();
-    if (now < target) SDL_Delay(static_cast<Uint32>(target - now));
+    if (now < target && !pacedOutside_) SDL_Delay(static_cast<Uint32>(target - now));
     const unsigned long long ticks = SDL_GetTicks64();
     const double dt = std::min(kLongestFrame, static_cast<double>(ticks - lastTicks_) / 1000.0);
     lastTicks_ = ticks;
@@ -547,6 +563,13 @@ void Application::dispatchWheel(const SDL_MouseWheelEvent& wheel) {
     Director* director = Director::getInstance();
     director->getEventDispatcher()->dispatchMouseWheel(director->convertToDesign(frame),
                                                        flip * wheel.preciseX, flip * wheel.preciseY);
+}
+
+void Application::setInBackground(bool background) {
+    if (background)
+        enterBackground();
+    else
+        enterForeground();
 }
 
 void Application::enterBackground() {

@@ -5,6 +5,7 @@
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,10 +30,12 @@ class SdlRenderer;
 // WindowState::kFileName of the writable directory says.
 // Headless, only the frames someone looks at are drawn: the last one (for
 // --screenshot; when the loop ends on its own, its final state is drawn for
-// the picture), or every one for an overlay that looks at each. A minimised or hidden window goes to the
-// background (the store is flushed, no frame is played); shown again, it comes back. Closing the window, the
-// director's end or the frame limit stops the loop; the store and the window's place are saved on the way
-// out.
+// the picture), or every one for an overlay that looks at each.
+// A minimised or hidden window goes to the background (the store is
+// flushed, no frame is played); shown again, it comes back. Closing the
+// window, the director's end or the frame limit stops the loop; the
+// application is told it will terminate, and the store and the window's
+// place are saved on the way out.
 class Application {
 public:
     static constexpr const char* kWindowTitle = "quillmere";
@@ -52,10 +55,21 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // Once the loop has ended, before run() returns (and so before what the
+    // caller made for the run goes): the place to let go of what the
+    // platform's views lent the game.
+    virtual void applicationWillTerminate() {}
 
     // Exit code: 0 after a normal end, 1 when the program could not start or
     // the screenshot could not be written.
     int run(const AppOptions& options);
+#ifdef __EMSCRIPTEN__
+    // The same loop with the browser's animation frames as its beat: returns
+    // at once; finished gets the exit code after the last frame (or at once
+    // when the program could not start). The page's visibility, not the
+    // window's, sends the game to the background and back.
+    void runInBrowser(const AppOptions& options, std::function<void(int exitCode)> finished);
+#endif
     // Ends the loop after the current frame.
     void quit() { quitRequested_ = true; }
     // Resizes the frame as a player resizing the window would: the window
@@ -74,9 +88,17 @@ public:
     bool isFullScreen() const { return fullScreen_; }
 
     bool isInBackground() const { return background_; }
+    // For a platform whose visibility comes from elsewhere than the window.
+    void setInBackground(bool background);
     long getFramesRun() const { return framesRun_; }
 
 private:
+    // The loop in three parts: begin (false: could not start), frames until
+    // frame() returns false, end (the exit code). keepPicture leaves the last
+    // frame on show (a page stays open after its game ends).
+    bool begin(const AppOptions& options);
+    bool frame();
+    int end(bool keepPicture = false);
     void takeDesignSize(const AppOptions& options);
     bool openOutput(const AppOptions& options);
     bool openWindow();
@@ -96,11 +118,16 @@ private:
     void tellOverlayTheFrame();
     double nextFrameTime();
 
-    bool isFrameWatched(const AppOptions& options) const;
+    bool isFrameWatched() const;
     void drawFinalFrame();
     void drawOverlay();
     bool saveScreenshot(const std::string& path);
 
+    AppOptions options_;
+    // The frames' beat comes from outside (the browser): no waiting here.
+    bool pacedOutside_ = false;
+    bool lastFrameDrawn_ = false;
+    std::function<void(int)> finished_;
     std::unique_ptr<SdlRenderer> renderer_;
     FrameOverlay* overlay_ = nullptr;
     bool overlayHasTouch_ = false;

@@ -57,8 +57,9 @@ std::optional<WindowState> WindowState::parse(std::string_view text, std::string
         !readInt(document, "height", kMinSide, kMaxSide, state.height, error)) {
         return std::nullopt;
     }
-    const auto fullScreen = document.FindMember("fullScreen");
-    if (fullScreen == document.MemberEnd() || !fullScreen->value.IsBool()) {
+    const rapidjson::Value& root = document;
+    const auto fullScreen = root.FindMember("fullScreen");
+    if (fullScreen == root.MemberEnd() || !fullScreen->value.IsBool()) {
         error = "\"fullScreen\" is missing or not true or false";
         return std::nullopt;
     }

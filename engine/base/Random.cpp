@@ -1,5 +1,6 @@
 #include "engine/base/Random.h"
 
+#include <limits>
 #include <utility>
 
 namespace engine {
@@ -12,6 +13,15 @@ Random& Random::getInstance() {
 int Random::nextInt(int min, int max) {
     if (min > max) std::swap(min, max);
     std::uniform_int_distribution<int> distribution(min, max);
+    return distribution(generator_);
+}
+
+uint64_t Random::nextIndex(uint64_t count) {
+    if (count == 0) return 0;
+    if (count - 1 <= static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+        return static_cast<uint64_t>(nextInt(0, static_cast<int>(count - 1)));
+    }
+    std::uniform_int_distribution<uint64_t> distribution(0, count - 1);
     return distribution(generator_);
 }
 

@@ -14,6 +14,9 @@ public:
     void seed(uint32_t value) { generator_.seed(value); }
     // A uniform integer in [min, max], both included; min > max swaps them.
     int nextInt(int min, int max);
+    // A uniform index in [0, count - 1] for any count (0 for none). A count
+    // that fits an int gives the draw nextInt(0, count - 1) gives.
+    uint64_t nextIndex(uint64_t count);
     // A uniform float in [0, 1).
     float nextFloat01();
     // A uniform float in [min, max).

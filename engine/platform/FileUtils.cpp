@@ -1,6 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/DurableStorage.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -9,17 +10,23 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace engine {
 
 namespace {
 
 constexpr const char* kTag = "FileUtils";
+// What writeStringToFile puts after the name of its temporary: mkstemp's six letters and digits.
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+constexpr size_t kTemporarySuffixLength = 6;
 
 std::string joinPath(const std::string& base, const std::string& name) {
     if (base.empty()) return name;
@@ -33,6 +40,20 @@ std::string withTrailingSlash(std::string path) {
 }
 
 bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
+// A relative directory taken from the working directory of this moment: a
+// relative writable path would otherwise be written beside the working
+// directory but looked up among the resource roots.
+std::string absoluteDirectory(const std::string& directory) {
+    if (directory.empty() || isAbsolute(directory)) return withTrailingSlash(directory);
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(directory, error);
+    if (error) {
+        Log::error(kTag, "cannot make \"" + directory + "\" absolute: " + error.message());
+        return withTrailingSlash(directory);
+    }
+    return withTrailingSlash(absolute.string());
+}
 
 bool pathExists(const std::string& path) {
     struct stat info {};
@@ -54,7 +75,7 @@ std::string homeDirectory() {
 
 std::string defaultWritablePath() {
     const char* dataDir = std::getenv("QUILLMERE_DATA_DIR");
-    if (dataDir != nullptr && dataDir[0] != '\0') return withTrailingSlash(dataDir);
+    if (dataDir != nullptr && dataDir[0] != '\0') return absoluteDirectory(dataDir);
     // XDG asks that a relative XDG_DATA_HOME be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const std::string base =
@@ -91,6 +112,51 @@ void syncDirectory(const std::string& directory) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// "<name>.tmp-XXXXXX", as mkstemp names the temporaries of name.
+bool isTemporaryOf(const std::string& candidate, const std::string& name) {
+    const size_t prefix = name.size() + kTemporaryInfix.size();
+    if (candidate.size() != prefix + kTemporarySuffixLength) return false;
+    if (candidate.compare(0, name.size(), name) != 0) return false;
+    if (candidate.compare(name.size(), kTemporaryInfix.size(), kTemporaryInfix) != 0) return false;
+    return std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(prefix), candidate.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes the regular files of directory that are temporaries of name.
+int removeTemporariesOf(const std::string& directory, const std::string& name) {
+    int removed = 0;
+    uintmax_t bytes = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        const std::string file = entry.path().filename().string();
+        std::error_code ignored;
+        if (!isTemporaryOf(file, name) || !entry.is_regular_file(ignored) || entry.is_symlink(ignored))
+            continue;
+        const uintmax_t size = entry.file_size(ignored);
+        if (::unlink(entry.path().c_str()) != 0) continue;
+        ++removed;
+        bytes += ignored ? 0 : size;
+    }
+    if (error) Log::warning(kTag, "cannot list " + directory + ": " + error.message());
+    if (removed > 0) {
+        Log::info(kTag, "removed " + std::to_string(removed) + " temporary files of " + name + " (" +
+                            std::to_string(bytes) + " bytes) that an earlier run left in " + directory);
+    }
+    return removed;
+}
+
+// A shared lock, waited for while another process holds the lock alone (it
+// does so only for the moment it removes temporaries).
+bool lockShared(int fd) {
+    constexpr int kAttempts = 200;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
 }
 
 template <typename Container>
@@ -225,7 +291,7 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& directory) {
-    writablePathSetting_ = directory.empty() ? "" : withTrailingSlash(directory);
+    writablePathSetting_ = directory.empty() ? "" : absoluteDirectory(directory);
     writablePath_.clear();
 }
 
@@ -267,10 +333,33 @@ bool FileUtils::writeStringToFile(std::string_view content, const std::string& f
         return false;
     }
     syncDirectory(parentDirectory(fullPath));
+    DurableStorage::persist();
     return true;
 }
 
+int FileUtils::claimWritableDirectory(const std::vector<std::string>& atomicallyWrittenNames) {
+    if (claim_ >= 0) ::close(claim_);
+    const std::string directory = getWritablePath();
+    claim_ = ::open((directory + kClaimFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (claim_ < 0) {
+        Log::warning(kTag, "cannot claim " + directory + ": " + errnoText() + "; earlier temporaries stay");
+        return 0;
+    }
+    if (::flock(claim_, LOCK_EX | LOCK_NB) != 0) {
+        // Another run is alive here: a temporary may be its write in progress.
+        if (!lockShared(claim_)) Log::warning(kTag, "cannot claim " + directory + ": " + errnoText());
+        return 0;
+    }
+    int removed = 0;
+    for (const std::string& name : atomicallyWrittenNames) removed += removeTemporariesOf(directory, name);
+    // From here other runs may start beside this one, none of them removing anything.
+    ::flock(claim_, LOCK_SH);
+    return removed;
+}
+
 void FileUtils::reset() {
+    if (claim_ >= 0) ::close(claim_);
+    claim_ = -1;
     roots_.clear();
     searchPaths_ = {""};
     writablePathSetting_.clear();

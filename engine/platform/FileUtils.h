@@ -48,11 +48,13 @@ public:
     bool createDirectories(const std::string& path) const;
     bool removeFile(const std::string& path) const;
 
-    // The writable directory, always ending with '/'. Default: the value of
-    // the QUILLMERE_DATA_DIR environment variable, else $XDG_DATA_HOME (or
-    // ~/.local/share) + "/quillmere/". Created on first use.
+    // The writable directory, always absolute and ending with '/'. Default:
+    // the value of the QUILLMERE_DATA_DIR environment variable, else
+    // $XDG_DATA_HOME (or ~/.local/share) + "/quillmere/". Created on first
+    // use; a relative directory is taken from the working directory then.
     std::string getWritablePath() const;
-    // Overrides the writable directory ("--data-dir"); "" goes back to the default.
+    // Overrides the writable directory ("--data-dir"); "" goes back to the
+    // default. A relative directory is taken from the working directory now.
     void setWritablePath(const std::string& directory);
     // What setWritablePath set ("" for the default), without creating anything.
     std::string getWritablePathSetting() const;
@@ -66,6 +68,15 @@ public:
     bool writeStringToFile(std::string_view content, const std::string& fullPath,
                            const std::function<bool()>& keep = nullptr) const;
 
+    // Marks this process as a writer of the writable directory for as long
+    // as it runs (an advisory lock on kClaimFileName there). When no other
+    // live process has marked it, it first removes the temporary files that
+    // writeStringToFile of the named files (names in that directory) left
+    // when their process died; another writer may be writing one now, so
+    // then nothing is removed. Returns how many files it removed.
+    int claimWritableDirectory(const std::vector<std::string>& atomicallyWrittenNames);
+    static constexpr const char* kClaimFileName = "instance.lock";
+
     // Back to the state of a new process (tests).
     void reset();
 
@@ -76,6 +87,7 @@ private:
     std::vector<std::string> searchPaths_;
     std::string writablePathSetting_;
     mutable std::string writablePath_;
+    int claim_ = -1; // the locked descriptor of claimWritableDirectory
 };
 
 } // namespace engine

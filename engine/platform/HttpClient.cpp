@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
@@ -20,34 +19,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "HttpClient";
-
-// The scheme of url in lower case, or "" when it names none.
-std::string schemeOf(const std::string& url) {
-    const auto separator = url.find("://");
-    if (separator == std::string::npos || separator == 0) return "";
-    std::string scheme = url.substr(0, separator);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme;
-}
-
-// Settings that would make a request wait forever or follow redirects
-// without end fall back to the defaults.
-HttpSettings sanitised(HttpSettings settings) {
-    const HttpSettings defaults;
-    const auto fix = [](auto& value, auto fallback, bool bad, const char* name) {
-        if (!bad) return;
-        Log::warning(kTag, std::string("ignoring the setting ") + name + "; using the default");
-        value = fallback;
-    };
-    fix(settings.connectTimeoutSeconds, defaults.connectTimeoutSeconds, settings.connectTimeoutSeconds <= 0,
-        "connectTimeoutSeconds");
-    fix(settings.totalTimeoutSeconds, defaults.totalTimeoutSeconds, settings.totalTimeoutSeconds <= 0,
-        "totalTimeoutSeconds");
-    fix(settings.maxRedirects, defaults.maxRedirects, settings.maxRedirects < 0, "maxRedirects");
-    fix(settings.maxBodyBytes, defaults.maxBodyBytes, settings.maxBodyBytes == 0, "maxBodyBytes");
-    return settings;
-}
 
 // Read size of a transfer: a large body arrives in few pieces.
 constexpr long kReceiveBufferBytes = 256 * 1024;
@@ -70,13 +41,6 @@ struct HeaderSink {
     size_t bytes = 0;
 };
 
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return "";
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
-}
-
 size_t collectHeader(char* data, size_t size, size_t count, void* context) {
     auto* sink = static_cast<HeaderSink*>(context);
     const size_t bytes = size * count;
@@ -86,13 +50,9 @@ size_t collectHeader(char* data, size_t size, size_t count, void* context) {
         sink->bytes = 0;
         return bytes;
     }
-    const auto colon = line.find(':');
-    if (colon == std::string_view::npos || colon == 0 || sink->bytes + bytes > kMostHeaderBytes) return bytes;
+    if (sink->bytes + bytes > kMostHeaderBytes) return bytes;
     sink->bytes += bytes;
-    std::string name(line.substr(0, colon));
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    sink->headers->push_back({std::move(name), trimmed(line.substr(colon + 1))});
+    addHeaderLine(*sink->headers, line);
     return bytes;
 }
 
@@ -215,7 +175,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
     HttpResponse transfer(CURLM* handle, const HttpRequest& request, const HttpSettings& current) {
         const std::string& url = request.url;
         HttpResponse response;
-        const std::string scheme = schemeOf(url);
+        const std::string scheme = urlScheme(url);
         if (scheme != "https" && scheme != "http" && scheme != "file") {
             response.errorText = "unsupported URL \"" + url + "\"";
             Log::warning(kTag, response.errorText);
@@ -333,7 +293,7 @@ HttpClient& HttpClient::getInstance() {
 }
 
 void HttpClient::setSettings(const HttpSettings& settings) {
-    const HttpSettings checked = sanitised(settings);
+    const HttpSettings checked = settings.sanitised();
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->settings = checked;
 }

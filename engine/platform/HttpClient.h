@@ -11,14 +11,25 @@
 namespace engine {
 
 struct HttpSettings {
+    // The download cap unless a caller sets another: a longer body fails the request.
+    static constexpr size_t kDefaultMaxBodyBytes = 64u * 1024u * 1024u;
+
     long connectTimeoutSeconds = 10;
     long totalTimeoutSeconds = 30;
     long maxRedirects = 5;
-    size_t maxBodyBytes = 64u * 1024u * 1024u;
+    size_t maxBodyBytes = kDefaultMaxBodyBytes;
     // CA bundle to trust in place of the default bundle (tests); empty means
     // the system's.
     std::string caFile;
+
+    // These settings with the ones that would make a request wait forever,
+    // follow redirects without end or drop the body cap back at the defaults
+    // (each with a log line).
+    HttpSettings sanitised() const;
 };
+
+// The scheme of url in lower case, or "" when it names none.
+std::string urlScheme(const std::string& url);
 
 // GET requests transferred one after another on one worker thread; each
 // response is handed to its callback on the main thread (MainThreadQueue).

@@ -36,6 +36,19 @@ bool HttpRequest::isConditional() const {
     });
 }
 
+void addHeaderLine(std::vector<HttpHeader>& headers, std::string_view line) {
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0 || line.starts_with("HTTP/")) return;
+    std::string name(line.substr(0, colon));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string_view value = line.substr(colon + 1);
+    const auto first = value.find_first_not_of(" \t\r\n");
+    const auto last = value.find_last_not_of(" \t\r\n");
+    value = first == std::string_view::npos ? std::string_view() : value.substr(first, last - first + 1);
+    headers.push_back({std::move(name), std::string(value)});
+}
+
 bool httpStatusSucceeds(long status, bool conditionalRequest) {
     return (status >= 200 && status <= 299) || (status == 304 && conditionalRequest);
 }

@@ -53,4 +53,9 @@ bool httpStatusSucceeds(long status, bool conditionalRequest);
 // that neither can end the header line or start another).
 bool isSendable(const HttpHeader& header);
 
+// Adds the header of one line of an answer ("Name: value", line end and
+// blanks around the value trimmed, the name in lower case); a line that is
+// not a header (a status line, a blank line) adds nothing.
+void addHeaderLine(std::vector<HttpHeader>& headers, std::string_view line);
+
 } // namespace engine

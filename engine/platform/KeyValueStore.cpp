@@ -1,6 +1,7 @@
 #include "engine/platform/KeyValueStore.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/DurableStorage.h"
 #include "engine/platform/FileUtils.h"
 
 #include <sqlite3.h>
@@ -172,6 +173,8 @@ struct KeyValueStore::Impl {
     // Attempted since the last close(): a store that failed to open is not
     // retried on every access.
     bool openAttempted = false;
+    // No flush has failed since the last one that committed everything.
+    bool saved = true;
     // Pending writes; nullopt marks a deletion.
     std::map<std::string, std::optional<Value>> pending;
     // Every committed entry, read once when the store opens: reads never
@@ -284,25 +287,28 @@ struct KeyValueStore::Impl {
         return sqlite3_step(insert.get()) == SQLITE_DONE;
     }
 
-    bool commitPending() {
-        if (!execute(db, "BEGIN IMMEDIATE")) return false;
+    // "" once every pending write is committed, else why not. The reason is
+    // taken before the rollback, whose own message would replace it.
+    std::string commitPending() {
+        if (!execute(db, "BEGIN IMMEDIATE")) return sqlite3_errmsg(db);
         for (const auto& [key, value] : pending) {
-            if (!writeOne(key, value)) {
-                execute(db, "ROLLBACK");
-                return false;
-            }
+            if (!writeOne(key, value)) return rollBack();
         }
-        if (!execute(db, "COMMIT")) {
-            execute(db, "ROLLBACK");
-            return false;
-        }
+        if (!execute(db, "COMMIT")) return rollBack();
         for (auto& [key, value] : pending) {
             if (value)
                 stored[key] = std::move(*value);
             else
                 stored.erase(key);
         }
-        return true;
+        return "";
+    }
+
+    // Ends a failed transaction; returns the failure's message.
+    std::string rollBack() const {
+        std::string reason = sqlite3_errmsg(db);
+        execute(db, "ROLLBACK");
+        return reason;
     }
 
     void set(const std::string& key, Value value) { pending[key] = std::move(value); }
@@ -354,6 +360,7 @@ void KeyValueStore::close() {
     impl_->closeDatabase();
     impl_->path.clear();
     impl_->openAttempted = false;
+    impl_->saved = true; // a store opened next starts with nothing unsaved
 }
 
 std::string KeyValueStore::getPath() const { return impl_->path; }
@@ -361,17 +368,23 @@ std::string KeyValueStore::getPath() const { return impl_->path; }
 bool KeyValueStore::flush() {
     impl_->ensureOpen(*this);
     if (impl_->pending.empty()) return true;
+    impl_->saved = false;
     if (impl_->db == nullptr) {
         Log::error(kTag, "cannot flush: no store is open");
         return false;
     }
-    if (!impl_->commitPending()) {
-        Log::error(kTag, "cannot flush " + impl_->path + ": " + sqlite3_errmsg(impl_->db));
+    const std::string failure = impl_->commitPending();
+    if (!failure.empty()) {
+        Log::error(kTag, "cannot flush " + impl_->path + ": " + failure);
         return false;
     }
     impl_->pending.clear();
+    impl_->saved = true;
+    DurableStorage::persist();
     return true;
 }
+
+bool KeyValueStore::isSaved() const { return impl_->saved; }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
     impl_->ensureOpen(*this);

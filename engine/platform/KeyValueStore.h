@@ -37,6 +37,10 @@ public:
     // Commits every pending write in one transaction. Returns false (and logs)
     // when the commit failed; the writes then stay pending.
     bool flush();
+    // Whether what was flushed is on disk: false from a flush that failed
+    // (or found no store open) until a later one commits every pending
+    // write. Reads answer from memory either way; this tells the two apart.
+    bool isSaved() const;
 
     // Opens the store at path (flushing and closing any open one). A file that
     // cannot be opened as a store is renamed aside to path + ".corrupt-<time>"

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
@@ -32,17 +31,6 @@ bool hasProgramOnPath(const std::string& program) {
 }
 
 } // namespace
-
-bool UrlOpener::isOpenableAddress(const std::string& url) {
-    std::string lower(url.substr(0, 8));
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    const bool allowedScheme =
-        lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0 || lower.rfind("mailto:", 0) == 0;
-    const bool hasControl =
-        std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
-    return allowedScheme && !hasControl;
-}
 
 bool UrlOpener::open(const std::string& url) {
     if (!isOpenableAddress(url)) {

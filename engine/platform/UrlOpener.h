@@ -5,8 +5,9 @@
 namespace engine {
 
 // Opens an address with the desktop's opener (xdg-open), passed as a single
-// argument to the program and never through a shell. Returns false, with a
-// log line, when the address is empty or no opener is installed.
+// argument to the program and never through a shell; in a browser, in a new
+// tab. Returns false, with a log line, when the address is empty or no
+// opener is installed.
 class UrlOpener {
 public:
     static bool open(const std::string& url);

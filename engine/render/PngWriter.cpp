@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <list>
+#include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace engine {
@@ -16,8 +18,17 @@ public:
     ~Workers() { joinAll(); }
 
     void start(std::function<void()> work) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        threads_.emplace_back(std::move(work));
+        auto shared = std::make_shared<std::function<void()>>(std::move(work));
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            try {
+                threads_.emplace_back([shared] { (*shared)(); });
+                return;
+            } catch (const std::system_error&) {
+                // No thread to be had (a browser): written here instead.
+            }
+        }
+        (*shared)();
     }
 
     void joinAll() {

@@ -1,6 +1,7 @@
 #include "engine/text/FontResolver.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Threads.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/text/InstalledFonts.h"
 
@@ -43,7 +44,7 @@ std::string FontResolver::fallbackFont() {
 }
 
 void FontResolver::lookAhead(const std::vector<std::string>& fontFiles) {
-    if (fallbackLooked_ || pendingFallback_.valid()) return;
+    if (!kThreadsAvailable || fallbackLooked_ || pendingFallback_.valid()) return;
     auto& files = FileUtils::getInstance();
     const bool missing = std::any_of(fontFiles.begin(), fontFiles.end(), [&](const std::string& file) {
         return !resolved_.count(file) && (file.empty() || files.fullPathForFilename(file).empty());

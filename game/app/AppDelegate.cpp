@@ -7,6 +7,9 @@
 #include "game/app/DesignSize.h"
 #include "game/app/SoundManager.h"
 #include "game/app/Splash.h"
+#include "game/app/StageFileValidators.h"
+#include "game/data/StageManager.h"
+#include "game/native/KwFiveManager.h"
 #include "game/native/NativeManager.h"
 
 #include <string_view>
@@ -20,6 +23,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     files.addSearchPath("sound");
     files.addSearchPath(kLayoutDirectory);
     keepSharedPictures();
+    // A run killed while it replaced the stage file (or its validators) left its temporary behind.
+    files.claimWritableDirectory({StageManager::kStageFileName, StageFileValidators::kFileName});
 
     SoundManager::getInstance().initialize();
     NativeManager::setupRectangle(6);
@@ -39,6 +44,8 @@ void AppDelegate::keepSharedPictures() { engine::TextureCache::getInstance().set
 void AppDelegate::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
 
 void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
+
+void AppDelegate::applicationWillTerminate() { KwFiveManager::hideFIVERectangle(); }
 
 AppDelegate& startupHook() {
     engine::Log::debug("main", "startupHook");

@@ -23,6 +23,8 @@ public:
     // Only the frame loop stops and starts: sound and configuration stay as they are.
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // Releases the FIVE rectangle's slot: the host that drew it goes after the run.
+    void applicationWillTerminate() override;
 
     // What follows the loading of the stages in place of the fade to the
     // top screen (an author's tool: a warp, a read-through); empty for the top.

@@ -39,9 +39,6 @@ constexpr const char* kStatusMember = "status_a";
 constexpr const char* kTrapMember = "trap_a";
 constexpr const char* kConfigBaseVariable = "QUILLMERE_CONFIG_BASE";
 constexpr float kDefaultTrapTiming = 0.3f;
-// A weight adds that many entries to a pick list; beyond this a document
-// could make the list exhaust memory, so a larger weight counts as absent.
-constexpr int kMaxAdWeight = 10000;
 
 const rapidjson::Value* member(const rapidjson::Value& object, const char* key) {
     if (!object.IsObject()) return nullptr;
@@ -68,24 +65,22 @@ float readNumber(const rapidjson::Value& object, const char* key) {
     return value && value->IsNumber() ? static_cast<float>(value->GetDouble()) : 0.0f;
 }
 
-int readWeight(const rapidjson::Value& object, const char* key) {
-    const int weight = readInt(object, key);
-    if (weight <= kMaxAdWeight) return weight;
-    engine::Log::warning(kLogTag, std::string("weight \"") + key + "\" is above " +
-                                      std::to_string(kMaxAdWeight) + ": counted as 0");
+// Any whole number from 0 to the 32-bit maximum; anything else counts as 0.
+uint32_t readWeight(const rapidjson::Value& object, const char* key) {
+    const auto* value = member(object, key);
+    if (!value) return 0;
+    if (value->IsUint()) return value->GetUint();
+    engine::Log::warning(kLogTag, std::string("weight \"") + key +
+                                      "\" is not a whole number from 0 to 4294967295: counted as 0");
     return 0;
 }
 
-std::vector<int> buildPickList(const rapidjson::Value& status, const char* admobKey, const char* fiveKey,
-                               const char* adgKey) {
-    std::vector<int> list;
-    const int weights[] = {readWeight(status, admobKey), readWeight(status, fiveKey),
-                           readWeight(status, adgKey)};
-    const int codes[] = {kAdNetworkAdMob, kAdNetworkFive, kAdNetworkADG};
-    for (size_t i = 0; i < 3; ++i) {
-        for (int n = 0; n < weights[i]; ++n) list.push_back(codes[i]);
-    }
-    return list;
+AdNetworkList buildPickList(const rapidjson::Value& status, const char* admobKey, const char* fiveKey,
+                            const char* adgKey) {
+    static_assert(kAdNetworkAdMob == 0 && kAdNetworkFive == 1 && kAdNetworkADG == 2,
+                  "fromWeights lists the networks in code order");
+    return AdNetworkList::fromWeights(readWeight(status, admobKey), readWeight(status, fiveKey),
+                                      readWeight(status, adgKey));
 }
 
 bool isUnreserved(unsigned char c) {
@@ -111,10 +106,9 @@ std::string percentEncode(std::string_view text) {
     return encoded;
 }
 
-int pick(const std::vector<int>& list) {
+int pick(const AdNetworkList& list) {
     if (list.empty()) return -1;
-    const int last = static_cast<int>(list.size()) - 1;
-    return list[static_cast<size_t>(engine::Random::getInstance().nextInt(0, last))];
+    return list.at(engine::Random::getInstance().nextIndex(list.size()));
 }
 
 } // namespace
@@ -162,6 +156,11 @@ void AppInfo::handleResponse(const engine::HttpResponse& response) {
         engine::Log::error(kLogTag, "parse error!!");
         return;
     }
+    if (!stored.rootIsObject) {
+        engine::Log::error(kLogTag, "the configuration is JSON but not an object; the stored stage file "
+                                    "stays and the settings keep their defaults");
+        return;
+    }
     if (stored.written) {
         // They go with the file just written, and with no other.
         StageFileValidators::of(response, body).store();
@@ -190,8 +189,8 @@ void AppInfo::useStoredDocument() {
         StageFileValidators::remove();
         return;
     }
-    if (!stored.parsed) {
-        engine::Log::error(kLogTag, "parse error!!");
+    if (!stored.parsed || !stored.rootIsObject) {
+        engine::Log::error(kLogTag, "the stored stage file is not a JSON object: a failed download");
         return;
     }
     applySettings(*stored.kept[0], *stored.kept[1]);

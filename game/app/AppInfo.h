@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/app/AdNetworkList.h"
 #include "game/util/Singleton.h"
 
 #include <rapidjson/fwd.h>
@@ -29,8 +30,8 @@ enum AdNetworkCode {
 
 // The remote configuration: one JSON document fetched at start-up, named by
 // the application key. Its settings are kept here for the run; the whole
-// document, when it is valid JSON, becomes the stage file "data.json" in the
-// writable directory. Main thread only.
+// document, when it is a valid JSON object, becomes the stage file
+// "data.json" in the writable directory. Main thread only.
 //
 // The endpoint is <base>/kw-json-bucket/date/<key>.json. The base is, in order
 // of precedence: setConfigBase (the executable's command line), the
@@ -53,8 +54,9 @@ public:
     bool trapOn = false;
     bool useRakuten = false;
     bool useOtherRectangleId = false;
-    std::vector<int> rectangleAdIds;
-    std::vector<int> trapRectangleAdIds;
+    // Each network's code as many times as its weight (held as runs).
+    AdNetworkList rectangleAdIds;
+    AdNetworkList trapRectangleAdIds;
     // (average reading time bound, trap delay) in seconds, in document order.
     std::vector<std::pair<float, float>> trapTimings;
 

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr const char* kLogTag = "AppInfo";
-constexpr const char* kFileSuffix = ".validators";
 // Longer than any tag or date a server sends; a longer one is not kept.
 constexpr size_t kLongestValue = 1024;
 
@@ -61,7 +60,9 @@ StageFileValidators StageFileValidators::of(const engine::HttpResponse& response
     return validators;
 }
 
-std::string StageFileValidators::filePath() { return StageManager::stageFilePath() + kFileSuffix; }
+std::string StageFileValidators::filePath() {
+    return engine::FileUtils::getInstance().getWritablePath() + kFileName;
+}
 
 StageFileValidators StageFileValidators::load() {
     const std::string path = filePath();
@@ -81,13 +82,14 @@ bool StageFileValidators::read(const std::string& text) {
     rapidjson::Document document;
     document.Parse(text.c_str(), text.size());
     if (document.HasParseError() || !document.IsObject()) return false;
-    const auto sizeMember = document.FindMember("size");
-    if (sizeMember == document.MemberEnd() || !sizeMember->value.IsUint64()) return false;
-    const std::string sum = stringMember(document, "checksum");
+    const rapidjson::Value& root = document;
+    const auto sizeMember = root.FindMember("size");
+    if (sizeMember == root.MemberEnd() || !sizeMember->value.IsUint64()) return false;
+    const std::string sum = stringMember(root, "checksum");
     if (!parseHex(sum.c_str(), sum.size(), checksum)) return false;
     size = sizeMember->value.GetUint64();
-    etag = keepable(stringMember(document, "etag"));
-    lastModified = keepable(stringMember(document, "last_modified"));
+    etag = keepable(stringMember(root, "etag"));
+    lastModified = keepable(stringMember(root, "last_modified"));
     return true;
 }
 

@@ -37,7 +37,8 @@ struct StageFileValidators {
     std::vector<engine::HttpHeader> requestHeaders() const;
 
     static uint64_t checksumOf(std::string_view text);
-    // "data.json.validators" beside the stage file.
+    // Their file, beside the stage file (StageManager::kStageFileName).
+    static constexpr const char* kFileName = "data.json.validators";
     static std::string filePath();
 
 private:

@@ -1,10 +1,12 @@
 #include "game/data/StageManager.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Threads.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/data/StageFileReader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <future>
@@ -14,7 +16,6 @@
 namespace {
 
 constexpr const char* kLogTag = "StageManager";
-constexpr const char* kStageFileName = "data.json";
 // File times advance in coarse steps: a scheduler tick (at most 10 ms) on
 // file systems with fine times, whole seconds (or two) on the others. A file
 // modified within one step of our look may change again without its time moving.
@@ -204,7 +205,7 @@ StageManager::Replacement StageManager::replaceStageFile(std::string_view text,
     };
     std::future<bool> writing;
     try {
-        writing = std::async(std::launch::async, write);
+        writing = std::async(engine::kThreadsAvailable ? std::launch::async : std::launch::deferred, write);
     } catch (const std::system_error&) {
         writing = std::async(std::launch::deferred, write);
     }
@@ -218,9 +219,11 @@ StageManager::Replacement StageManager::replaceStageFile(std::string_view text,
         writing.wait();
         throw;
     }
-    readable.set_value(reading.parsed);
+    // Any other root would hold no stages and no settings: never a stage file.
+    readable.set_value(reading.parsed && reading.rootIsObject);
     Replacement replacement;
     replacement.parsed = reading.parsed;
+    replacement.rootIsObject = reading.rootIsObject;
     replacement.kept = std::move(reading.kept);
     replacement.written = writing.get();
     if (!replacement.written) {
@@ -467,6 +470,15 @@ StageManager::kStageStatus StageManager::getStageStatus(kGameType type, int32_t 
         return kStageLocked;
     }
     return getStageScore(type, stageId, situation) < 0 ? kStageOpen : kStageCleared;
+}
+
+bool StageManager::hasPlayableQuestion(const StageData& stage, kSituationType situation) {
+    const auto filed = stage.sections.find(situation);
+    if (filed == stage.sections.end()) return false;
+    return std::any_of(filed->second.begin(), filed->second.end(), [](const SectionData& section) {
+        return std::any_of(section.answers.begin(), section.answers.end(),
+                           [](const std::string& answer) { return !answer.empty(); });
+    });
 }
 
 void StageManager::reset() {

@@ -100,16 +100,18 @@ public:
 
     // What replaceStageFile did.
     struct Replacement {
-        // The text is one valid JSON value (else nothing was written).
+        // The text is one valid JSON value.
         bool parsed = false;
+        // That value is an object, as a stage file's root is (else nothing was written).
+        bool rootIsObject = false;
         // The stage file on disk now holds the text.
         bool written = false;
         // The root members asked for, as documents (null values when absent).
         std::vector<std::unique_ptr<rapidjson::Document>> kept;
     };
-    // Reads text as a stage file and, when it is valid JSON, makes it the
-    // stage file: written (atomically, while it is read) in place of the
-    // old one, its records taken from this reading instead of reading the
+    // Reads text as a stage file and, when it is a valid JSON object, makes
+    // it the stage file: written (atomically, while it is read) in place of
+    // the old one, its records taken from this reading instead of reading the
     // file back, and kept while the file keeps the stamp it has then. When
     // the file cannot be written (logged), the old one stays in use.
     Replacement replaceStageFile(std::string_view text, const std::vector<std::string>& keptMembers = {});
@@ -143,7 +145,9 @@ public:
     // them, in file order; empty when it holds none.
     std::vector<StageData> getVolumeStages(kGameType type);
 
-    // "data.json" in the writable directory.
+    // The stage file's name in the writable directory.
+    static constexpr const char* kStageFileName = "data.json";
+    // kStageFileName in the writable directory.
     static std::string stageFilePath();
     // The character picture of a question: "Common/images/chara/<id>/phone.png"
     // for a phone exchange, ".../chara.png" for anything else.
@@ -176,6 +180,10 @@ public:
     bool isOpenStage(kGameType type, int32_t stageId) const;
     kStageStatus getStageStatus(kGameType type, int32_t stageId, kSituationType situation) const;
     static bool hasHeart(int32_t storedScore) { return storedScore >= kHeartScore; }
+    // Whether the situation has a question a player can answer: one filed
+    // under it with at least one answer text. A play of one without any
+    // would show bubbles that answer nothing.
+    static bool hasPlayableQuestion(const StageData& stage, kSituationType situation);
 
     // The hearts of a volume: those its stages' situations have earned, and
     // the most they can earn (two a stage, as the stage file is now).

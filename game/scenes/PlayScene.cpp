@@ -46,6 +46,7 @@ namespace {
 
 const char* const kHintQuestion = "動画見ると選択肢を\n2つ消すことができます";
 const char* const kRetireQuestion = "あきらめると最初からになります\nよろしいですか？";
+const char* const kAskingName = "asking";
 // A hidden branch of the layout: for each node named in it, where that node
 // stands on a date (position, anchor, scale and, for a bubble, its picture).
 const char* const kDatePlaces = "places_date";
@@ -423,8 +424,15 @@ void PlayScene::onClickRethink() {
     });
 }
 
+bool PlayScene::isAsking() const { return getChildByName(kAskingName) != nullptr; }
+
+void PlayScene::ask(DialogLayer* dialog) {
+    dialog->setName(kAskingName);
+    UtilNode::addOnTop(this, dialog);
+}
+
 void PlayScene::onClickHint() {
-    if (state != kStateChoosing || hintUsed) return;
+    if (state != kStateChoosing || hintUsed || isAsking()) return;
     playTap();
     DialogLayer* dialog =
         DialogLayer::create(kHintQuestion, DialogLayer::kBtnTypeCancel, DialogLayer::kBtnTypeOk);
@@ -432,11 +440,13 @@ void PlayScene::onClickHint() {
     dialog->setOnSelect([this](DialogLayer* shown, int index) {
         shown->hide({});
         if (index != 1) return;
+        // Answered: a second press only closes the dialog.
+        shown->setOnSelect({});
         listenForMovie();
         SoundManager::getInstance().stopBgm();
         NativeManager::showMovieReward();
     });
-    UtilNode::addOnTop(this, dialog);
+    ask(dialog);
 }
 
 void PlayScene::listenForMovie() {
@@ -498,7 +508,7 @@ void PlayScene::openHint() {
 }
 
 void PlayScene::onClickRetire() {
-    if (state != kStateChoosing && state != kStateConfirming) return;
+    if ((state != kStateChoosing && state != kStateConfirming) || isAsking()) return;
     playTap();
     DialogLayer* dialog =
         DialogLayer::create(kRetireQuestion, DialogLayer::kBtnTypeCancel, DialogLayer::kBtnTypeOk);
@@ -513,7 +523,7 @@ void PlayScene::onClickRetire() {
         hostListeners_.forget();
         engine::Director::getInstance()->popSceneWithTransition(0.5f);
     });
-    UtilNode::addOnTop(this, dialog);
+    ask(dialog);
 }
 
 void PlayScene::onClickProfile() {

@@ -56,6 +56,14 @@ const char* smallHeart(int score) {
                                          : "images/stage_select/heart_small_on_1.png";
 }
 
+// A situation without a question to answer is shown, dimmed, but not offered.
+void offerSituation(engine::Node* node, bool playable) {
+    auto* button = dynamic_cast<engine::ui::Widget*>(node);
+    if (!button) return;
+    button->setEnabled(playable);
+    button->setColor(playable ? engine::Color3B::white() : engine::Color3B(128, 128, 128));
+}
+
 // A thumbnail for a stage past the layout's: the layout's thumbnail of the
 // same place on its page, with its hearts (the layout draws no other parts).
 engine::ui::Button* copyThumbnail(const engine::ui::Button& model, int stageId) {
@@ -454,7 +462,9 @@ void StageSelectScene::redrawSection() {
         std::snprintf(text, sizeof text, "%d点", score);
         UtilNode::setText(label, text);
     };
-    drawSituation(StageManager::kSituationLine, sectionNode->getChildByName("btn_line"), "label_line_score");
+    engine::Node* lineButton = sectionNode->getChildByName("btn_line");
+    drawSituation(StageManager::kSituationLine, lineButton, "label_line_score");
+    offerSituation(lineButton, StageManager::hasPlayableQuestion(stage, StageManager::kSituationLine));
 
     engine::Node* dateButton = sectionNode->getChildByName("btn_date");
     engine::Node* dateOff = sectionNode->getChildByName("date_off");
@@ -464,6 +474,7 @@ void StageSelectScene::redrawSection() {
     if (dateOff) dateOff->setVisible(dateLocked);
     if (dateButton) dateButton->setVisible(!dateLocked);
     if (!dateLocked) drawSituation(StageManager::kSituationDate, dateButton, "label_date_score");
+    offerSituation(dateButton, StageManager::hasPlayableQuestion(stage, StageManager::kSituationDate));
 }
 
 void StageSelectScene::hideAngel(const Continuation& then) {
@@ -551,9 +562,17 @@ void StageSelectScene::onClickThumbnail(engine::Ref* sender) {
 }
 
 void StageSelectScene::startPlay(int situation) {
-    if (!isTouchEnable || !sceneChange_.take()) return;
+    if (!isTouchEnable) return;
+    const auto type = static_cast<StageManager::kSituationType>(situation);
+    const StageManager::StageData* stage = stages().findStageData(selectedStageId);
+    if (!stage || !StageManager::hasPlayableQuestion(*stage, type)) {
+        engine::Log::warning("StageSelect", "stage " + std::to_string(selectedStageId) + " situation " +
+                                                std::to_string(situation) + " has no question to answer");
+        return;
+    }
+    if (!sceneChange_.take()) return;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
-    game().setCurrentStageId(selectedStageId, static_cast<StageManager::kSituationType>(situation));
+    game().setCurrentStageId(selectedStageId, type);
     engine::Director::getInstance()->pushScene(
         engine::TransitionFade::create(0.5f, PlayScene::createScene(), engine::Color3B::black()));
 }

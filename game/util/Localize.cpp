@@ -4,6 +4,8 @@
 #include "game/native/NativeManager.h"
 #include "game/util/UtilString.h"
 
+#include <string_view>
+
 namespace {
 
 const std::string kJapanese = "jp";
@@ -73,8 +75,11 @@ std::string Localize::trim(const std::string& text, const char* characters) {
 }
 
 std::map<std::string, std::string> Localize::parse(const std::string& text) {
+    // Left in front of the first key, a byte-order mark would become part of it.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const bool marked = std::string_view(text).substr(0, kByteOrderMark.size()) == kByteOrderMark;
     std::map<std::string, std::string> pairs;
-    for (const auto& entry : split(text, ";")) {
+    for (const auto& entry : split(marked ? text.substr(kByteOrderMark.size()) : text, ";")) {
         const auto pieces = split(entry, "=");
         if (pieces.size() >= 2) {
             pairs.emplace(pieces[0], pieces[1]);

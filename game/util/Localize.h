@@ -28,7 +28,7 @@ public:
 
     // The pairs of a whole file's text: entries cut at ";", each cut at "=";
     // an entry with two pieces or more gives key and value, the first pair of
-    // a key wins.
+    // a key wins. A UTF-8 byte-order mark at the start is skipped.
     static std::map<std::string, std::string> parse(const std::string& text);
 
     // The characters split() trims: space, tab, vertical tab, CR, LF, '"', '\''.

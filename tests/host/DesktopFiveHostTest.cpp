@@ -1,7 +1,9 @@
 #include "engine/plugins/five/FiveAd.h"
 #include "engine/scene/Director.h"
+#include "game/app/AppDelegate.h"
 #include "game/native/KwFiveManager.h"
 #include "host/DesktopFiveHost.h"
+#include "host/DesktopHost.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,34 @@ TEST(DesktopFiveHost, ShowsOneReadyPanelWhereTheManagerPlacesItAndTakesItAway) {
     ASSERT_EQ(setup.size(), 1u);
     EXPECT_EQ(setup[0].field("test"), "false");
     engine::FiveAd::setHost(nullptr);
+}
+
+TEST(DesktopFiveHost, AnEndingApplicationLetsTheSlotGoAndASlotOutlivingItsHostDoesNothing) {
+    GameHarness game;
+    engine::FiveAd::setHost(std::make_shared<host::DesktopFiveHost>(game.host()));
+    KwFiveManager::setupFIVEAd();
+    KwFiveManager::showFIVERectangle(2);
+    ASSERT_EQ(game.host().fivePanels().size(), 1u);
+    AppDelegate application;
+    application.applicationWillTerminate();
+    EXPECT_TRUE(game.host().fivePanels().empty()) << "the slot outlives the run";
+    engine::FiveAd::setHost(nullptr);
+
+    // A host that goes first (as main's does, made on its stack).
+    auto desktop = std::make_unique<host::DesktopHost>(host::HostSettings{}, host::GameCallbacks{}, "",
+                                                       host::FrameSize{720, 1280});
+    host::DesktopFiveHost five(*desktop);
+    five.enableLoading(true);
+    const auto slot = five.createCustomLayout("slot", 600);
+    ASSERT_NE(slot, nullptr);
+    slot->loadAd();
+    slot->add(0, 0);
+    ASSERT_EQ(desktop->fivePanels().size(), 1u);
+    desktop.reset();
+    slot->add(0, 0);
+    slot->remove();
+    EXPECT_EQ(five.createCustomLayout("slot", 600), nullptr);
+    five.initialize(engine::FiveAdConfig("app"));
 }
 
 } // namespace

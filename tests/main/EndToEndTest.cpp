@@ -4,11 +4,13 @@
 // way still lets the game reach its top screen with the stored document.
 #include "GameFiles.h"
 #include "ProgramRunner.h"
+#include "support/FileSizeLimit.h"
 #include "support/LocalHttpsServer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 using namespace game_files;
@@ -207,6 +209,74 @@ TEST_F(EndToEndTest, FirstStartDownloadsAndPlaysThenAStartWithoutTheServerKeepsE
               replayed[0].score);
 }
 
+// Quitting at any frame, also while a FIVE rectangle is up, ends the program
+// by itself: the slot the game keeps is let go before the host that drew it.
+TEST_F(EndToEndTest, QuittingWhileARectangleIsUpEndsCleanly) {
+    const std::string base = root_ + "five/";
+    fs::create_directories(base + "kw-json-bucket/date");
+    writeFile(base + "kw-json-bucket/date/quillmere_sample.json",
+              withSettings(sampleDocument(), {{"admob_ratio", 0},
+                                              {"five_ratio", 1},
+                                              {"adg_ratio", 0},
+                                              {"trap_admob_ratio", 0},
+                                              {"trap_five_ratio", 1},
+                                              {"trap_adg_ratio", 0}}));
+    int quitWithAPanelUp = 0;
+    for (int frames = 300; frames <= 1000; frames += 50) {
+        SCOPED_TRACE("frames " + std::to_string(frames));
+        const std::string data = root_ + "data-" + std::to_string(frames) + "/";
+        fs::create_directories(data);
+        const auto run = ProgramRunner::run({"--headless", "--frames", std::to_string(frames), "--data-dir",
+                                             data, "--config-base", "file://" + base, "--autoplay", "1"},
+                                            root_ + "stderr.txt", kRunLimitSeconds);
+        EXPECT_EQ(run.signal, 0) << readFile(root_ + "stderr.txt");
+        EXPECT_NE(run.exitCode, -1);
+        const auto events = hostEvents(data);
+        int up = 0;
+        for (const auto& event : events)
+            up += event.name == "fiveAdd" ? 1 : event.name == "fiveRemove" ? -1 : 0;
+        EXPECT_EQ(up, 0) << "a FIVE panel was left up";
+        // The panel taken away at the very end: the run quit while it was up.
+        quitWithAPanelUp += !events.empty() && events.back().name == "fiveRemove";
+    }
+    EXPECT_GT(quitWithAPanelUp, 0) << "no run quit while a FIVE rectangle was up";
+}
+
+// Progress that only the store's memory holds is no success: the run fails.
+TEST_F(EndToEndTest, AnAutoplayWhoseProgressCannotReachTheDiskFails) {
+    const std::string base = "file://" QUILLMERE_SOURCE_DIR "/resources/server";
+    const struct {
+        const char* name;
+        bool directoryForTheStore;
+        rlim_t fileSizeLimit; // 0: none
+    } cases[] = {
+        {"a directory where the store should be", true, 0},
+        {"a disk that takes nothing more", false, 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = root_ + c.name + "/";
+        fs::create_directories(data);
+        if (c.directoryForTheStore) fs::create_directories(data + "settings.sqlite");
+        // The stage file and the store as a first start left them.
+        const auto first =
+            ProgramRunner::run({"--headless", "--data-dir", data, "--config-base", base, "--autoplay", "0"},
+                               root_ + "stderr.txt", kRunLimitSeconds);
+        ASSERT_EQ(first.exitCode, c.directoryForTheStore ? 1 : 0) << first.out;
+        ProgramRunner::Result run;
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.fileSizeLimit > 0) full.emplace(c.fileSizeLimit);
+            run = ProgramRunner::run(
+                {"--headless", "--data-dir", data, "--config-base", base, "--autoplay", "2"},
+                root_ + "stderr.txt", kRunLimitSeconds);
+        }
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_NE(run.out.find("in memory only"), std::string::npos) << run.out;
+        EXPECT_NE(lastLineStartingWith(run.out, "autoplay: ").find("FAILED"), std::string::npos) << run.out;
+    }
+}
+
 // Every way the download can fail leaves the stored document in use.
 TEST_F(EndToEndTest, AFailedDownloadKeepsTheStoredDocumentAndReachesTheTopScreen) {
     const std::string stored = sampleDocument();
@@ -221,6 +291,7 @@ TEST_F(EndToEndTest, AFailedDownloadKeepsTheStoredDocumentAndReachesTheTopScreen
         {"server error", 500, "{\"status_a\": {}}", false},
         {"not JSON", 200, "<html>maintenance</html>", false},
         {"truncated body", 200, stored.substr(0, stored.size() / 2), false},
+        {"JSON that is not an object", 200, "[]", false},
         {"never answers", 0, "", true},
     };
     for (const Case& c : cases) {
@@ -278,6 +349,31 @@ TEST_F(EndToEndTest, AStartMovesAQuarterOfTheDocumentAndAStartAgainstTheSameDocu
     EXPECT_EQ(topScreenLine(second.out), top) << "the same stages";
     EXPECT_EQ(readFile(data_ + "data.json"), document);
     EXPECT_EQ(setUps(), 4) << "the rectangles set up as after a download";
+}
+
+// A data directory named relative to the working directory is one place for
+// every write and read: the stored document, the store and the screenshot.
+TEST_F(EndToEndTest, ARelativeDataDirectoryHoldsWhatIsWrittenAndReadBack) {
+    const std::string stored = sampleDocument();
+    writeFile(data_ + "data.json", stored);
+    LocalHttpsServer server;
+    server.route(kDocumentPath, 500, "");
+    const std::string relative = fs::relative(data_, fs::current_path()).string();
+    ASSERT_NE(relative.front(), '/');
+    const auto run =
+        ProgramRunner::run({"--headless", "--data-dir", relative, "--http-timeout", "2", "--config-base",
+                            server.url(""), "--ca-file", server.caFile(), "--autoplay", "1", "--seed", "3"},
+                           root_ + "stderr.txt", kRunLimitSeconds);
+    ASSERT_EQ(run.exitCode, 0) << run.out << readFile(root_ + "stderr.txt");
+    EXPECT_NE(run.out.find("screen top hearts 0/" + std::to_string(2 * stageCount(stored)) + " "),
+              std::string::npos)
+        << run.out;
+    const auto played = playedIn(run.out);
+    ASSERT_EQ(played.size(), 1u) << run.out;
+    EXPECT_EQ(readFile(data_ + "data.json"), stored);
+    EXPECT_EQ(readFile(data_ + "screenshot.png").substr(1, 3), "PNG");
+    StoredProgress progress(data_);
+    EXPECT_EQ(progress.score(played[0].volume, played[0].stage, played[0].situation), played[0].score);
 }
 
 // The game ships its document: a first start that gets none still plays,

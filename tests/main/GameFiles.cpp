@@ -7,6 +7,8 @@
 #include "support/FileText.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +35,22 @@ std::string makeTempDir(const std::string& label) {
 
 std::string sampleDocument() {
     return readFile(QUILLMERE_SOURCE_DIR "/resources/server/kw-json-bucket/date/quillmere_sample.json");
+}
+
+std::string withSettings(const std::string& document, const std::map<std::string, int>& settings) {
+    rapidjson::Document parsed;
+    parsed.Parse(document.c_str(), document.size());
+    if (parsed.HasParseError() || !parsed.IsObject() || !parsed.HasMember("status_a")) return document;
+    rapidjson::Value& status = parsed["status_a"];
+    for (const auto& [key, value] : settings) {
+        rapidjson::Value name(key.c_str(), parsed.GetAllocator());
+        status.RemoveMember(key.c_str());
+        status.AddMember(name, rapidjson::Value(value), parsed.GetAllocator());
+    }
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    parsed.Accept(writer);
+    return std::string(text.GetString(), text.GetSize());
 }
 
 std::string localizedString(const std::string& key) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ void writeFile(const std::string& path, const std::string& text);
 // A fresh directory under the system's temporary directory; removed by the caller.
 std::string makeTempDir(const std::string& label);
 std::string sampleDocument();
+// document with the integer settings of "status_a" set to the values given.
+std::string withSettings(const std::string& document, const std::map<std::string, int>& settings);
 // The value of a key in the bundled "Localizable.strings".
 std::string localizedString(const std::string& key);
 

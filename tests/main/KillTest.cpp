@@ -1,13 +1,19 @@
 // The program killed at random moments, from its start-up to the middle of
-// its plays: every next start opens the store and the stage file, and no
-// score the game had flushed is lost.
+// its plays and while it replaces the stage file: every next start opens the
+// store and the stage file, removes what the killed write left behind, and
+// no score the game had flushed is lost.
+//
+// QUILLMERE_KILL_ROUNDS=N makes it a soak of N kills on the same data
+// directory (scripts/soak.sh).
 #include "GameFiles.h"
 #include "ProgramRunner.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <sqlite3.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -19,7 +25,11 @@ namespace fs = std::filesystem;
 
 constexpr int kRounds = 10;
 constexpr double kLongestLifeSeconds = 2.5;
-constexpr double kWallClockBudgetSeconds = 150.0;
+// More than any life can play: every run ends by its kill.
+constexpr int kSituationsAsked = 1000;
+constexpr double kWallClockSecondsPerRound = 15.0;
+// Large enough that writing it takes a while, within the download cap.
+constexpr size_t kLargeDocumentPadding = 24u * 1024u * 1024u;
 
 bool isJson(const std::string& text) {
     rapidjson::Document document;
@@ -27,40 +37,114 @@ bool isJson(const std::string& text) {
     return !document.HasParseError();
 }
 
+int roundsAsked() {
+    const char* asked = std::getenv("QUILLMERE_KILL_ROUNDS");
+    const int rounds = asked ? std::atoi(asked) : 0;
+    return rounds > 0 ? rounds : kRounds;
+}
+
+// SQLite's own full check of the file, as the next start finds it: a
+// connection that may write, so that the journal of a transaction the kill
+// cut short is rolled back first (a read-only one could not).
+std::string integrityOf(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string verdict = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        const int result = sqlite3_exec(
+            db, "PRAGMA integrity_check",
+            [](void* out, int, char** values, char**) {
+                *static_cast<std::string*>(out) = values[0] ? values[0] : "null";
+                return 0;
+            },
+            &verdict, nullptr);
+        if (result != SQLITE_OK) verdict = std::string("not checked: ") + sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    return verdict;
+}
+
+std::vector<std::string> stageFileTemporaries(const std::string& dataDir) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dataDir)) {
+        if (entry.path().filename().string().rfind("data.json.tmp-", 0) == 0) found.push_back(entry.path());
+    }
+    return found;
+}
+
+// A configuration base serving the sample with a long member it does not read.
+std::string largeConfigBase(const std::string& root) {
+    const std::string base = root + "large/";
+    fs::create_directories(base + "kw-json-bucket/date");
+    std::string document = sampleDocument();
+    document.insert(document.find('{') + 1,
+                    "\"padding\": \"" + std::string(kLargeDocumentPadding, 'x') + "\",");
+    writeFile(base + "kw-json-bucket/date/quillmere_sample.json", document);
+    return "file://" + base;
+}
+
+enum class Moment { Any, AfterAPlay, WhileReplacingTheStageFile };
+
 TEST(KillTest, EveryStartAfterAKillFindsTheStoreTheStageFileAndEveryFlushedScore) {
     const std::string root = makeTempDir("kill");
     const std::string data = root + "data/";
     fs::create_directories(data);
-    const std::vector<std::string> base = {"--headless", "--data-dir", data, "--config-base",
-                                           "file://" QUILLMERE_SOURCE_DIR "/resources/server"};
+    const std::string sampleBase = "file://" QUILLMERE_SOURCE_DIR "/resources/server";
+    const std::string largeBase = largeConfigBase(root);
+    const int rounds = roundsAsked();
     std::mt19937 random(20240611);
     std::vector<Played> flushed;
     const auto started = std::chrono::steady_clock::now();
-    int kills = 0;
-    int rounds = 0;
+    int kills = 0, ran = 0, killedWhileReplacing = 0, leftovers = 0;
 
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         if (std::chrono::steady_clock::now() - started >
-            std::chrono::duration<double>(kWallClockBudgetSeconds))
+            std::chrono::duration<double>(kWallClockSecondsPerRound * rounds))
             break;
-        std::vector<std::string> arguments = base;
-        for (const std::string each : {"--autoplay", "40", "--seed"}) arguments.push_back(each);
-        arguments.push_back(std::to_string(round + 1));
-        // Even rounds die at any moment of their first seconds (start-up, top
-        // screen, the first play); odd ones once a play has ended, somewhere in the next.
+        // Any moment of the first seconds (start-up, top screen, the first
+        // play); once a play has ended, somewhere in the next; or while the
+        // downloaded stage file is being written.
+        const auto moment = static_cast<Moment>(round % 3);
+        const bool replacing = moment == Moment::WhileReplacingTheStageFile;
+        std::vector<std::string> arguments = {"--headless",
+                                              "--data-dir",
+                                              data,
+                                              "--config-base",
+                                              replacing ? largeBase : sampleBase,
+                                              "--autoplay",
+                                              std::to_string(kSituationsAsked),
+                                              "--seed",
+                                              std::to_string(round + 1)};
+        const std::vector<std::string> earlierLeftovers = stageFileTemporaries(data);
         const double life = std::uniform_real_distribution<double>(0.02, kLongestLifeSeconds)(random);
         ProgramRunner runner(arguments, root + "stderr.txt");
         ASSERT_TRUE(runner.started());
-        const auto result =
-            round % 2 == 0 ? runner.killAfter(life) : runner.killAfterLine("situation ", life, 60.0);
+        ProgramRunner::Result result;
+        if (moment == Moment::Any) result = runner.killAfter(life);
+        if (moment == Moment::AfterAPlay) result = runner.killAfterLine("situation ", life, 60.0);
+        if (replacing)
+            result = runner.killWhen(
+                [&] { return stageFileTemporaries(data).size() > earlierLeftovers.size(); }, 60.0);
         kills += result.signal != 0 ? 1 : 0;
-        ++rounds;
+        ++ran;
         // A line is printed only once its score was stored and flushed.
         for (const auto& each : playedIn(result.out)) flushed.push_back(each);
 
+        // A run that got as far as a play, or as writing the stage file, had
+        // started up: what earlier kills left behind is gone.
+        if (moment != Moment::Any) {
+            for (const auto& path : earlierLeftovers)
+                EXPECT_FALSE(fs::exists(path)) << path << " survived a start";
+        }
+        const size_t left = stageFileTemporaries(data).size();
+        if (replacing && left > 0) ++killedWhileReplacing;
+        leftovers += static_cast<int>(left);
+
         if (fs::exists(data + "data.json")) {
             EXPECT_TRUE(isJson(readFile(data + "data.json")));
+        }
+        if (fs::exists(data + "settings.sqlite")) {
+            EXPECT_EQ(integrityOf(data + "settings.sqlite"), "ok");
         }
         StoredProgress progress(data);
         EXPECT_FALSE(progress.storeWasCorrupt());
@@ -69,17 +153,21 @@ TEST(KillTest, EveryStartAfterAKillFindsTheStoreTheStageFileAndEveryFlushedScore
                 << "volume " << each.volume << " stage " << each.stage << " situation " << each.situation;
         }
     }
-    EXPECT_GE(rounds, 2);
-    EXPECT_GE(kills, rounds / 2) << "most runs should have been killed, not ended";
+    EXPECT_GE(ran, 3);
+    EXPECT_GE(kills, ran / 2) << "most runs should have been killed, not ended";
     EXPECT_FALSE(flushed.empty()) << "no kill came after a finished play; the lives are too short";
+    EXPECT_GE(killedWhileReplacing, 1) << "no kill came while the stage file was written";
 
-    // And the game still starts and counts the hearts it kept.
-    std::vector<std::string> arguments = base;
-    arguments.push_back("--autoplay");
-    arguments.push_back("0");
-    const auto last = ProgramRunner::run(arguments, root + "stderr.txt", 120.0);
+    // And the game still starts, counts the hearts it kept and leaves nothing behind.
+    const auto last =
+        ProgramRunner::run({"--headless", "--data-dir", data, "--config-base", sampleBase, "--autoplay", "0"},
+                           root + "stderr.txt", 120.0);
     ASSERT_EQ(last.exitCode, 0) << last.out;
     EXPECT_TRUE(isJson(readFile(data + "data.json")));
+    EXPECT_TRUE(stageFileTemporaries(data).empty());
+    std::printf("kill soak: %d runs, %d killed (%d while the stage file was written, %d temporaries "
+                "left by kills), %zu reported scores read back\n",
+                ran, kills, killedWhileReplacing, leftovers, flushed.size());
     if (!HasFailure()) fs::remove_all(root);
 }
 

@@ -96,6 +96,14 @@ ProgramRunner::Result ProgramRunner::killAfterLine(const std::string& prefix, do
     return reap(true);
 }
 
+ProgramRunner::Result ProgramRunner::killWhen(const std::function<bool()>& condition, double limitSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    while (std::chrono::steady_clock::now() < deadline && !condition()) {
+        if (read(0.001)) break; // it ended by itself
+    }
+    return reap(true);
+}
+
 ProgramRunner::Result ProgramRunner::run(const std::vector<std::string>& arguments,
                                          const std::string& errorFile, double seconds) {
     ProgramRunner runner(arguments, errorFile);

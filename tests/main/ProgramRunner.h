@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     // Reads until the output holds a line starting with prefix (within
     // limitSeconds), reads extraSeconds more, then kills the program.
     Result killAfterLine(const std::string& prefix, double extraSeconds, double limitSeconds);
+    // Reads while asking condition about every millisecond; kills the
+    // program as soon as it holds (or after limitSeconds).
+    Result killWhen(const std::function<bool()>& condition, double limitSeconds);
 
     // Runs to the end within seconds.
     static Result run(const std::vector<std::string>& arguments, const std::string& errorFile,

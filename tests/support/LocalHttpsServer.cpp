@@ -448,6 +448,11 @@ void LocalHttpsServer::acceptLoop() {
     }
 }
 
+void LocalHttpsServer::addHeader(const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    extraHeaders_ += line + "\r\n";
+}
+
 LocalHttpsServer::Route LocalHttpsServer::routeFor(const std::string& path, const std::string& requestHead) {
     std::lock_guard<std::mutex> lock(mutex_);
     Exchange& exchange = exchanges_[path];
@@ -487,6 +492,10 @@ void LocalHttpsServer::serve(int fd) {
     std::string answer =
         "HTTP/1.1 " + std::to_string(route.status) + " " + reasonPhrase(route.status) + "\r\n";
     answer += "Connection: close\r\n" + extra;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        answer += extraHeaders_;
+    }
     if (!route.location.empty()) answer += "Location: " + route.location + "\r\n";
     if (route.kind == Kind::Large) {
         if (route.announceLength) answer += "Content-Length: " + std::to_string(route.bytes) + "\r\n";

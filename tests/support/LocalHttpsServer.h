@@ -39,6 +39,9 @@ public:
     // A body of the given size, streamed; without announceLength it has no
     // Content-Length and ends when the connection closes.
     void largeBody(const std::string& path, size_t bytes, bool announceLength = true);
+    // A header line ("Name: value") sent with every answer, e.g. the CORS
+    // header a browser needs to read a server of another origin.
+    void addHeader(const std::string& line);
 
     // A document served as a web server serves a file: with its validators,
     // 304 Not Modified to a request whose If-None-Match names its tag (or,
@@ -108,6 +111,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Route> routes_;
     std::map<std::string, Exchange> exchanges_;
+    std::string extraHeaders_;
     std::thread acceptThread_;
     std::vector<std::thread> connectionThreads_;
 };

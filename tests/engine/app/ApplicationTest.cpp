@@ -143,6 +143,9 @@ public:
         notes.push_back("background");
         pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
     }
+    void applicationWillTerminate() override {
+        notes.push_back("terminate after " + std::to_string(getFramesRun()) + " frames");
+    }
     void applicationWillEnterForeground() override {
         notes.push_back("foreground");
         SDL_Event quit{};
@@ -190,6 +193,7 @@ TEST_F(ApplicationTest, HeadlessRunPlaysTheFramesAndWritesTheLastOne) {
     options.screenshotPath = harness.writableDir().file("last.png");
     EXPECT_EQ(game.run(options), 0);
     EXPECT_EQ(game.getFramesRun(), 5);
+    EXPECT_EQ(game.notes, (std::vector<std::string>{"launch", "terminate after 5 frames"}));
     // Every frame after the one that enters the scene updates it.
     EXPECT_GE(game.updates, 4);
     EXPECT_LE(game.updates, 5);
@@ -294,8 +298,10 @@ TEST_F(ApplicationTest, InputBecomesTouchesAndTheWindowLifeReachesTheGame) {
     options.frames = 100;
     EXPECT_EQ(game.run(options), 0);
     EXPECT_EQ(game.clicks, 1);
-    EXPECT_EQ(game.notes, (std::vector<std::string>{"launch", "background", "foreground"}));
     EXPECT_LE(game.getFramesRun(), 6) << "the quit sent on coming back ends the loop";
+    EXPECT_EQ(game.notes, (std::vector<std::string>{"launch", "background", "foreground",
+                                                    "terminate after " + std::to_string(game.getFramesRun()) +
+                                                        " frames"}));
 }
 
 // The wheel reaches the game where the pointer is, turned the player's way
@@ -341,6 +347,7 @@ TEST_F(ApplicationTest, FailedLaunchOrDirectorEndStopsTheLoop) {
     options.frames = 10;
     EXPECT_EQ(failing.run(options), 1);
     EXPECT_EQ(failing.getFramesRun(), 0);
+    EXPECT_EQ(failing.notes, std::vector<std::string>{"launch"}) << "nothing ran, nothing to end";
 
     TestGame ending;
     ending.onFrame = [](int frame) {
@@ -348,6 +355,7 @@ TEST_F(ApplicationTest, FailedLaunchOrDirectorEndStopsTheLoop) {
     };
     EXPECT_EQ(ending.run(options), 0);
     EXPECT_LT(ending.getFramesRun(), 10);
+    EXPECT_EQ(ending.notes.back(), "terminate after " + std::to_string(ending.getFramesRun()) + " frames");
 }
 
 namespace {

@@ -154,6 +154,35 @@ TEST_F(FileUtilsTest, WritablePathComesFromOverrideEnvironmentOrHome) {
     EXPECT_EQ(files.getWritablePath(), base + "env/");
 }
 
+TEST_F(FileUtilsTest, ARelativeWritableDirectoryIsFixedWhereItIsSetSoWritesAndReadsMeet) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::create_directories(dir.file("cwd"));
+    std::filesystem::current_path(dir.file("cwd"));
+    // Resources elsewhere: a relative name would be looked for there.
+    files.setResourceRoots({dir.file("resources/")});
+    const struct {
+        const char* name;
+        std::optional<std::string> environment, option;
+        std::string expected;
+    } cases[] = {
+        {"--data-dir", std::nullopt, "data", dir.file("cwd/data/")},
+        {"the environment", "env-data", std::nullopt, dir.file("cwd/env-data/")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvironmentValue dataDir("QUILLMERE_DATA_DIR", c.environment);
+        files.setWritablePath(c.option.value_or(""));
+        EXPECT_EQ(files.getWritablePath(), c.expected);
+        ASSERT_TRUE(files.writeStringToFile("{\"stages\":1}", files.getWritablePath() + "data.json"));
+        EXPECT_EQ(files.getStringFromFile(files.getWritablePath() + "data.json"), "{\"stages\":1}");
+        // Fixed once: a later change of directory moves nothing.
+        std::filesystem::current_path(dir.path());
+        EXPECT_EQ(files.getWritablePath(), c.expected);
+        std::filesystem::current_path(dir.file("cwd"));
+    }
+    std::filesystem::current_path(previous);
+}
+
 TEST_F(FileUtilsTest, AtomicWriteReplacesTheContentAndLeavesNoTemporaryFile) {
     const std::string path = dir.file("data.json");
     ASSERT_TRUE(files.writeStringToFile("{\"old\":1}", path));
@@ -181,6 +210,51 @@ TEST_F(FileUtilsTest, FailedWritesLeaveTheOldStateAndSayWhy) {
     }
     EXPECT_TRUE(std::filesystem::is_directory(inTheWay + "/child"));
     EXPECT_TRUE(leftoverTemporaries(dir.path()).empty());
+}
+
+TEST_F(FileUtilsTest, AClaimRemovesOnlyTheTemporariesOfTheNamedFilesAndOnlyWhenNoOtherRunWrites) {
+    const std::vector<std::string> leftovers = {"data.json.tmp-Ab12Cd", "data.json.tmp-XYZ789"};
+    const std::vector<std::string> others = {"data.json",
+                                             "data.json.tmp-short",
+                                             "data.json.tmp-Ab12Cd7",
+                                             "data.json.tmp-Ab!2Cd",
+                                             "other.json.tmp-Ab12Cd",
+                                             "xdata.json.tmp-Ab12Cd",
+                                             "sub/data.json.tmp-Ab12Cd"};
+    for (const auto& name : leftovers) put(dir.path(), name, "half a stage file");
+    for (const auto& name : others) put(dir.path(), name, "keep");
+    std::filesystem::create_directory(dir.file("data.json.tmp-Zz99Zz"));
+    const auto present = [&](const std::string& name) { return std::filesystem::exists(dir.file(name)); };
+
+    // Another run holds the directory: what looks left over may be its write.
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        FileUtils::getInstance().claimWritableDirectory({});
+        char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1 || ::read(done[0], &byte, 1) != 1) ::_exit(1);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(files.claimWritableDirectory({"data.json"}), 0);
+    for (const auto& name : leftovers) EXPECT_TRUE(present(name)) << name;
+    ASSERT_EQ(::write(done[1], &byte, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    for (int end : {ready[0], ready[1], done[0], done[1]}) ::close(end);
+
+    // Alone, it removes them, and nothing else.
+    files.reset();
+    files.setWritablePath(dir.path());
+    EXPECT_EQ(files.claimWritableDirectory({"data.json"}), 2);
+    for (const auto& name : leftovers) EXPECT_FALSE(present(name)) << name;
+    for (const auto& name : others) EXPECT_TRUE(present(name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("data.json.tmp-Zz99Zz")));
+    EXPECT_TRUE(present(FileUtils::kClaimFileName));
 }
 
 TEST_F(FileUtilsTest, WriteThatFailsHalfwayKeepsTheOldFile) {

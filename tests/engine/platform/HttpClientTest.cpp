@@ -10,6 +10,8 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <netinet/in.h>
 #include <optional>
@@ -260,6 +262,28 @@ TEST(HttpClient, FileUrlsReadLocalFiles) {
     const auto missing = get(client, "file://" + dir.file("missing.json"));
     ASSERT_TRUE(missing.has_value());
     EXPECT_FALSE(missing->succeeded);
+}
+
+// The cap that content authors are told of is the one a client applies by default.
+TEST(HttpClient, TheDefaultCapTakesABodyOfItsSizeAndRefusesALongerOne) {
+    TempWritableDir dir;
+    HttpClient client;
+    ASSERT_EQ(client.getSettings().maxBodyBytes, HttpSettings::kDefaultMaxBodyBytes);
+    for (const size_t size : {HttpSettings::kDefaultMaxBodyBytes, HttpSettings::kDefaultMaxBodyBytes + 1}) {
+        SCOPED_TRACE(size);
+        const std::string path = dir.file("body-" + std::to_string(size));
+        { std::ofstream create(path, std::ios::binary); }
+        std::filesystem::resize_file(path, size); // sparse: quick to make
+        const auto answer = get(client, "file://" + path);
+        ASSERT_TRUE(answer.has_value());
+        const bool fits = size <= HttpSettings::kDefaultMaxBodyBytes;
+        EXPECT_EQ(answer->succeeded, fits) << answer->errorText;
+        EXPECT_EQ(answer->body.size(), fits ? size : 0u);
+        if (fits) continue;
+        EXPECT_NE(answer->errorText.find(std::to_string(HttpSettings::kDefaultMaxBodyBytes)),
+                  std::string::npos)
+            << answer->errorText;
+    }
 }
 
 TEST(HttpClient, CallbackRunsOnlyWhenTheMainThreadQueueIsDrainedAndOnThatThread) {

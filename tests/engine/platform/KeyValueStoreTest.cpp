@@ -1,5 +1,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/TempWritableDir.h"
 
@@ -199,7 +200,9 @@ TEST_F(KeyValueStoreTest, StoreOutOfReachIsLeftAloneAndValuesStayInMemory) {
         EXPECT_TRUE(log.contains("in memory only"));
         store.setIntegerForKey("review_check_count", 2);
         EXPECT_EQ(store.getIntegerForKey("review_check_count"), 2);
+        EXPECT_TRUE(store.isSaved()) << "nothing was to be saved yet";
         EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.isSaved()) << "the value lives in memory only";
         store.close();
     }
     EXPECT_TRUE(std::filesystem::is_directory(directoryInTheWay));
@@ -209,6 +212,54 @@ TEST_F(KeyValueStoreTest, StoreOutOfReachIsLeftAloneAndValuesStayInMemory) {
     sqlite3_close(locker);
     reopen();
     EXPECT_EQ(store.getIntegerForKey("stage_score_0_1_0"), 80);
+}
+
+TEST_F(KeyValueStoreTest, AFailedFlushLogsItsOwnReasonAndALaterOneSavesTheValues) {
+    store.setIntegerForKey("stage_score_0_1_1", 40);
+    ASSERT_TRUE(store.flush());
+    const std::string journal = dir.storePath() + "-journal";
+    const std::string large(256 * 1024, 'x');
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<void>()> obstruct;
+    } cases[] = {
+        {"the file cannot grow",
+         [&] {
+             return std::make_shared<FileSizeLimit>(
+                 static_cast<rlim_t>(std::filesystem::file_size(dir.storePath())));
+         }},
+        {"the journal cannot be made",
+         [&] {
+             std::filesystem::create_directory(journal);
+             return std::shared_ptr<void>(nullptr, [&](void*) { std::filesystem::remove(journal); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.setStringForKey("padding", large);
+        store.setIntegerForKey("stage_score_0_1_1", 90);
+        LogCapture log;
+        {
+            const auto obstacle = c.obstruct();
+            EXPECT_FALSE(store.flush());
+        }
+        EXPECT_FALSE(store.isSaved());
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("cannot flush"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("disk I/O error"), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].find("no transaction is active"), std::string::npos) << lines[0];
+        EXPECT_EQ(store.getIntegerForKey("stage_score_0_1_1"), 90) << "the write stays pending";
+
+        ASSERT_TRUE(store.flush());
+        EXPECT_TRUE(store.isSaved());
+        store.close();
+        reopen();
+        EXPECT_EQ(store.getIntegerForKey("stage_score_0_1_1"), 90);
+        store.deleteValueForKey("padding");
+        store.setIntegerForKey("stage_score_0_1_1", 40);
+        ASSERT_TRUE(store.flush());
+    }
 }
 
 TEST_F(KeyValueStoreTest, EveryFlushThatReturnedSurvivesTheWriterBeingKilled) {

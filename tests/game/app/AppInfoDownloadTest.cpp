@@ -340,15 +340,24 @@ TEST_F(AppInfoDownloadTest, AFailedOrInvalidAnswerKeepsTheStoredFileAndTheDefaul
         int status;
         std::string body;
         bool parseError;
+        const char* why; // part of the line that says why
     };
     const Case cases[] = {
-        {"cut short", 200, R"({"status_a": {"trap_on": 1)", true},
-        {"text after the value", 200, R"({"status_a": {"trap_on": 1}} x)", true},
-        {"a zero byte after the value", 200, bytes("{\"status_a\": {\"trap_on\": 1}}\0{"), true},
-        {"a zero byte inside a string", 200, bytes("{\"status_a\": {\"share_link\": \"a\0b\"}}"), true},
-        {"empty", 200, "", true},
-        {"not found", 404, R"({"status_a": {"trap_on": 1}})", false},
-        {"server error", 500, R"({"status_a": {"trap_on": 1}})", false},
+        {"cut short", 200, R"({"status_a": {"trap_on": 1)", true, "parse error!!"},
+        {"text after the value", 200, R"({"status_a": {"trap_on": 1}} x)", true, "parse error!!"},
+        {"a zero byte after the value", 200, bytes("{\"status_a\": {\"trap_on\": 1}}\0{"), true,
+         "parse error!!"},
+        {"a zero byte inside a string", 200, bytes("{\"status_a\": {\"share_link\": \"a\0b\"}}"), true,
+         "parse error!!"},
+        {"empty", 200, "", true, "parse error!!"},
+        {"not found", 404, R"({"status_a": {"trap_on": 1}})", false, "request failed"},
+        {"server error", 500, R"({"status_a": {"trap_on": 1}})", false, "request failed"},
+        // Valid JSON, but no configuration and no stages: a failed download too.
+        {"an array", 200, "[1, 2]", false, "not an object"},
+        {"an empty array", 200, " [] ", false, "not an object"},
+        {"null", 200, "null", false, "not an object"},
+        {"a string", 200, R"("{\"status_a\": {}}")", false, "not an object"},
+        {"a number", 200, "42", false, "not an object"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,6 +374,7 @@ TEST_F(AppInfoDownloadTest, AFailedOrInvalidAnswerKeepsTheStoredFileAndTheDefaul
         expectDefaults();
         EXPECT_THAT(calls, IsEmpty()) << "no set-up without a configuration";
         EXPECT_EQ(log.countMessage("parse error!!") > 0, c.parseError);
+        EXPECT_TRUE(log.contains(c.why)) << "no line says " << c.why;
     }
 }
 
@@ -424,12 +434,11 @@ TEST_F(AppInfoDownloadTest, MissingKeysAndOtherTypesReadAsAbsent) {
         std::string shareLink;
         int trapCount;
         bool trapOn, useRakuten;
-        std::vector<int> ids;
+        AdNetworkList ids;
         Timings timings;
     };
     const Case cases[] = {
         {"an empty object", "{}", "", 0, false, false, {}, {}},
-        {"a root that is not an object", "[1, 2]", "", 0, false, false, {}, {}},
         {"values of other types",
          R"({"status_a": {"share_link": 5, "trap_count": "3", "trap_on": true, "use_rakuten": 1,
              "admob_ratio": 1.5, "five_ratio": 2, "adg_ratio": -1},
@@ -448,13 +457,29 @@ TEST_F(AppInfoDownloadTest, MissingKeysAndOtherTypesReadAsAbsent) {
          false,
          {1},
          {}},
-        {"a weight too large to list",
+        {"weights far larger than a list could be written out",
          R"({"status_a": {"admob_ratio": 2000000000, "adg_ratio": 1}})",
          "",
          0,
          false,
          false,
-         {2},
+         AdNetworkList::fromWeights(2000000000, 0, 1),
+         {}},
+        {"the largest weights",
+         R"({"status_a": {"admob_ratio": 4294967295, "five_ratio": 4294967295, "adg_ratio": 4294967295}})",
+         "",
+         0,
+         false,
+         false,
+         AdNetworkList::fromWeights(4294967295u, 4294967295u, 4294967295u),
+         {}},
+        {"a weight beyond 32 bits",
+         R"({"status_a": {"admob_ratio": 4294967296, "five_ratio": 2}})",
+         "",
+         0,
+         false,
+         false,
+         {1, 1},
          {}},
         {"trap table that is not an array",
          R"({"status_a": {"trap_count": 2}, "trap_a": {"avarage": 1}})",

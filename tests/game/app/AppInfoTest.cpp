@@ -1,3 +1,4 @@
+#include "engine/base/Random.h"
 #include "game/app/AppInfo.h"
 
 #include <gmock/gmock.h>
@@ -41,20 +42,67 @@ TEST_F(AppInfoTest, TrapDelayIsTheFirstEntryWhoseBoundIsReached) {
     }
 }
 
-TEST_F(AppInfoTest, PicksFollowTheWeightsOfEachList) {
-    info.rectangleAdIds = {0, 0, 0, 1};
-    info.trapRectangleAdIds = {2};
-    int admob = 0;
+TEST_F(AppInfoTest, PicksFollowTheWeightsOfEachListWhateverTheirSize) {
+    constexpr uint32_t kMost = 4294967295u;
+    const struct {
+        const char* name;
+        AdNetworkList ordinary, trap;
+        int other;      // the code drawn besides AdMob's from the ordinary list
+        int trapCode;   // the trap list's only code
+        int admobShare; // per cent of the ordinary draws, within five
+    } cases[] = {
+        // Three in four, far outside the spread of a fair draw otherwise.
+        {"small weights", {0, 0, 0, 1}, {2}, 1, 2, 75},
+        {"the largest weights", AdNetworkList::fromWeights(kMost, 0, kMost),
+         AdNetworkList::fromWeights(0, kMost, 0), 2, 1, 50},
+    };
     constexpr int kDraws = 4000;
-    for (int i = 0; i < kDraws; ++i) {
-        const int code = info.getUseRectangleAdId();
-        ASSERT_TRUE(code == 0 || code == 1) << code;
-        admob += code == 0;
-        ASSERT_EQ(info.getUseTrapRectangleAdId(), 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        info.rectangleAdIds = c.ordinary;
+        info.trapRectangleAdIds = c.trap;
+        int admob = 0;
+        for (int i = 0; i < kDraws; ++i) {
+            const int code = info.getUseRectangleAdId();
+            ASSERT_TRUE(code == 0 || code == c.other) << code;
+            admob += code == 0;
+            ASSERT_EQ(info.getUseTrapRectangleAdId(), c.trapCode);
+        }
+        EXPECT_GT(admob, kDraws * (c.admobShare - 5) / 100);
+        EXPECT_LT(admob, kDraws * (c.admobShare + 5) / 100);
     }
-    // Three in four, far outside the spread of a fair draw otherwise.
-    EXPECT_GT(admob, kDraws * 70 / 100);
-    EXPECT_LT(admob, kDraws * 80 / 100);
+    EXPECT_EQ(AdNetworkList::fromWeights(kMost, 0, kMost).size(), 2ull * kMost);
+}
+
+// The runs stand for the written-out list: the same entries, and for the
+// same random numbers the same draws.
+TEST_F(AppInfoTest, ADrawPicksTheEntryTheWrittenOutListHasThere) {
+    const struct {
+        uint32_t admob, five, adg;
+        std::vector<int> entries;
+    } cases[] = {
+        {3, 1, 1, {0, 0, 0, 1, 2}},
+        {0, 2, 3, {1, 1, 2, 2, 2}},
+        {4, 0, 0, {0, 0, 0, 0}},
+        {0, 0, 0, {}},
+    };
+    auto& random = engine::Random::getInstance();
+    for (const auto& c : cases) {
+        info.rectangleAdIds = AdNetworkList::fromWeights(c.admob, c.five, c.adg);
+        EXPECT_EQ(info.rectangleAdIds, c.entries);
+        EXPECT_EQ(std::vector<int>(info.rectangleAdIds.begin(), info.rectangleAdIds.end()), c.entries);
+        random.seed(77);
+        std::vector<int> drawn;
+        for (int i = 0; i < 200; ++i) drawn.push_back(info.getUseRectangleAdId());
+        random.seed(77);
+        std::vector<int> written;
+        for (int i = 0; i < 200; ++i) {
+            const int last = static_cast<int>(c.entries.size()) - 1;
+            written.push_back(c.entries.empty() ? -1
+                                                : c.entries[static_cast<size_t>(random.nextInt(0, last))]);
+        }
+        EXPECT_EQ(drawn, written);
+    }
 }
 
 TEST_F(AppInfoTest, AnEmptyListPicksNoNetwork) {

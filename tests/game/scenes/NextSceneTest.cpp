@@ -139,6 +139,24 @@ TEST_F(NextSceneTest, ADueInterstitialRunsAtOnceAndTheFinishFollowsHalfASecondLa
     EXPECT_TRUE(running<FinishScene>());
 }
 
+// The interstitial closed at once and finish pressed again while the first
+// press still waits: one interstitial, one finish screen.
+TEST_F(NextSceneTest, ASecondPressWhileTheFinishWaitsDoesNothing) {
+    startPlay(kCharacters, 3, StageManager::kSituationDate);
+    AppInfo::getInstance().interstitialCount = 1;
+    finishDate(StageManager::kScoreGood);
+    ASSERT_TRUE(game_.tapNode("container_finish/btn_finish"));
+    game_.host().closeFullScreenView();
+    game_.advance(0.2);
+    ASSERT_TRUE(game_.tapNode("container_finish/btn_finish"));
+    game_.advance(0.4);
+    ASSERT_TRUE(running<FinishScene>());
+    const engine::Scene* finish = engine::Director::getInstance()->getRunningScene();
+    game_.advance(1.0);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), finish) << "a second finish screen came";
+    EXPECT_EQ(hostCalls("showInterstitial"), 1u);
+}
+
 class NextSceneWithoutInterstitialTest : public NextSceneTest {
 protected:
     NextSceneWithoutInterstitialTest() : NextSceneTest("off=canShowInterstitial") {}

@@ -1,9 +1,11 @@
 #include "PlayTestSupport.h"
 #include "engine/app/FrameCapture.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
+#include "game/layers/DialogLayer.h"
 #include "game/layers/ProfileLayer.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/ResultScene.h"
@@ -43,6 +45,18 @@ protected:
                           ? dynamic_cast<engine::Label*>(node->getChildren()[0])
                           : nullptr;
         return label ? label->getString() : "<no single label>";
+    }
+    // The first question of stage 1's phone chat, pushed over the stage select screen, ready for a choice.
+    void playFromTheStageSelect() {
+        GameManager::getInstance().setGameType(StageManager::kDate1);
+        game_.runScene(StageSelectScene::createScene());
+        ASSERT_TRUE(game_.tapNode("thumbnails/1"));
+        game_.advance(0.5);
+        ASSERT_TRUE(game_.tapNode("section/btn_line"));
+        game_.advance(0.6 + 6.3);
+        const PlayScene* screen = play();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->getState(), PlayScene::kStateChoosing);
     }
     void useHint() {
         ASSERT_TRUE(game_.tapNode("btn_hint"));
@@ -346,13 +360,7 @@ TEST_F(PlaySceneTest, RetireAndProfileActWhileChoosingOrConfirmingOnly) {
 }
 
 TEST_F(PlaySceneTest, RetireReturnsToTheStageSelectAndALateRewardDoesNothing) {
-    GameManager::getInstance().setGameType(StageManager::kDate1);
-    game_.runScene(StageSelectScene::createScene());
-    ASSERT_TRUE(game_.tapNode("thumbnails/1"));
-    game_.advance(0.5);
-    ASSERT_TRUE(game_.tapNode("section/btn_line"));
-    game_.advance(0.6 + 6.3);
-    ASSERT_EQ(play()->getState(), PlayScene::kStateChoosing);
+    ASSERT_NO_FATAL_FAILURE(playFromTheStageSelect());
     ASSERT_TRUE(game_.tapNode("btn_hint"));
     game_.advance(0.3);
     ASSERT_TRUE(game_.tapNode("contents/btn_right"));
@@ -364,6 +372,41 @@ TEST_F(PlaySceneTest, RetireReturnsToTheStageSelectAndALateRewardDoesNothing) {
     endMovie(true);
     game_.advance(1.0);
     EXPECT_NE(GameHarness::runningScreen<StageSelectScene>(), nullptr);
+}
+
+// Presses that come two in one frame (a busy phone queues them): one
+// question at a time, and its OK counts once. A second retire would pop the
+// stage select screen too and end the program; a second hint, run two movies.
+TEST_F(PlaySceneTest, TwoPressesInOneFrameAskOnceAndAnswerOnce) {
+    ASSERT_NO_FATAL_FAILURE(playFromTheStageSelect());
+    const auto dialogs = [] {
+        int count = 0;
+        const PlayScene* screen = play();
+        if (!screen) return -1;
+        for (const engine::Node* child : screen->getChildren())
+            count += dynamic_cast<const DialogLayer*>(child) != nullptr;
+        return count;
+    };
+    for (const char* button : {"btn_hint", "btn_retire"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(game_.tapNode(button));
+        ASSERT_TRUE(game_.tapNode(button));
+        EXPECT_EQ(dialogs(), 1);
+        game_.advance(0.3);
+        ASSERT_TRUE(game_.tapNode("contents/btn_right"));
+        ASSERT_TRUE(game_.tapNode("contents/btn_right"));
+        game_.advance(0.3);
+        if (std::string(button) == "btn_hint") {
+            EXPECT_EQ(game_.host().log().entriesOf("showMovieReward").size(), 1u);
+            endMovie(false);
+            game_.advance(0.3);
+            EXPECT_EQ(dialogs(), 0);
+        }
+    }
+    game_.advance(1.0);
+    EXPECT_NE(GameHarness::runningScreen<StageSelectScene>(), nullptr);
+    EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 1u);
+    EXPECT_FALSE(engine::Director::getInstance()->isEndRequested());
 }
 
 TEST_F(PlaySceneTest, MusicSwitchesBothWays) {

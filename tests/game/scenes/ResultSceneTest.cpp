@@ -361,6 +361,16 @@ TEST_F(ResultSceneTest, ReportThanksAndBringsTheRectangleBackOnlyOffATrapTurn) {
     }
 }
 
+TEST_F(ResultSceneTest, TwoPressesOfOkInOneFrameCountOnce) {
+    AppInfo::getInstance().interstitialCount = 2;
+    show();
+    ASSERT_TRUE(game_.tapNode("btn_ok"));
+    ASSERT_TRUE(game_.tapNode("btn_ok"));
+    game_.advance(0.0);
+    EXPECT_EQ(GameManager::getInstance().getCountTimingInterstitial(), 1);
+    EXPECT_EQ(hostCalls("showInterstitial"), 0u);
+}
+
 class ResultInterstitialTest : public ResultSceneTest {
 protected:
     ResultInterstitialTest() : ResultSceneTest("interstitial_warmup=0;off=canShowInterstitial") {}

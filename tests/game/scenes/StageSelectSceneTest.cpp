@@ -115,6 +115,71 @@ TEST_F(StageSelectSceneTest, ThumbnailsHeartsAndPanelFollowTheStoredScores) {
     }
 }
 
+// A situation none of whose questions can be answered is not offered: its
+// button stays on the panel, dimmed, and a tap on it starts nothing.
+TEST_F(StageSelectSceneTest, ASituationWithoutAQuestionToAnswerIsNotOffered) {
+    const std::string good = R"({"sectionId": 1, "type": %d, "bg": "cafe.png", "text_question": "質問",
+        "text_answer_1": "a", "text_answer_2": "b", "text_answer_3": "c", "text_answer_4": "d",
+        "score1": 2, "score2": 1, "score3": 0, "score4": 0})";
+    const std::string wrongTypes = R"({"sectionId": "1", "type": "1", "bg": 1, "text_question": 2,
+        "text_answer_1": 3, "text_answer_2": 4, "text_answer_3": 5, "text_answer_4": 6,
+        "score1": "2", "score2": "1", "score3": "0", "score4": "0"})";
+    const std::string noAnswers = R"({"sectionId": 1, "type": %d, "text_question": "質問", "text_answer_1": 1,
+        "text_answer_2": null, "text_answer_3": [], "text_answer_4": ""})";
+    const auto of = [](const std::string& section, int type) {
+        const size_t at = section.find("%d");
+        return at == std::string::npos ? section : std::string(section).replace(at, 2, std::to_string(type));
+    };
+    const auto stage = [](int id, const std::string& sections) {
+        return "{\"stageId\": " + std::to_string(id) + ", \"charaId\": " + std::to_string(id) +
+               ", \"first_open\": 1, \"name\": \"名前\", \"gender\": 1, \"age\": 20, \"section\": [" +
+               sections + "]}";
+    };
+    game_.writeStageFile("{\"data_date_1\": [" + stage(1, wrongTypes + ", " + of(good, 2)) + ", " +
+                         stage(2, of(good, 1) + ", " + of(noAnswers, 2)) + ", " +
+                         stage(3, of(noAnswers, 1) + ", " + of(good, 2)) + ", " + stage(4, "") + "]}");
+    StageManager::getInstance().reset();
+    GameManager::getInstance().setGameType(StageManager::kDate1);
+    for (int id = 1; id <= 4; ++id) {
+        StageManager::getInstance().openStage(StageManager::kDate1, id);
+        StageManager::getInstance().setStageScore(StageManager::kDate1, id, StageManager::kSituationLine, 50);
+    }
+    const struct {
+        int stage;
+        const char* button;
+        bool offered;
+    } cases[] = {
+        {1, "btn_line", false}, {1, "btn_date", true}, {2, "btn_line", true},  {2, "btn_date", false},
+        {3, "btn_line", false}, {3, "btn_date", true}, {4, "btn_line", false}, {4, "btn_date", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stage) + " " + c.button);
+        show();
+        choose(c.stage);
+        const std::string path = std::string("section/") + c.button;
+        auto* button = dynamic_cast<engine::ui::Button*>(game_.findNode(path));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->isEnabled(), c.offered);
+        ASSERT_TRUE(game_.tapNode(path));
+        game_.advance(0.6);
+        EXPECT_EQ(screenOf<PlayScene>() != nullptr, c.offered);
+    }
+}
+
+// Two presses before the fade takes the touches (one frame) start one play:
+// a second one pushed over it would be found again when the first ends.
+TEST_F(StageSelectSceneTest, TwoPressesOnASituationInOneFrameStartOnePlay) {
+    show();
+    choose(1);
+    const size_t scenes = Director::getInstance()->getSceneCount();
+    ASSERT_TRUE(game_.tapNode("section/btn_line"));
+    ASSERT_TRUE(game_.tapNode("section/btn_line"));
+    game_.advance(0.6);
+    EXPECT_NE(screenOf<PlayScene>(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getSceneCount(), scenes + 1);
+}
+
 TEST_F(StageSelectSceneTest, TheThreeHeartStatesDifferInHowFullTheyAreNotOnlyInHue) {
     for (int volume = 0; volume < StageManager::kGameTypeCount; ++volume) {
         const std::string dir =

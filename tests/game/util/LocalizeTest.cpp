@@ -61,6 +61,11 @@ TEST(LocalizeParse, CutsAtSemicolonsAndEqualsSigns) {
         {"a semicolon inside quotes cuts", "\"a\"=\"x;y\";", {{"a", "x"}}},
         {"backslashes are kept while reading", "\"a\"=\"x\\ny\";", {{"a", "x\\ny"}}},
         {"nothing", "", {}},
+        // Editors that save UTF-8 with a byte-order mark put it before the first key.
+        {"a byte-order mark at the start",
+         "\xEF\xBB\xBF\"app_key\" = \"k\";\n\"b\"=\"2\";",
+         {{"app_key", "k"}, {"b", "2"}}},
+        {"only a byte-order mark", "\xEF\xBB\xBF", {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Localize::parse(c.text), c.pairs) << c.name;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// The rules for what a page's address may change. An address is outside
+// input (anyone can send a player a link), so its testing options count only
+// on a page served from this machine, or from a build made for testing.
+
+// Whether a page's host name (as the browser's location gives it) is this
+// machine: "localhost", an address in 127.0.0.0/8 or the IPv6 loopback.
+bool isLoopbackHost(std::string_view hostName);
+
+// Whether a page served from hostName takes the testing options of its
+// address (config-base, host).
+bool pageTakesTestingOptions(std::string_view hostName, bool testingBuild);
+
+} // namespace host

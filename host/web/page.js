@@ -1,0 +1,55 @@
+// The page around the game: the testing options of its address, the game's
+// log on the console and in a panel a tester can open (?log), and the
+// loading message. The game itself is quillmere.js.
+"use strict";
+
+(function () {
+  var params = new URLSearchParams(location.search);
+  // The desktop program's testing options, by the same names. The game
+  // itself decides whether a page may take config-base and host.
+  var options = ["autoplay", "seed", "monkey", "frames", "config-base", "host"];
+  var args = [];
+  options.forEach(function (name) {
+    if (params.has(name)) args.push("--" + name, params.get(name));
+  });
+
+  var lines = document.getElementById("log-lines");
+  var panel = document.getElementById("log-panel");
+  var kept = 0;
+  function keep(line) {
+    var item = document.createElement("li");
+    item.textContent = line;
+    lines.appendChild(item);
+    if (++kept > 2000) {
+      lines.removeChild(lines.firstChild);
+      --kept;
+    }
+  }
+  // The engine's lines start with their level ("ERROR/tag: ...").
+  function print(line) {
+    if (line.lastIndexOf("ERROR/", 0) === 0) console.error(line);
+    else if (line.lastIndexOf("WARNING/", 0) === 0) console.warn(line);
+    else console.log(line);
+    keep(line);
+  }
+
+  if (params.has("log")) document.body.classList.add("with-log");
+  document.getElementById("log-button").addEventListener("click", function () { panel.hidden = !panel.hidden; });
+  document.getElementById("log-close").addEventListener("click", function () { panel.hidden = true; });
+
+  var loading = document.getElementById("loading");
+  window.Module = window.Module || {};
+  Module.arguments = args;
+  Module.canvas = document.getElementById("canvas");
+  Module.print = print;
+  Module.printErr = print;
+  Module.setStatus = function (text) {
+    if (!text) loading.hidden = true;
+  };
+  Module.onRuntimeInitialized = function () { loading.hidden = true; };
+  Module.onAbort = function (what) {
+    loading.hidden = false;
+    loading.textContent = "ゲームを続けられません";
+    console.error("quillmere: stopped: " + what);
+  };
+})();

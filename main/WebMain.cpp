@@ -1,0 +1,269 @@
+// The program in a browser page: the same game and host logic as the desktop
+// program, with the page (host/web/) as the host activity. The page passes
+// the testing options of its address as arguments (see host/web/page.js).
+//
+// main() only prepares: the saved writable directory comes from IndexedDB
+// asynchronously, and then the browser's animation frames run the game.
+#include "engine/app/AppOptions.h"
+#include "engine/app/FrameOverlay.h"
+#include "engine/base/Log.h"
+#include "engine/platform/DurableStorage.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/plugins/five/FiveAd.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/AppInfo.h"
+#include "game/app/DesignSize.h"
+#include "game/native/HostClassNames.h"
+#include "game/native/NativeCallbacks.h"
+#include "host/DesktopFiveHost.h"
+#include "host/DesktopHost.h"
+#include "host/PageAddress.h"
+#include "main/Autoplay.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#ifndef QUILLMERE_WEB_TESTING
+#define QUILLMERE_WEB_TESTING 0
+#endif
+
+// clang-format off
+EM_JS(char*, quillmere_page_host_name, (), {
+    return allocateUTF8(location.hostname);
+});
+
+EM_JS(void, quillmere_page_call, (const char* method, const char* first, const char* second), {
+    var name = UTF8ToString(method);
+    if (Module.host && Module.host[name]) Module.host[name](UTF8ToString(first), UTF8ToString(second));
+});
+// clang-format on
+
+namespace {
+
+constexpr const char* kTag = "page";
+// The page's files: what the build packs (resources/, fonts/) and the
+// writable directory, saved in IndexedDB.
+constexpr const char* kResourceRoot = "/resources/";
+constexpr const char* kDataDir = "/data/";
+
+// A phone's host views sit on its screen, which in the page is the whole
+// canvas (the desktop's is the game's letterboxed viewport): the overlay
+// between the frame loop and the host (or the autoplay) says so; everything
+// else passes through.
+class PageScreen : public engine::FrameOverlay {
+public:
+    explicit PageScreen(engine::FrameOverlay& inner) : inner_(inner) {}
+
+    void frameChanged(const engine::FrameLayout& layout) override {
+        engine::FrameLayout screen = layout;
+        screen.viewport = engine::Rect(0, 0, layout.frame.width, layout.frame.height);
+        inner_.frameChanged(screen);
+    }
+    void updateOverlay(double seconds) override { inner_.updateOverlay(seconds); }
+    bool overlayTouch(engine::TouchPhase phase, float frameX, float frameY) override {
+        return inner_.overlayTouch(phase, frameX, frameY);
+    }
+    bool overlayKey(const engine::EventKeyboard& key) override { return inner_.overlayKey(key); }
+    bool overlayWheel(float frameX, float frameY) override { return inner_.overlayWheel(frameX, frameY); }
+    void drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) override {
+        inner_.drawOverlay(renderer, frameWidth, frameHeight);
+    }
+
+private:
+    engine::FrameOverlay& inner_;
+};
+
+// What the page's address asks for: the desktop program's testing options of
+// the same names, each given as "--name value".
+struct PageOptions {
+    std::string configBase;
+    std::string hostSettings;
+    std::optional<long long> autoplay;
+    long long seed = 1;
+    long long monkey = 0;
+    engine::AppOptions app;
+};
+
+struct PageRun {
+    PageOptions page;
+    std::unique_ptr<host::DesktopHost> host;
+    std::optional<Autoplay> autoplay;
+    std::optional<PageScreen> screen;
+};
+
+PageRun& pageRun() {
+    static PageRun run;
+    return run;
+}
+
+void callPage(const char* method, const std::string& first = "", const std::string& second = "") {
+    quillmere_page_call(method, first.c_str(), second.c_str());
+}
+
+std::string pageHostName() {
+    char* name = quillmere_page_host_name();
+    std::string text = name ? name : "";
+    std::free(name);
+    return text;
+}
+
+// The host's methods that the page does itself, in place of the desktop's
+// outbox and log line: sharing, and the network check from the browser's
+// online state. Each still goes through the host first, for its log line.
+// (Links open in a new tab through the engine's opener.)
+void registerPageMethods(host::DesktopHost& host) {
+    using Args = std::vector<engine::JavaValue>;
+    auto& bridge = engine::JavaBridge::getInstance();
+    const auto text = [](const Args& args, size_t index) {
+        const auto* value = index < args.size() ? std::get_if<std::string>(&args[index]) : nullptr;
+        return value ? *value : std::string();
+    };
+    if (host.settings().offers("shareTwitter")) {
+        bridge.registerStaticMethod(HostClassNames::kActivity, "shareTwitter",
+                                    "(Ljava/lang/String;Ljava/lang/String;)V",
+                                    [&host, text](const Args& args) {
+                                        host.shareTwitter(text(args, 0), text(args, 1));
+                                        callPage("share", text(args, 0), text(args, 1));
+                                        return engine::JavaValue();
+                                    });
+    }
+    if (host.settings().offers("checkNetwork")) {
+        bridge.registerStaticMethod(HostClassNames::kReachability, "checkNetwork", "()V",
+                                    [&host](const Args&) {
+                                        host.checkNetwork();
+                                        callPage("checkNetwork");
+                                        return engine::JavaValue();
+                                    });
+    }
+}
+
+// A whole decimal number within [low, high].
+bool readNumber(const std::string& text, long long low, long long high, long long& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+// The options of the address; one that does not read is left out, with a
+// log line, and the game starts with the rest.
+PageOptions readPageOptions(int argc, char** argv) {
+    PageOptions page;
+    for (int i = 1; i < argc; i += 2) {
+        const std::string name = argv[i];
+        const std::string value = i + 1 < argc ? argv[i + 1] : "";
+        long long number = 0;
+        bool read = i + 1 < argc;
+        if (!read) {
+        } else if (name == "--config-base") {
+            page.configBase = value;
+        } else if (name == "--host") {
+            page.hostSettings = value;
+        } else if (name == "--autoplay" && (read = readNumber(value, 0, 100000, number))) {
+            page.autoplay = number;
+        } else if (name == "--seed") {
+            read = readNumber(value, 0, 4294967295LL, page.seed);
+        } else if (name == "--monkey") {
+            read = readNumber(value, 0, 10000000, page.monkey);
+        } else if (name == "--frames") {
+            std::string error;
+            const auto parsed = engine::AppOptions::parse(std::vector<std::string>{name, value}, error);
+            read = parsed.has_value();
+            if (read) page.app.frames = parsed->frames;
+        } else {
+            read = false;
+        }
+        if (!read)
+            engine::Log::warning(kTag, "ignoring " + name + " \"" + value + "\" in the page's address");
+    }
+    if (page.monkey > 0 && !page.autoplay) {
+        engine::Log::warning(kTag, "ignoring monkey in the page's address: it goes with autoplay");
+        page.monkey = 0;
+    }
+    return page;
+}
+
+host::GameCallbacks gameCallbacks() {
+    host::GameCallbacks callbacks;
+    callbacks.movieRewardSuccess = &NativeCallbacks::movieRewardSuccess;
+    callbacks.movieRewardClose = &NativeCallbacks::movieRewardClose;
+    callbacks.rakutenPortalClose = &NativeCallbacks::rakutenPortalClose;
+    callbacks.useOtherRectangleId = &NativeCallbacks::useOtherRectangleId;
+    return callbacks;
+}
+
+void startGame(bool) {
+    PageRun& run = pageRun();
+    host::HostSettings settings;
+    settings.apply(run.page.hostSettings);
+    // No log file or outbox: a file in the saved directory would grow in the
+    // player's IndexedDB for ever; the page logs and shares.
+    run.host = std::make_unique<host::DesktopHost>(settings, gameCallbacks(), "",
+                                                   host::FrameSize{DesignSize::kWidth, DesignSize::kHeight});
+    run.host->registerMethods(engine::JavaBridge::getInstance(), HostClassNames::kActivity,
+                              HostClassNames::kReachability);
+    registerPageMethods(*run.host);
+    engine::FiveAd::setHost(std::make_shared<host::DesktopFiveHost>(*run.host));
+
+    AppDelegate& application = startupHook();
+    if (run.page.autoplay) {
+        // A player's links are recorded in the host's log, not opened.
+        run.host->setUrlOpener([](const std::string&) {});
+        Autoplay::Options playOptions;
+        playOptions.situations = static_cast<int>(*run.page.autoplay);
+        playOptions.seed = static_cast<uint32_t>(run.page.seed);
+        playOptions.monkeyEvents = static_cast<int>(run.page.monkey);
+        run.autoplay.emplace(playOptions, *run.host, application);
+        run.screen.emplace(*run.autoplay);
+    } else {
+        run.screen.emplace(*run.host);
+    }
+    application.setOverlay(&*run.screen);
+    application.runInBrowser(run.page.app, [](int exitCode) {
+        auto& autoplay = pageRun().autoplay;
+        if (exitCode == 0 && autoplay) {
+            if (!autoplay->finished()) std::fprintf(stdout, "autoplay: stopped before the end\n");
+            exitCode = autoplay->exitCode();
+        }
+        std::fflush(stdout);
+        callPage("finished", std::to_string(exitCode));
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    PageRun& run = pageRun();
+    run.page = readPageOptions(argc, argv);
+    run.page.app.designSize = engine::Size(DesignSize::kWidth, DesignSize::kHeight);
+
+    // A link is outside input: a crafted one must not point a player's game
+    // at another server's configuration (and so its share link), nor change
+    // the host's behaviour.
+    const std::string hostName = pageHostName();
+    if (!host::pageTakesTestingOptions(hostName, QUILLMERE_WEB_TESTING != 0)) {
+        if (!run.page.configBase.empty() || !run.page.hostSettings.empty())
+            engine::Log::warning(kTag, "ignoring config-base and host in the address of a page served from " +
+                                           hostName + " (only a page on this machine takes them)");
+        run.page.configBase.clear();
+        run.page.hostSettings.clear();
+    }
+    if (!run.page.configBase.empty()) AppInfo::getInstance().setConfigBase(run.page.configBase);
+
+    auto& files = engine::FileUtils::getInstance();
+    files.setResourceRoots({kResourceRoot});
+    files.setWritablePath(kDataDir);
+    engine::DurableStorage::load(kDataDir, startGame);
+    return 0;
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# `make web`: builds the game for the web into build-web/ (index.html and
+# everything it loads), serveable by any static file server.
+#
+#   1. the libraries, from Debian's source packages (build-deps.sh, cached);
+#   2. the art, sounds and layouts, made by the desktop build's generators;
+#   3. the files the page carries (resources/ and the Japanese font) packed
+#      beside the program, which emscripten builds into quillmere.js/.wasm;
+#   4. the page of host/web/ around it, with the licences.
+#
+# Settings (environment): BUILD_DIR (the desktop build, default build),
+# WEB_DIR (default build-web), JOBS, and CMake cache settings in
+# WEB_CMAKE_FLAGS (QUILLMERE_CONFIG_BASE_DEFAULT, QUILLMERE_WEB_TESTING).
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+# shellcheck source=scripts/web/env.sh
+source "$root/scripts/web/env.sh"
+jobs="${JOBS:-$(nproc)}"
+desktop="$root/${BUILD_DIR:-build}"
+out="$root/${WEB_DIR:-build-web}"
+tree="$out-cmake"
+say() { echo "web: [${SECONDS} s] $*" >&2; }
+
+# One build of the libraries at a time per cache (worktrees share it).
+deps="$(JOBS="$jobs" flock "$QUILLMERE_WEB_CACHE/.lock" bash "$root/scripts/web/build-deps.sh" | tail -n 1)"
+
+say "art, sounds and layouts (the desktop build's generators)"
+cmake -S "$root" -B "$desktop" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" ${CMAKE_FLAGS:-} >/dev/null
+cmake --build "$desktop" --target quillmere_resources -j "$jobs" >/dev/null
+
+# The page's files, laid out as the program finds them: resources/ (the
+# generated ones over the source tree's) and fonts/.
+font=/usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf
+files="$tree/files"
+rm -rf "$files.new"
+mkdir -p "$files.new/resources" "$files.new/fonts"
+(cd "$root/resources" && find . -type f ! -name CMakeLists.txt ! -path './server/*' -print0 |
+  xargs -0 cp --parents -t "$files.new/resources")
+cp -a "$desktop/resources/." "$files.new/resources/"
+cp "$font" "$files.new/fonts/"
+listing="$(cd "$files.new" && find . -type f -print0 | sort -z | xargs -0 sha256sum | sha256sum)"
+if [ -f "$files/.stamp" ] && [ "$(cat "$files/.stamp")" = "$listing" ]; then
+  rm -rf "$files.new"
+else
+  echo "$listing" >"$files.new/.stamp"
+  rm -rf "$files"
+  mv "$files.new" "$files"
+fi
+
+say "the program (emscripten)"
+emcmake cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_WEB_DEPS="$deps" \
+  -DQUILLMERE_WEB_FILES="$files" -DQUILLMERE_WERROR=ON ${WEB_CMAKE_FLAGS:-} >/dev/null
+cmake --build "$tree" -j "$jobs"
+
+say "the page"
+rm -rf "$out.new"
+mkdir -p "$out.new/licences"
+cp "$root/host/web/index.html" "$root/host/web/style.css" "$root/host/web/page.js" "$root/host/web/host.js" "$out.new/"
+cp "$tree/quillmere.js" "$tree/quillmere.wasm" "$tree/quillmere.data" "$out.new/"
+cp "$deps/licences/"* "$out.new/licences/"
+cp /usr/share/doc/fonts-motoya-l-maruberi/copyright "$out.new/licences/fonts-motoya-l-maruberi-copyright"
+# A copy of the sample configuration, for playing the page offline:
+# ?config-base=http://127.0.0.1:PORT/server on a page served from this machine.
+cp -a "$root/resources/server" "$out.new/server"
+rm -rf "$out"
+mv "$out.new" "$out"
+say "built $out ($(du -sh "$out" | cut -f1))"

@@ -1,0 +1,167 @@
+// What the browser tests share: the page's static server, the configuration
+// server, Debian's chromium (found on PATH, never downloaded) and a phone.
+"use strict";
+
+const fs = require("node:fs");
+const http = require("node:http");
+const os = require("node:os");
+const path = require("node:path");
+const { spawn } = require("node:child_process");
+const { chromium } = require("playwright-core");
+
+const root = path.resolve(__dirname, "../../..");
+const webDir = process.env.QUILLMERE_WEB_DIR || path.join(root, "build-web");
+const desktopDir = process.env.QUILLMERE_BUILD_DIR || path.join(root, "build");
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+  ".json": "application/json",
+  ".png": "image/png",
+  ".txt": "text/plain; charset=utf-8",
+};
+
+// A plain static file server on 127.0.0.1, as any would be: no special headers.
+function startStaticServer(dir = webDir) {
+  const base = fs.realpathSync(dir);
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const file = path.resolve(base, "." + (name.endsWith("/") ? name + "index.html" : name));
+    if (!file.startsWith(base + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404, { "Content-Type": "text/plain" });
+      response.end("not found");
+      return;
+    }
+    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, "127.0.0.1", () => {
+      const url = `http://127.0.0.1:${server.address().port}/`;
+      resolve({ url, close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }) });
+    });
+  });
+}
+
+// The project's local HTTPS server with the sample configuration.
+function startConfigServer(dir = path.join(root, "resources/server")) {
+  const program = path.join(desktopDir, "tests/web/web_config_server");
+  const child = spawn(program, [dir], { stdio: ["pipe", "pipe", "inherit"] });
+  return new Promise((resolve, reject) => {
+    let text = "";
+    child.on("error", reject);
+    child.on("exit", (code) => reject(new Error(`web_config_server ended (${code}) before listening`)));
+    child.stdout.on("data", (chunk) => {
+      text += chunk;
+      const match = /port (\d+)/.exec(text);
+      if (!match) return;
+      child.removeAllListeners("exit");
+      resolve({
+        base: `https://127.0.0.1:${match[1]}`,
+        stop: () => new Promise((done) => {
+          if (child.exitCode !== null) return done();
+          child.on("exit", () => done());
+          child.stdin.end();
+        }),
+      });
+    });
+  });
+}
+
+function findChromium() {
+  for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const file = path.join(dir, name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch {}
+    }
+  }
+  throw new Error("no chromium on PATH (scripts/setup.sh installs Debian's)");
+}
+
+const phone = {
+  viewport: { width: 390, height: 844 },
+  deviceScaleFactor: Number(process.env.QUILLMERE_DPR || 3),
+  hasTouch: true,
+  isMobile: true,
+};
+
+// Headless chromium with a fresh profile of its own (or the one given, to
+// come back to), as a phone. Playwright adds --no-sandbox when run as root.
+async function launchPhone(profile = fs.mkdtempSync(path.join(os.tmpdir(), "quillmere-chromium-")), extraArgs = []) {
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(),
+    headless: true,
+    args: [
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      ...extraArgs,
+    ],
+    ignoreHTTPSErrors: true, // the configuration server's certificate is made by the test
+    ...phone,
+  });
+  return { context, profile };
+}
+
+// Every console line and page error of a page, kept in order.
+function recordConsole(page) {
+  const lines = [];
+  page.on("console", (message) => lines.push({ type: message.type(), text: message.text() }));
+  page.on("pageerror", (error) => lines.push({ type: "pageerror", text: String(error) }));
+  return lines;
+}
+
+// Waits for a console line matching pattern; returns it.
+async function waitForLine(lines, pattern, timeoutMs = 60000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const found = lines.find((line) => pattern.test(line.text));
+    if (found) return found.text;
+    if (Date.now() > end) {
+      const tail = lines.slice(-15).map((line) => `  ${line.type}: ${line.text}`).join("\n");
+      throw new Error(`no console line like ${pattern} within ${timeoutMs} ms; the last ones:\n${tail}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+module.exports = {
+  root, webDir, desktopDir, startStaticServer, startConfigServer, launchPhone, recordConsole, waitForLine, phone,
+};
+
+// Where the game's 640 x 1136 design sits on the page (letterboxed), in CSS pixels.
+function designFrame(viewport = phone.viewport) {
+  const scale = Math.min(viewport.width / 640, viewport.height / 1136);
+  return {
+    scale,
+    x: (viewport.width - 640 * scale) / 2,
+    y: (viewport.height - 1136 * scale) / 2,
+    // A design point (origin bottom left, y up) on the page.
+    point(x, y) {
+      return { x: this.x + x * scale, y: this.y + (1136 - y) * scale };
+    },
+  };
+}
+
+// Opens the page with the given address options and records its console.
+async function openGame(context, pageUrl, query, configBase) {
+  const page = context.pages().find((p) => p.url() === "about:blank") || (await context.newPage());
+  const lines = recordConsole(page);
+  const params = new URLSearchParams(query);
+  if (configBase) params.set("config-base", configBase);
+  const started = Date.now();
+  await page.goto(`${pageUrl}?${params}`);
+  return { page, lines, started };
+}
+
+module.exports.designFrame = designFrame;
+module.exports.openGame = openGame;
