@@ -1,0 +1,19 @@
+#include "engine/audio/AudioWorker.h"
+#include "engine/base/Log.h"
+
+#include <system_error>
+
+namespace engine {
+
+bool AudioWorker::startThread() {
+    try {
+        thread_ = std::thread([this] { serve(); });
+        return true;
+    } catch (const std::system_error& error) {
+        Log::warning("Audio",
+                     std::string("no audio thread (") + error.what() + "): sound loads on the caller's");
+        return false;
+    }
+}
+
+} // namespace engine
