@@ -23,8 +23,26 @@ int mixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// The sound of that file, decoded on first use and kept; null, logged, when
+// it cannot be read.
+template <typename Sound>
+Sound* loadOnce(std::map<std::string, Sound*>& loaded, const std::string& path, Sound* (*load)(const char*)) {
+    const auto found = loaded.find(path);
+    if (found != loaded.end()) return found->second;
+    Sound* sound = load(path.c_str());
+    if (!sound) {
+        Log::warning(kTag, "cannot read " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    loaded[path] = sound;
+    return sound;
+}
+
 } // namespace
 
+// SDL's subsystems must not start or stop while the main thread starts or
+// quits SDL: the audio side starts at the first call for sound, after the
+// application's SDL_Init, and the application closes it before SDL_Quit.
 bool Mixer::open(std::string& why) {
     if (opened_) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -110,29 +128,9 @@ void Mixer::carryOut(const AudioCommand& command, MixerReport& report) {
     }
 }
 
-Mix_Music* Mixer::loadMusic(const std::string& path) {
-    const auto found = music_.find(path);
-    if (found != music_.end()) return found->second;
-    Mix_Music* music = mix_.LoadMUS(path.c_str());
-    if (!music) {
-        Log::warning(kTag, "cannot read " + path + ": " + SDL_GetError());
-        return nullptr;
-    }
-    music_[path] = music;
-    return music;
-}
+Mix_Music* Mixer::loadMusic(const std::string& path) { return loadOnce(music_, path, mix_.LoadMUS); }
 
-Mix_Chunk* Mixer::loadChunk(const std::string& path) {
-    const auto found = chunks_.find(path);
-    if (found != chunks_.end()) return found->second;
-    Mix_Chunk* chunk = mix_.LoadWAV(path.c_str());
-    if (!chunk) {
-        Log::warning(kTag, "cannot read " + path + ": " + SDL_GetError());
-        return nullptr;
-    }
-    chunks_[path] = chunk;
-    return chunk;
-}
+Mix_Chunk* Mixer::loadChunk(const std::string& path) { return loadOnce(chunks_, path, mix_.LoadWAV); }
 
 // A pitch is a change of playback rate: the samples are resampled as if they
 // had been recorded at rate * pitch, so they play faster (higher) or slower.

@@ -1,5 +1,7 @@
 #include "engine/audio/MixerLibrary.h"
 
+#include "engine/platform/SharedObject.h"
+
 #include <dlfcn.h>
 
 #include <map>
@@ -14,31 +16,18 @@ namespace engine {
 
 namespace {
 
-template <typename Function>
-bool bind(void* library, const char* name, Function& out) {
-    // POSIX dlsym gives functions as object pointers; the conversion is how
-    // they are meant to be taken back.
-    out = reinterpret_cast<Function>(::dlsym(library, name));
-    return out != nullptr;
-}
-
 // The first function missing from the library, or "" when it has them all.
 std::string bindAll(void* handle, MixerLibrary& mix) {
 #define QUILLMERE_MIXER_BIND(name)                                                                           \
-    if (!bind(handle, "Mix_" #name, mix.name)) return "Mix_" #name;
+    if (!bindFunction(handle, "Mix_" #name, mix.name)) return "Mix_" #name;
     QUILLMERE_MIXER_FUNCTIONS(QUILLMERE_MIXER_BIND)
 #undef QUILLMERE_MIXER_BIND
     return "";
 }
 
 std::unique_ptr<MixerLibrary> load(const std::string& name, std::string& why) {
-    // RTLD_LOCAL: nothing else in the process is to find the mixer's symbols.
-    void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* error = ::dlerror();
-        why = "cannot load " + name + ": " + (error ? error : "?");
-        return nullptr;
-    }
+    void* handle = openSharedObject(name, why);
+    if (!handle) return nullptr;
     auto mix = std::make_unique<MixerLibrary>();
     const std::string missing = bindAll(handle, *mix);
     if (!missing.empty()) {
@@ -53,9 +42,9 @@ std::unique_ptr<MixerLibrary> load(const std::string& name, std::string& why) {
 
 const MixerLibrary* MixerLibrary::get(const std::string& requested, std::string& why) {
     const std::string name = requested.empty() ? QUILLMERE_MIXER_LIBRARY : requested;
-    // Never destroyed: the audio thread that first asks may still be loading
-    // while the program's statics go at its exit, until the engine's
-    // (constructed earlier, so destroyed later) waits for it.
+    // Never destroyed: made on the audio thread after the engine, they would
+    // go before it at the program's exit, while that thread may still be
+    // loading (the engine waits for it only when it goes itself).
     static std::mutex& mutex = *new std::mutex;
     static auto& loaded = *new std::map<std::string, std::unique_ptr<MixerLibrary>>;
     const std::lock_guard<std::mutex> lock(mutex);
