@@ -46,7 +46,7 @@ Sound* loadOnce(std::map<std::string, Sound*>& loaded, const std::string& path, 
 bool Mixer::open(std::string& why) {
     if (opened_) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = std::string("no audio: ") + SDL_GetError();
+        why = std::string("SDL's audio did not start: ") + SDL_GetError();
         return false;
     }
     mix_.Init(MIX_INIT_MP3 | MIX_INIT_OGG);
