@@ -67,10 +67,11 @@ void AudioWorker::load() {
         if (!mixer_->open(why)) mixer_.reset();
     }
     if (mixer_ && options_.beforeReady) options_.beforeReady();
+    // Logged before anyone can learn of the silence, and outside the lock.
+    if (!mixer_ && !stopRequested()) Log::warning(kTag, "no sound: " + why);
     const std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) return;
     if (!mixer_) {
-        Log::warning(kTag, "no sound: " + why);
         goSilent();
         return;
     }
