@@ -34,13 +34,36 @@ AudioEngine::AudioEngine() = default;
 AudioEngine::~AudioEngine() { close(); }
 
 AudioWorker* AudioEngine::started() {
-    if (!worker_) worker_ = std::make_unique<AudioWorker>(options_);
+    if (!worker_) {
+        worker_ = std::make_unique<AudioWorker>(options_);
+        for (AudioCommand& preload : preloads_) worker_->post(std::move(preload));
+        preloads_.clear();
+    }
     return worker_->state() == State::Silent ? nullptr : worker_.get();
 }
 
 bool AudioEngine::open() { return started() != nullptr; }
 
-void AudioEngine::close() { worker_.reset(); }
+void AudioEngine::close() {
+    worker_.reset();
+    preloads_.clear();
+}
+
+// Before the audio side has started, a preload waits for the first call
+// that plays: loading the mixer holds the dynamic loader's lock, which a
+// thread being started needs as well, and the program starts several of
+// its own while it starts.
+void AudioEngine::preload(AudioCommand command) {
+    if (worker_) {
+        worker_->post(std::move(command));
+        return;
+    }
+    const bool asked =
+        std::any_of(preloads_.begin(), preloads_.end(), [&command](const AudioCommand& pending) {
+            return pending.kind == command.kind && pending.path == command.path;
+        });
+    if (!asked) preloads_.push_back(std::move(command));
+}
 
 AudioEngine::State AudioEngine::state() const { return worker_ ? worker_->state() : State::Closed; }
 
@@ -67,8 +90,7 @@ std::string AudioEngine::resolve(const std::string& file) const {
 
 void AudioEngine::preloadBackgroundMusic(const std::string& file) {
     std::string path = resolve(file);
-    if (path.empty() || !started()) return;
-    post(call(AudioCommand::Kind::PreloadMusic, std::move(path)));
+    if (!path.empty()) preload(call(AudioCommand::Kind::PreloadMusic, std::move(path)));
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
@@ -99,8 +121,7 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 
 void AudioEngine::preloadEffect(const std::string& file) {
     std::string path = resolve(file);
-    if (path.empty() || !started()) return;
-    post(call(AudioCommand::Kind::PreloadEffect, std::move(path)));
+    if (!path.empty()) preload(call(AudioCommand::Kind::PreloadEffect, std::move(path)));
 }
 
 int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {

@@ -17,15 +17,17 @@ class AudioWorker;
 // File names resolve through the search paths; a missing file gives one log
 // line and plays nothing. Main thread only.
 //
-// No call waits for the sound: the mixer's library is loaded, the device
-// opened and the sounds decoded on the audio side (a thread of its own on
-// the desktop), which carries the calls out in the order they were made,
-// from the moment it is ready. Queries answer at once from what was asked
-// and what the audio side reports over. A one-shot effect that could not
-// start within a quarter of a second of being asked is dropped rather than
-// played late. Without the library or an audio device (none installed, or
-// CI's dummy driver refusing) one line is logged and every later call is a
-// quiet no-op.
+// No call waits for the sound: the mixer's library is loaded, the device opened
+// and the sounds decoded on the audio side (a thread of its own on the
+// desktop), which carries the calls out in the order they were made, from the
+// moment it is ready. It starts with the first call that plays (or open());
+// preloads asked before then wait for it, which keeps the mixer's load clear of
+// the program's start (the load holds the dynamic loader's lock, which every
+// thread being started needs too). Queries answer at once from what was asked
+// and what the audio side reports over. A one-shot effect that could not start
+// within a quarter of a second of being asked is dropped rather than played
+// late. Without the library or an audio device (none installed, or CI's dummy
+// driver refusing) one line is logged and every later call is a quiet no-op.
 class AudioEngine {
 public:
     // What was started, in order, for tests and diagnostics: what the game
@@ -107,9 +109,11 @@ private:
     // The audio side, started on first use; null once it is silent.
     AudioWorker* started();
     void post(AudioCommand command);
+    void preload(AudioCommand command);
 
     Options options_;
     std::unique_ptr<AudioWorker> worker_;
+    std::vector<AudioCommand> preloads_; // asked for before the audio side started
     int nextEffectId_ = 0;
     int nextMusicTicket_ = 0;
     float musicVolume_ = 1.0f;

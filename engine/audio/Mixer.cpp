@@ -317,6 +317,7 @@ MixerState Mixer::state() const {
     state.effectsPlaying = mix_.Playing(-1);
     state.effectsStarted = effectsStarted_;
     state.effectsDropped = effectsDropped_;
+    state.soundsLoaded = static_cast<int>(music_.size() + chunks_.size());
     return state;
 }
 

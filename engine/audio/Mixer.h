@@ -48,6 +48,7 @@ struct MixerState {
     int effectsPlaying = 0;   // channels playing
     int effectsStarted = 0;   // since the device opened
     int effectsDropped = 0;   // one-shot effects asked for too long before they could play
+    int soundsLoaded = 0;     // tracks and effects decoded and kept (resampled copies apart)
 };
 
 // What came to an end on the device since the last report.

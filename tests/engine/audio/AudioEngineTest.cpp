@@ -156,6 +156,28 @@ TEST_F(AudioEngineTest, WithEveryChannelBusyTheOldestEffectGivesWay) {
     EXPECT_EQ(audio().inspect()->effectsPlaying, 0);
 }
 
+TEST_F(AudioEngineTest, PreloadsWaitForTheFirstPlayAndUnloadingStopsWhatPlaysIt) {
+    audio().close();
+    audio().preloadEffect("tone.wav");
+    audio().preloadBackgroundMusic("tone.mp3");
+    audio().preloadEffect("tone.wav");
+    EXPECT_EQ(audio().state(), State::Closed);
+    const int looping = audio().playEffect("tone.wav", true);
+    const int other = audio().playEffect("tone.mp3", true);
+    EXPECT_NE(audio().state(), State::Closed);
+    auto mixer = audio().inspect();
+    ASSERT_TRUE(mixer);
+    EXPECT_EQ(mixer->soundsLoaded, 3); // the effect once, the track, the other effect
+    EXPECT_EQ(mixer->effectsPlaying, 2);
+
+    audio().unloadEffect("tone.wav");
+    EXPECT_FALSE(audio().isEffectPlaying(looping));
+    EXPECT_TRUE(audio().isEffectPlaying(other));
+    mixer = audio().inspect();
+    EXPECT_EQ(mixer->soundsLoaded, 2);
+    EXPECT_EQ(mixer->effectsPlaying, 1);
+}
+
 TEST_F(AudioEngineTest, MissingOrUnreadableFilesLogAndPlayNothing) {
     const struct {
         std::string file;
