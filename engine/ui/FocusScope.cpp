@@ -49,7 +49,7 @@ void strokeRect(Renderer& renderer, const Rect& rect, float thickness, Color4B c
 
 // A rounded frame is laid in rows this many output pixels high.
 constexpr float kRowPixels = 1.0f;
-// A corner alpha reaches half way counts as inside the picture.
+// A texel at least half opaque belongs to the picture's shape.
 constexpr uint8_t kInsideAlpha = 128;
 
 // The span [left, right] of a rectangle with corners rounded by radius, at height y within it.
