@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/platform/CurlLibrary.h"
+#include "engine/platform/FileUrl.h"
 
 #include <pthread.h>
 
@@ -104,6 +105,9 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
     std::atomic<unsigned> generation{0};
     CURLM* multi = nullptr;            // the worker's, guarded by mutex for wake-ups
     const CurlLibrary* curl = nullptr; // set by the worker before multi
+    // The worker's own: whether it loaded libcurl, and its multi handle.
+    bool curlLoaded = false;
+    CURLM* workerMulti = nullptr;
     // Requests of this generation whose callbacks have not run yet (mutex).
     int outstanding = 0;
 
@@ -120,15 +124,6 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         sigemptyset(&pipeSignal);
         sigaddset(&pipeSignal, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-        std::string why;
-        const CurlLibrary* const library = CurlLibrary::get(why);
-        CURLM* const handle = library ? library->multi_init() : nullptr;
-        if (!library) Log::error(kTag, why + "; every request fails");
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            curl = library;
-            multi = handle;
-        }
         while (true) {
             HttpRequest request;
             HttpSettings current;
@@ -141,16 +136,36 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
                 current = settings;
             }
             const unsigned sentIn = generation.load();
-            HttpResponse response = transfer(handle, request, current);
+            HttpResponse response = transfer(request, current);
             if (stopping) break;
+            if (request.prepare) request.prepare(response);
             deliver(sentIn, std::move(request.callback), std::move(response));
         }
+        if (!curlLoaded) return;
         {
             std::lock_guard<std::mutex> lock(mutex);
             multi = nullptr;
         }
-        if (handle) library->multi_cleanup(handle);
-        if (library && library->releaseThreadState) library->releaseThreadState();
+        if (workerMulti) curl->multi_cleanup(workerMulti);
+        if (curl && curl->releaseThreadState) curl->releaseThreadState();
+        // A worker started after shutdown() makes its own.
+        curlLoaded = false;
+        workerMulti = nullptr;
+    }
+
+    // libcurl and the worker's multi handle, loaded for the first http(s)
+    // request (a file needs neither); null when it cannot be loaded.
+    CURLM* curlHandle() {
+        if (curlLoaded) return workerMulti;
+        curlLoaded = true;
+        std::string why;
+        const CurlLibrary* const library = CurlLibrary::get(why);
+        if (!library) Log::error(kTag, why + "; every http(s) request fails");
+        workerMulti = library ? library->multi_init() : nullptr;
+        std::lock_guard<std::mutex> lock(mutex);
+        curl = library;
+        multi = workerMulti;
+        return workerMulti;
     }
 
     void deliver(unsigned sentIn, std::function<void(const HttpResponse&)> callback, HttpResponse response) {
@@ -172,15 +187,21 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         if (generation.load() == sentIn && outstanding > 0) --outstanding;
     }
 
-    HttpResponse transfer(CURLM* handle, const HttpRequest& request, const HttpSettings& current) {
+    HttpResponse transfer(const HttpRequest& request, const HttpSettings& current) {
         const std::string& url = request.url;
-        HttpResponse response;
         const std::string scheme = urlScheme(url);
-        if (scheme != "https" && scheme != "http" && scheme != "file") {
+        if (scheme == "file") {
+            HttpResponse read = readFileUrl(url, current.maxBodyBytes);
+            if (!read.succeeded) Log::warning(kTag, "GET " + url + " failed: " + read.errorText);
+            return read;
+        }
+        HttpResponse response;
+        if (scheme != "https" && scheme != "http") {
             response.errorText = "unsupported URL \"" + url + "\"";
             Log::warning(kTag, response.errorText);
             return response;
         }
+        CURLM* const handle = curlHandle();
         CURL* easy = handle ? curl->easy_init() : nullptr;
         if (easy == nullptr) {
             response.errorText = "cannot start a transfer";
@@ -189,17 +210,13 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         char errorBuffer[CURL_ERROR_SIZE] = {};
         BodySink sink{&response.body, current.maxBodyBytes, curl, easy};
         configure(*curl, easy, url, scheme, current, sink, errorBuffer);
-        // Headers mean something to HTTP only.
-        const bool http = scheme != "file";
         HeaderSink headers{&response.headers};
-        curl_slist* sent = http ? headerList(*curl, request.headers) : nullptr;
-        if (http) {
-            curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, collectHeader);
-            curl->easy_setopt(easy, CURLOPT_HEADERDATA, &headers);
-            if (sent) curl->easy_setopt(easy, CURLOPT_HTTPHEADER, sent);
-            // curl asks for gzip and decodes it.
-            if (request.acceptCompressed) curl->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
-        }
+        curl_slist* sent = headerList(*curl, request.headers);
+        curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, collectHeader);
+        curl->easy_setopt(easy, CURLOPT_HEADERDATA, &headers);
+        if (sent) curl->easy_setopt(easy, CURLOPT_HTTPHEADER, sent);
+        // curl asks for gzip and decodes it.
+        if (request.acceptCompressed) curl->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
 
         curl->multi_add_handle(handle, easy);
         const CURLcode result = perform(handle);
@@ -210,8 +227,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         curl->easy_cleanup(easy);
         curl->slist_free_all(sent);
 
-        // A file has no status; a complete read of one counts as 200.
-        response.statusCode = (scheme == "file" && result == CURLE_OK) ? 200 : status;
+        response.statusCode = status;
         if (result != CURLE_OK) {
             response.body.clear();
             response.headers.clear();
@@ -219,7 +235,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
                 sink.exceeded ? "response body larger than " + std::to_string(current.maxBodyBytes) + " bytes"
                 : errorBuffer[0] != '\0' ? std::string(errorBuffer)
                                          : std::string(curl->easy_strerror(result));
-        } else if (!httpStatusSucceeds(response.statusCode, http && request.isConditional())) {
+        } else if (!httpStatusSucceeds(response.statusCode, request.isConditional())) {
             response.errorText = "HTTP status " + std::to_string(response.statusCode);
         } else {
             response.succeeded = true;
@@ -236,7 +252,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+        curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         // Never from https down to http, and never to a local file.
         curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "http" ? "http,https" : "https");
         curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);

@@ -97,7 +97,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
                                          ? "a file:// address cannot be read in a browser: " + request.url
                                          : "unsupported URL \"" + request.url + "\"";
                 Log::warning(kTag, response.errorText);
-                deliver(generation, std::move(request.callback), std::move(response));
+                deliver(generation, std::move(request), std::move(response));
                 continue;
             }
             start(std::move(request));
@@ -251,7 +251,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         release(*transfer);
         if (!response.succeeded)
             Log::warning(kTag, "GET " + transfer->request.url + " failed: " + response.errorText);
-        deliver(transfer->generation, std::move(transfer->request.callback), std::move(response));
+        deliver(transfer->generation, std::move(transfer->request), std::move(response));
         startNext();
     }
 
@@ -266,7 +266,9 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         }
     }
 
-    void deliver(unsigned sentIn, std::function<void(const HttpResponse&)> callback, HttpResponse response) {
+    void deliver(unsigned sentIn, HttpRequest request, HttpResponse response) {
+        if (request.prepare) request.prepare(response);
+        std::function<void(const HttpResponse&)> callback = std::move(request.callback);
         if (!callback) {
             answered(sentIn);
             return;

@@ -1,5 +1,6 @@
 #include "game/data/StageFileReader.h"
 
+#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stream.h>
 
@@ -436,15 +437,15 @@ private:
     std::vector<SM::SectionData> sections_;
 };
 
-} // namespace
-
-StageFileReading StageFileReader::read(std::string& text, const std::vector<std::string>& keptMembers) {
+// Reads the text in stream, whose whole is text, with flags added to the parse.
+template <unsigned kFlags, typename Stream>
+StageFileReading readStream(Stream& stream, std::string_view text,
+                            const std::vector<std::string>& keptMembers) {
     StageFileReading result;
-    rapidjson::InsituStringStream stream(text.data());
     Builder builder(keptMembers, result);
     rapidjson::Reader reader;
-    reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
-                 rapidjson::kParseInsituFlag>(stream, builder);
+    reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag | kFlags>(stream,
+                                                                                              builder);
     // One value and nothing after it but blanks; a zero byte inside the text
     // ends the value early and so fails this too.
     bool parsed = !reader.HasParseError();
@@ -457,4 +458,16 @@ StageFileReading StageFileReader::read(std::string& text, const std::vector<std:
         if (!kept) kept = std::make_unique<rapidjson::Document>(); // absent: a null value
     }
     return result;
+}
+
+} // namespace
+
+StageFileReading StageFileReader::read(std::string& text, const std::vector<std::string>& keptMembers) {
+    rapidjson::InsituStringStream stream(text.data());
+    return readStream<rapidjson::kParseInsituFlag>(stream, text, keptMembers);
+}
+
+StageFileReading StageFileReader::read(std::string_view text, const std::vector<std::string>& keptMembers) {
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    return readStream<rapidjson::kParseNoFlags>(stream, text, keptMembers);
 }

@@ -36,4 +36,8 @@ public:
     // Reads text in place: its strings are unescaped where they stand, so
     // the text is no longer the file's afterwards.
     static StageFileReading read(std::string& text, const std::vector<std::string>& keptMembers = {});
+    // Reads text as it stands, leaving it as it was (a text that is also
+    // being written elsewhere): no copy of it is made, its strings are
+    // unescaped one at a time as they are read.
+    static StageFileReading read(std::string_view text, const std::vector<std::string>& keptMembers = {});
 };

@@ -10,8 +10,16 @@ namespace {
 
 using SM = StageManager;
 
+// Read in place, and as it stands (which leaves it as it was): both give the same.
 StageFileReading readCopy(std::string text, const std::vector<std::string>& kept = {}) {
-    return StageFileReader::read(text, kept);
+    const std::string original = text;
+    const StageFileReading standing = StageFileReader::read(std::string_view(original), kept);
+    StageFileReading inPlace = StageFileReader::read(text, kept);
+    EXPECT_EQ(reference::difference(standing, inPlace), "") << original;
+    EXPECT_EQ(standing.kept.size(), inPlace.kept.size());
+    for (size_t i = 0; i < std::min(standing.kept.size(), inPlace.kept.size()); ++i)
+        EXPECT_TRUE(*standing.kept[i] == *inPlace.kept[i]) << original;
+    return inPlace;
 }
 
 std::string json(const rapidjson::Value& value) {
