@@ -18,8 +18,9 @@ endif()
 # Backends are chosen by file: a "...Web.cpp" file is the web's (built with
 # emscripten), and these are the desktop's counterparts, left out of a web build.
 set(QUILLMERE_DESKTOP_BACKENDS
-  engine/platform/HttpClient.cpp         # libcurl; the web's is HttpClientWeb.cpp
-  engine/platform/CurlLibrary.cpp        # libcurl, loaded by HttpClient.cpp's worker
+  engine/platform/HttpTransport.cpp      # libcurl; the web's is HttpTransportWeb.cpp
+  engine/platform/CurlLibrary.cpp        # libcurl, loaded by HttpTransport.cpp's worker
+  engine/platform/FileUrl.cpp            # file:// addresses, which a browser cannot read
   engine/platform/DurableStorage.cpp     # files on disk; the web's copies them to IndexedDB
   engine/audio/MixerLibrary.cpp          # SDL2_mixer loaded with dlopen; the web's is linked
   engine/audio/AudioThread.cpp           # the audio side's thread; the web's is the caller

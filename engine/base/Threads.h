@@ -1,5 +1,9 @@
 #pragma once
 
+#include <future>
+#include <system_error>
+#include <utility>
+
 namespace engine {
 
 // Whether this build can start threads. A browser build without workers
@@ -11,5 +15,17 @@ inline constexpr bool kThreadsAvailable = false;
 #else
 inline constexpr bool kThreadsAvailable = true;
 #endif
+
+// Runs work on a thread of its own where threads can be started, else (or
+// when the system refuses one) when its result is asked for.
+template <typename Work>
+auto startConcurrently(Work work) -> std::future<decltype(work())> {
+    if constexpr (kThreadsAvailable) {
+        try {
+            return std::async(std::launch::async, work);
+        } catch (const std::system_error&) {}
+    }
+    return std::async(std::launch::deferred, std::move(work));
+}
 
 } // namespace engine

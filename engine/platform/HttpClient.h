@@ -32,7 +32,8 @@ struct HttpSettings {
 std::string urlScheme(const std::string& url);
 
 // GET requests transferred one after another on one worker thread; each
-// response is handed to its callback on the main thread (MainThreadQueue).
+// response goes through its request's prepare step on that thread, then to
+// its callback on the main thread (MainThreadQueue).
 // HTTPS certificates are verified; a redirect never goes from https to http.
 // Destroying or shutting down the client aborts the transfer in flight and
 // joins the worker; no callback of a request sent before shutdown() (or of a
@@ -43,7 +44,9 @@ std::string urlScheme(const std::string& url);
 // come back. With acceptCompressed the body may travel gzipped; it is handed
 // over decoded, and the body cap counts decoded bytes.
 //
-// A file:// URL that is read completely succeeds with status 200. Settings
+// A file:// URL that is read completely succeeds with status 200; a desktop
+// reads it directly (FileUrl.h), loading libcurl only for the first http(s)
+// request. Settings
 // that would let a request wait forever (time-outs of 0 or less), follow
 // redirects without end or drop the body cap fall back to the defaults.
 class HttpClient {

@@ -40,6 +40,12 @@ struct HttpRequest {
     std::vector<HttpHeader> headers;
     // Asks for a compressed body (gzip); the body handed back is decoded.
     bool acceptCompressed = false;
+    // Runs with every response before its callback: on the worker thread
+    // where the platform has one (the place for heavy work on a large body,
+    // such as reading and storing it, off the main thread), else on the main
+    // thread just before the callback. Not run for a response that will not
+    // be delivered (after shutdown).
+    std::function<void(const HttpResponse&)> prepare;
 
     // Whether it asks for the document only when it changed (If-None-Match
     // or If-Modified-Since): then 304 is an answer, not a failure.

@@ -1,6 +1,7 @@
 #include "engine/platform/KeyValueStore.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Threads.h"
 #include "engine/platform/DurableStorage.h"
 #include "engine/platform/FileUtils.h"
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <limits>
 #include <map>
 #include <optional>
@@ -181,7 +183,19 @@ struct KeyValueStore::Impl {
     // touch the file (a start-up asks for a few thousand stage keys).
     std::unordered_map<std::string, Value> stored;
 
+    // The reading of a store opened in the background (tryOpen's answer).
+    std::future<std::optional<Problem>> opening;
+
+    // The steps of an opening: where, the reading (tryOpen, which touches
+    // nothing but this store's database and entries, from any thread), and
+    // what its answer means (a bad file moved aside, log lines).
+    void begin(const std::string& target);
+    bool conclude(const std::optional<Problem>& problem);
+    // Concludes an opening started in the background, once its reading is done.
+    void settle();
+
     void ensureOpen(KeyValueStore& store) {
+        settle();
         if (openAttempted) return;
         store.open(FileUtils::getInstance().getWritablePath() + kDefaultFileName);
     }
@@ -325,12 +339,31 @@ KeyValueStore::~KeyValueStore() { close(); }
 
 bool KeyValueStore::open(const std::string& path) {
     close();
-    impl_->openAttempted = true;
-    impl_->path = path;
-    const auto slash = path.rfind('/');
+    impl_->begin(path);
+    return impl_->conclude(impl_->tryOpen(path));
+}
+
+void KeyValueStore::openInBackground() {
+    impl_->settle();
+    if (impl_->openAttempted) return;
+    const std::string path = FileUtils::getInstance().getWritablePath() + kDefaultFileName;
+    impl_->begin(path);
+    impl_->opening = startConcurrently([impl = impl_.get(), path] { return impl->tryOpen(path); });
+}
+
+void KeyValueStore::Impl::begin(const std::string& target) {
+    openAttempted = true;
+    path = target;
+    const auto slash = target.rfind('/');
     if (slash != std::string::npos && slash > 0)
-        FileUtils::getInstance().createDirectories(path.substr(0, slash));
-    const auto problem = impl_->tryOpen(path);
+        FileUtils::getInstance().createDirectories(target.substr(0, slash));
+}
+
+void KeyValueStore::Impl::settle() {
+    if (opening.valid()) conclude(opening.get());
+}
+
+bool KeyValueStore::Impl::conclude(const std::optional<Problem>& problem) {
     if (!problem) return true;
     if (!problem->unusableFile || !fileExists(path)) {
         // A locked or unreadable store is left alone: moving it aside would lose good data.
@@ -345,13 +378,14 @@ bool KeyValueStore::open(const std::string& path) {
     }
     Log::error(kTag, path + " is not a usable store (" + problem->reason + "); moved it to " + aside +
                          " and started afresh");
-    const auto retry = impl_->tryOpen(path);
+    const auto retry = tryOpen(path);
     if (!retry) return true;
     Log::error(kTag, "cannot create " + path + ": " + retry->reason + "; values are kept in memory only");
     return false;
 }
 
 void KeyValueStore::close() {
+    impl_->settle();
     if (!impl_->pending.empty() && (impl_->db == nullptr || !flush())) {
         Log::error(kTag, "closing " + impl_->path + " lost " + std::to_string(impl_->pending.size()) +
                              " unsaved values");
@@ -363,7 +397,10 @@ void KeyValueStore::close() {
     impl_->saved = true; // a store opened next starts with nothing unsaved
 }
 
-std::string KeyValueStore::getPath() const { return impl_->path; }
+std::string KeyValueStore::getPath() const {
+    impl_->settle();
+    return impl_->path;
+}
 
 bool KeyValueStore::flush() {
     impl_->ensureOpen(*this);
@@ -384,7 +421,10 @@ bool KeyValueStore::flush() {
     return true;
 }
 
-bool KeyValueStore::isSaved() const { return impl_->saved; }
+bool KeyValueStore::isSaved() const {
+    impl_->settle();
+    return impl_->saved;
+}
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
     impl_->ensureOpen(*this);

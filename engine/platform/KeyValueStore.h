@@ -48,6 +48,11 @@ public:
     bool open(const std::string& path);
     // Flushes and closes. The next access reopens the default file.
     void close();
+    // Opens the default file as the first access would, its reading done on
+    // a thread of its own so that a start need not wait for the disk: the
+    // first access waits only for what is not done by then. Nothing happens
+    // when a store is open already.
+    void openInBackground();
     std::string getPath() const;
 
     ~KeyValueStore();

@@ -4,11 +4,14 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKeyboard.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace engine::ui {
@@ -42,6 +45,85 @@ void strokeRect(Renderer& renderer, const Rect& rect, float thickness, Color4B c
     renderer.fillRect(world, Rect(x, y + h - thickness, w, thickness), color);
     renderer.fillRect(world, Rect(x, y + thickness, thickness, h - 2 * thickness), color);
     renderer.fillRect(world, Rect(x + w - thickness, y + thickness, thickness, h - 2 * thickness), color);
+}
+
+// A rounded frame is laid in rows this many output pixels high.
+constexpr float kRowPixels = 1.0f;
+// A texel at least half opaque belongs to the picture's shape.
+constexpr uint8_t kInsideAlpha = 128;
+
+// The span [left, right] of a rectangle with corners rounded by radius, at height y within it.
+std::pair<float, float> spanAt(const Rect& rect, float radius, float y) {
+    const float into = std::max({rect.getMinY() + radius - y, y - (rect.getMaxY() - radius), 0.0f});
+    const float inset = radius - std::sqrt(std::max(0.0f, radius * radius - into * into));
+    return {rect.getMinX() + inset, rect.getMaxX() - inset};
+}
+
+// A frame of the given thickness just inside rect, whose outer corners are
+// rounded by radius (the inner ones by what is left of it). The corner bands
+// go in rows of step, the straight sides between them in one piece each.
+void strokeRoundedRect(Renderer& renderer, const Rect& rect, float radius, float thickness, Color4B color,
+                       float step) {
+    radius = std::min(radius, std::min(rect.size.width, rect.size.height) / 2);
+    if (radius <= 0) {
+        strokeRect(renderer, rect, thickness, color);
+        return;
+    }
+    const AffineTransform world = AffineTransform::identity();
+    const Rect inner(rect.getMinX() + thickness, rect.getMinY() + thickness, rect.size.width - 2 * thickness,
+                     rect.size.height - 2 * thickness);
+    const float innerRadius = std::max(0.0f, radius - thickness);
+    const auto row = [&](float y, float height) {
+        const float middle = y + height / 2;
+        const auto [left, right] = spanAt(rect, radius, middle);
+        if (middle <= inner.getMinY() || middle >= inner.getMaxY()) {
+            renderer.fillRect(world, Rect(left, y, right - left, height), color);
+            return;
+        }
+        const auto [innerLeft, innerRight] = spanAt(inner, innerRadius, middle);
+        renderer.fillRect(world, Rect(left, y, innerLeft - left, height), color);
+        renderer.fillRect(world, Rect(innerRight, y, right - innerRight, height), color);
+    };
+    const float lowBand = rect.getMinY() + radius;
+    const float highBand = rect.getMaxY() - radius;
+    for (float y = rect.getMinY(); y < lowBand; y += step) row(y, std::min(step, lowBand - y));
+    renderer.fillRect(world, Rect(rect.getMinX(), lowBand, thickness, highBand - lowBand), color);
+    renderer.fillRect(world, Rect(rect.getMaxX() - thickness, lowBand, thickness, highBand - lowBand), color);
+    for (float y = highBand; y < rect.getMaxY(); y += step) row(y, std::min(step, rect.getMaxY() - y));
+}
+
+// Design units of one row: a pixel of the output, at most a design unit.
+float rowStep(const Renderer& renderer) {
+    const AffineTransform toPixels = renderer.getPixelTransform();
+    const float pixelsPerUnit = std::max(std::hypot(toPixels.a, toPixels.b), 1.0f);
+    return kRowPixels / pixelsPerUnit;
+}
+
+// Hears what a node draws without drawing it: the first picture and the part of it used.
+class PictureProbe : public Renderer {
+public:
+    void fillRect(const AffineTransform&, const Rect&, Color4B) override {}
+    void drawTexture(const Texture& texture, const AffineTransform&, const Rect&, const Rect& textureRect,
+                     Color4B) override {
+        if (picture) return;
+        picture = &texture;
+        part = textureRect;
+    }
+
+    const Texture* picture = nullptr;
+    Rect part;
+};
+
+// Whether the texel at (x, y) belongs to the picture's shape.
+bool inside(const Image& image, int x, int y) { return image.getPixel(x, y).a >= kInsideAlpha; }
+
+// How far in from the edge, from (x, y) in steps of (dx, dy), the shape
+// begins; limit when it does not within limit steps.
+int depth(const Image& image, int x, int y, int dx, int dy, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (inside(image, x + i * dx, y + i * dy)) return i;
+    }
+    return limit;
 }
 
 struct Placed {
@@ -230,11 +312,79 @@ void FocusScope::update(float) {
     moveFocus(true);
 }
 
+// The shape of the picture in part (texels, rows from the top): how far in
+// from each side it begins across its middle, and the radius of a round
+// corner that begins where it does along the diagonal from each corner of
+// that (the smallest of the four, so that the ring never cuts into it).
+FocusScope::PictureShape FocusScope::measureShape(const Image& image, const Rect& part) {
+    const int left = static_cast<int>(std::lround(std::min(part.getMinX(), part.getMaxX())));
+    const int top = static_cast<int>(std::lround(std::min(part.getMinY(), part.getMaxY())));
+    const int width =
+        std::min(static_cast<int>(std::lround(std::fabs(part.size.width))), image.getWidth() - left);
+    const int height =
+        std::min(static_cast<int>(std::lround(std::fabs(part.size.height))), image.getHeight() - top);
+    if (left < 0 || top < 0 || width <= 0 || height <= 0) return {};
+    const int right = left + width - 1, bottom = top + height - 1;
+    const int middleX = left + width / 2, middleY = top + height / 2;
+    PictureShape shape;
+    shape.left = depth(image, left, middleY, 1, 0, width);
+    if (shape.left == width) return {}; // nothing opaque across the middle
+    shape.right = depth(image, right, middleY, -1, 0, width);
+    shape.top = depth(image, middleX, top, 0, 1, height);
+    shape.bottom = depth(image, middleX, bottom, 0, -1, height);
+    const int x0 = left + shape.left, x1 = right - shape.right;
+    const int y0 = top + shape.top, y1 = bottom - shape.bottom;
+    const int half = std::max(0, std::min(x1 - x0 + 1, y1 - y0 + 1) / 2);
+    int shallowest = half;
+    shallowest = std::min(shallowest, depth(image, x0, y0, 1, 1, shallowest));
+    shallowest = std::min(shallowest, depth(image, x1, y0, -1, 1, shallowest));
+    shallowest = std::min(shallowest, depth(image, x0, y1, 1, -1, shallowest));
+    shallowest = std::min(shallowest, depth(image, x1, y1, -1, -1, shallowest));
+    // A round corner of radius r begins r (1 - 1/sqrt 2) in along the diagonal.
+    shape.radius =
+        std::min(static_cast<float>(shallowest) / (1.0f - std::sqrt(0.5f)), static_cast<float>(half));
+    return shape;
+}
+
+// The outline of the focused button's picture in world units, and the
+// radius of its corners: the shape is measured once for each picture
+// (reading the pixels may decode the file again). A button without a
+// picture is its box with square corners.
+FocusScope::Outline FocusScope::focusedOutline() {
+    const Rect box = worldBox(focused_.get());
+    PictureProbe probe;
+    focused_->draw(probe, AffineTransform::identity());
+    const Texture* picture = probe.picture;
+    if (!picture || picture->isEmpty() || probe.part.size.width == 0 || probe.part.size.height == 0)
+        return {box, 0};
+    if (picture != measured_.picture || picture->getVersion() != measured_.version ||
+        !(probe.part == measured_.part)) {
+        measured_ = {picture, picture->getVersion(), probe.part,
+                     measureShape(picture->getImage(), probe.part)};
+    }
+    const PictureShape& shape = measured_.shape;
+    const float scaleX = box.size.width / std::fabs(probe.part.size.width);
+    const float scaleY = box.size.height / std::fabs(probe.part.size.height);
+    // The picture's rows run from the top, the world's y upwards.
+    const Rect outline(box.getMinX() + static_cast<float>(shape.left) * scaleX,
+                       box.getMinY() + static_cast<float>(shape.bottom) * scaleY,
+                       box.size.width - static_cast<float>(shape.left + shape.right) * scaleX,
+                       box.size.height - static_cast<float>(shape.top + shape.bottom) * scaleY);
+    if (outline.size.width <= 0 || outline.size.height <= 0) return {box, 0};
+    return {outline, shape.radius * std::min(scaleX, scaleY)};
+}
+
+// The ring keeps its distance from the picture's edge all the way round,
+// round where the picture is round.
 void FocusScope::draw(Renderer& renderer, const AffineTransform&) {
     if (!isRingShown()) return;
-    const Rect inner = grown(worldBox(focused_.get()), kGap + kInner);
-    strokeRect(renderer, grown(inner, kOuter), kOuter, kOuterColor);
-    strokeRect(renderer, inner, kInner, kInnerColor);
+    const Outline outline = focusedOutline();
+    const float innerRadius = outline.radius > 0 ? outline.radius + kGap + kInner : 0;
+    const float outerRadius = outline.radius > 0 ? innerRadius + kOuter : 0;
+    const Rect inner = grown(outline.rect, kGap + kInner);
+    const float step = rowStep(renderer);
+    strokeRoundedRect(renderer, grown(inner, kOuter), outerRadius, kOuter, kOuterColor, step);
+    strokeRoundedRect(renderer, inner, innerRadius, kInner, kInnerColor, step);
 }
 
 } // namespace engine::ui

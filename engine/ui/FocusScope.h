@@ -11,6 +11,8 @@
 namespace engine {
 
 class EventKeyboard;
+class Image;
+class Texture;
 
 namespace ui {
 
@@ -70,10 +72,30 @@ private:
     bool isTarget(const Button* button) const;
     void moveFocus(bool forward);
     void pressFocused();
+    // Where a button's picture shows within it, in texels: how far in from
+    // each side, across the middle, and the radius of its corners.
+    struct PictureShape {
+        int left = 0, right = 0, top = 0, bottom = 0;
+        float radius = 0;
+    };
+    static PictureShape measureShape(const Image& image, const Rect& part);
+    struct Outline {
+        Rect rect;
+        float radius = 0;
+    };
+    Outline focusedOutline();
 
     RefPtr<EventListenerKeyboard> listener_;
     RefPtr<Button> focused_;
     KeyHandler keyHandler_;
+    // The last picture whose shape was measured (compared, never followed).
+    struct MeasuredPicture {
+        const Texture* picture = nullptr;
+        uint64_t version = 0;
+        Rect part;
+        PictureShape shape;
+    };
+    MeasuredPicture measured_;
 };
 
 } // namespace ui

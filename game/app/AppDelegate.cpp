@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "game/app/DesignSize.h"
@@ -25,6 +26,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     keepSharedPictures();
     // A run killed while it replaced the stage file (or its validators) left its temporary behind.
     files.claimWritableDirectory({StageManager::kStageFileName, StageFileValidators::kFileName});
+    // Read while the splash shows: the stages need it once the configuration is in.
+    engine::KeyValueStore::getInstance().openInBackground();
 
     SoundManager::getInstance().initialize();
     NativeManager::setupRectangle(6);

@@ -1,6 +1,8 @@
 #include "game/app/AppInfo.h"
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 // rapidjson 1.1's parse stack offsets its null pointer before the first
@@ -19,11 +21,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/Threads.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
-#include "game/app/StageFileValidators.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
+#include "game/app/StageFileValidators.h"
 #include "game/data/StageManager.h"
 #include "game/native/NativeManager.h"
 
@@ -113,6 +116,16 @@ int pick(const AdNetworkList& list) {
 
 } // namespace
 
+struct AppInfo::Answer {
+    bool prepared = false;
+    // A body (200): read once; the stage manager makes a valid one the stage
+    // file and takes its records from this reading, the settings come from
+    // the two members kept aside.
+    std::optional<StageManager::PreparedReplacement> replacement;
+    // 304: the stored stage file, read when it is the one the validators came with.
+    std::optional<StageManager::PreparedStoredReading> stored;
+};
+
 void AppInfo::initialize(const std::string& applicationKey, std::function<void()> completion) {
     appKey = applicationKey;
     if (!localDocument_.empty()) {
@@ -129,29 +142,52 @@ void AppInfo::initialize(const std::string& applicationKey, std::function<void()
     // Compressed, and only when it changed since the stored stage file came.
     request.acceptCompressed = true;
     request.headers = StageFileValidators::load().requestHeaders();
-    request.callback = [this, completion = std::move(completion)](const engine::HttpResponse& response) {
-        handleResponse(response);
+    // Read and stored off the main thread (a large document takes a while),
+    // taken on it.
+    auto answer = std::make_shared<Answer>();
+    request.prepare = [answer](const engine::HttpResponse& response) { *answer = prepareAnswer(response); };
+    request.callback = [this, answer,
+                        completion = std::move(completion)](const engine::HttpResponse& response) {
+        if (!answer->prepared) *answer = prepareAnswer(response);
+        takeAnswer(response, std::move(*answer));
         fallBackToBundledStages();
         if (completion) completion();
     };
     engine::HttpClient::getInstance().send(std::move(request));
 }
 
-void AppInfo::handleResponse(const engine::HttpResponse& response) {
+AppInfo::Answer AppInfo::prepareAnswer(const engine::HttpResponse& response) {
+    Answer answer;
+    answer.prepared = true;
+    if (!response.succeeded) return answer;
+    if (response.isNotModified()) {
+        const StageFileValidators validators = StageFileValidators::load();
+        answer.stored = StageManager::prepareStoredReading(
+            {kStatusMember, kTrapMember},
+            [&validators](std::string_view text) { return validators.belongsTo(text); });
+        return answer;
+    }
+    const std::string_view body(response.body.data(), response.body.size());
+    // Summed up while the body is read and written.
+    std::future<StageFileValidators> validators =
+        engine::startConcurrently([&response, body] { return StageFileValidators::of(response, body); });
+    answer.replacement = StageManager::prepareReplacement(body, {kStatusMember, kTrapMember});
+    // They go with the file just written, and with no other.
+    if (answer.replacement->replacement.written) validators.get().store();
+    return answer;
+}
+
+void AppInfo::takeAnswer(const engine::HttpResponse& response, Answer answer) {
     if (!response.succeeded) {
         engine::Log::warning(kLogTag, "configuration request failed: " + response.errorText);
         return;
     }
     if (response.isNotModified()) {
-        useStoredDocument();
+        useStoredDocument(std::move(answer));
         return;
     }
-    // Read once: the stage manager makes a valid body the stage file and
-    // takes its records from this reading; the settings come from the two
-    // members kept aside.
-    const std::string_view body(response.body.data(), response.body.size());
     const StageManager::Replacement stored =
-        StageManager::getInstance().replaceStageFile(body, {kStatusMember, kTrapMember});
+        StageManager::getInstance().takeReplacement(std::move(*answer.replacement));
     if (!stored.parsed) {
         engine::Log::error(kLogTag, "parse error!!");
         return;
@@ -161,10 +197,7 @@ void AppInfo::handleResponse(const engine::HttpResponse& response) {
                                     "stays and the settings keep their defaults");
         return;
     }
-    if (stored.written) {
-        // They go with the file just written, and with no other.
-        StageFileValidators::of(response, body).store();
-    } else {
+    if (!stored.written) {
         engine::Log::error(kLogTag, "could not write the stage file; the stored one stays as it was");
     }
     applySettings(*stored.kept[0], *stored.kept[1]);
@@ -173,11 +206,9 @@ void AppInfo::handleResponse(const engine::HttpResponse& response) {
 // The server has nothing newer than the stored stage file: it is read as
 // a download would be, once it is known to be the file the validators came
 // with.
-void AppInfo::useStoredDocument() {
-    const StageFileValidators validators = StageFileValidators::load();
-    StageManager::StoredReading stored = StageManager::getInstance().readStoredStageFile(
-        {kStatusMember, kTrapMember},
-        [&validators](std::string_view text) { return validators.belongsTo(text); });
+void AppInfo::useStoredDocument(Answer answer) {
+    const StageManager::StoredReading stored =
+        StageManager::getInstance().takeStoredReading(std::move(*answer.stored));
     if (!stored.found) {
         engine::Log::error(kLogTag, "the server answered \"not modified\" but no stage file is stored: "
                                     "a failed download");

@@ -92,10 +92,15 @@ private:
     friend class Singleton<AppInfo>;
     AppInfo() = default;
 
-    // Stores a valid body as the stage file and reads the settings from it;
-    // after 304 Not Modified, reads them from the stored stage file.
-    void handleResponse(const engine::HttpResponse& response);
-    void useStoredDocument();
+    // An answer in two halves: prepareAnswer, where the answer arrives (the
+    // HTTP worker), reads a valid body and stores it as the stage file with
+    // its validators, or after 304 Not Modified reads the stored stage file;
+    // takeAnswer, on the main thread, makes that the stages and reads the
+    // settings from it.
+    struct Answer;
+    static Answer prepareAnswer(const engine::HttpResponse& response);
+    void takeAnswer(const engine::HttpResponse& response, Answer answer);
+    void useStoredDocument(Answer answer);
     static void fallBackToBundledStages();
     // Takes the settings and the stages from the local document.
     void loadLocalDocument();

@@ -31,13 +31,16 @@ Splash* Splash::create() {
 
 bool Splash::init() {
     if (!engine::Layer::init()) return false;
-    // The download starts first; while it runs, and while the splash picture
-    // is decoded here, the fonts the screens name are looked for and the top
-    // screen's pictures are decoded, on threads of their own.
-    const std::string applicationKey = Localize::getString("app_key");
-    AppInfo::getInstance().initialize(applicationKey, [] { onConfigurationLoaded(); });
+    // While the download runs, and while the splash picture is decoded here,
+    // the fonts the screens name are looked for and the top screen's
+    // pictures are decoded, on threads of their own. Those threads start
+    // before the download's: a thread cannot start while another loads a
+    // library (for an https address the download's worker first loads its
+    // transfer library).
     engine::FontResolver::getInstance().lookAhead({Utility::kFukidashiFont, Utility::kCustomFont});
     TopScene::preloadPictures();
+    const std::string applicationKey = Localize::getString("app_key");
+    AppInfo::getInstance().initialize(applicationKey, [] { onConfigurationLoaded(); });
     if (engine::Sprite* image = engine::Sprite::create("Common/images/splash.png")) {
         const engine::Size size = getContentSize();
         image->setPosition(size.width / 2, size.height / 2);

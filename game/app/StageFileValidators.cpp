@@ -56,7 +56,8 @@ StageFileValidators StageFileValidators::of(const engine::HttpResponse& response
     validators.etag = keepable(response.header("etag"));
     validators.lastModified = keepable(response.header("last-modified"));
     validators.size = text.size();
-    validators.checksum = checksumOf(text);
+    // Only ever compared when there is something to send back.
+    if (!validators.isEmpty()) validators.checksum = checksumOf(text);
     return validators;
 }
 

@@ -10,7 +10,8 @@
 // What the configuration server said identifies the version of the document
 // it sent (its ETag and Last-Modified), kept beside the stage file with the
 // size and checksum of the text they came with: they are only sent back, and
-// a 304 Not Modified only trusted, for that very file. Main thread only.
+// a 304 Not Modified only trusted, for that very file. One thread at a time
+// (the HTTP worker stores them with the file they came with).
 struct StageFileValidators {
     std::string etag;
     std::string lastModified;

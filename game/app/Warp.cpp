@@ -14,7 +14,7 @@ std::string Warp::enter(const PlayPoint& point) {
     game.startPlayAt(point.stageId, point.situation, point.question - 1);
     // The stage select screen waits beneath, entered first when the play pops.
     engine::Director* director = engine::Director::getInstance();
-    director->replaceScene(StageSelectScene::createScene());
+    director->replaceScene(StageSelectScene::createSceneBeneathPlay(point.stageId));
     director->pushScene(PlayScene::createScene());
     return "";
 }

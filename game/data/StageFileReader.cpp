@@ -1,12 +1,19 @@
 #include "game/data/StageFileReader.h"
 
+#include "engine/base/Threads.h"
+#include "game/data/JsonRootScan.h"
+
+#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stream.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -222,6 +229,9 @@ public:
         return true;
     }
 
+    // The root's members of a known name seen so far (a bit per volume slot).
+    uint32_t rootSeen() const { return levels_.empty() ? 0 : levels_.front().seen; }
+
 private:
     void rootKey(Level& level, std::string_view key) {
         for (size_t slot = 0; slot < StageFileReading::kSlots; ++slot) {
@@ -436,15 +446,15 @@ private:
     std::vector<SM::SectionData> sections_;
 };
 
-} // namespace
-
-StageFileReading StageFileReader::read(std::string& text, const std::vector<std::string>& keptMembers) {
+// Reads the text in stream, whose whole is text, with flags added to the parse.
+template <unsigned kFlags, typename Stream>
+StageFileReading readStream(Stream& stream, std::string_view text,
+                            const std::vector<std::string>& keptMembers) {
     StageFileReading result;
-    rapidjson::InsituStringStream stream(text.data());
     Builder builder(keptMembers, result);
     rapidjson::Reader reader;
-    reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
-                 rapidjson::kParseInsituFlag>(stream, builder);
+    reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag | kFlags>(stream,
+                                                                                              builder);
     // One value and nothing after it but blanks; a zero byte inside the text
     // ends the value early and so fails this too.
     bool parsed = !reader.HasParseError();
@@ -457,4 +467,108 @@ StageFileReading StageFileReader::read(std::string& text, const std::vector<std:
         if (!kept) kept = std::make_unique<rapidjson::Document>(); // absent: a null value
     }
     return result;
+}
+
+// A reading of some of the root's members, as the whole reading would
+// make of them: each value read as it stands, exactly where the scan found it.
+struct MembersReading {
+    StageFileReading reading;
+    uint32_t seen = 0; // the volume slots among them
+    bool readable = false;
+};
+
+MembersReading readMembers(std::string_view text, const std::vector<JsonRootMember>& members, size_t from,
+                           size_t to, const std::vector<std::string>& keptMembers) {
+    MembersReading part;
+    Builder builder(keptMembers, part.reading);
+    builder.StartObject();
+    for (size_t index = from; index < to; ++index) {
+        const JsonRootMember& member = members[index];
+        builder.Key(member.key.data(), static_cast<rapidjson::SizeType>(member.key.size()), false);
+        rapidjson::MemoryStream stream(text.data() + member.begin, member.end - member.begin);
+        rapidjson::Reader reader;
+        reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(stream, builder);
+        if (reader.HasParseError() || stream.Tell() != member.end - member.begin) return part;
+    }
+    part.seen = builder.rootSeen();
+    part.readable = true;
+    return part;
+}
+
+// From this size on, the root's members are read on several threads.
+constexpr size_t kSplitFromBytes = 1024 * 1024;
+constexpr unsigned kMostParts = 8;
+
+// Consecutive members of about equal size per part: where each part begins,
+// and the end.
+std::vector<size_t> partsOf(const std::vector<JsonRootMember>& members, size_t textSize, unsigned parts) {
+    std::vector<size_t> cuts{0};
+    const size_t share = textSize / parts + 1;
+    size_t bytes = 0;
+    for (size_t index = 0; index + 1 < members.size(); ++index) {
+        bytes += members[index].end - members[index].begin;
+        if (bytes < share) continue;
+        cuts.push_back(index + 1);
+        bytes = 0;
+    }
+    cuts.push_back(members.size());
+    return cuts;
+}
+
+} // namespace
+
+std::optional<StageFileReading> StageFileReader::readInParts(std::string_view text,
+                                                             const std::vector<std::string>& keptMembers) {
+    if (!engine::kThreadsAvailable || text.size() < kSplitFromBytes) return std::nullopt;
+    const unsigned threads = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMostParts);
+    if (threads < 2) return std::nullopt;
+    const std::optional<std::vector<JsonRootMember>> members = scanJsonRoot(text);
+    if (!members || members->size() < 2) return std::nullopt;
+    const std::vector<size_t> cuts = partsOf(*members, text.size(), threads);
+    std::vector<std::future<MembersReading>> later;
+    for (size_t part = 1; part + 1 < cuts.size(); ++part) {
+        later.push_back(engine::startConcurrently(
+            [&text, &members, &keptMembers, from = cuts[part], to = cuts[part + 1]] {
+                return readMembers(text, *members, from, to, keptMembers);
+            }));
+    }
+    std::vector<MembersReading> parts;
+    parts.push_back(readMembers(text, *members, cuts[0], cuts[1], keptMembers));
+    for (auto& future : later) parts.push_back(future.get());
+
+    StageFileReading whole;
+    whole.parsed = true;
+    whole.rootIsObject = true;
+    whole.kept.resize(keptMembers.size());
+    uint32_t taken = 0;
+    // Of a member named more than once the first counts: the earliest part that has it.
+    for (MembersReading& part : parts) {
+        if (!part.readable) return std::nullopt;
+        for (size_t slot = 0; slot < StageFileReading::kSlots; ++slot) {
+            const uint32_t bit = 1u << slot;
+            if (!(part.seen & bit) || (taken & bit)) continue;
+            taken |= bit;
+            whole.volumes[slot] = std::move(part.reading.volumes[slot]);
+        }
+        for (size_t index = 0; index < whole.kept.size(); ++index) {
+            if (!whole.kept[index] && part.reading.kept[index])
+                whole.kept[index] = std::move(part.reading.kept[index]);
+        }
+    }
+    for (auto& kept : whole.kept) {
+        if (!kept) kept = std::make_unique<rapidjson::Document>(); // absent: a null value
+    }
+    return whole;
+}
+
+StageFileReading StageFileReader::read(std::string& text, const std::vector<std::string>& keptMembers) {
+    if (std::optional<StageFileReading> parts = readInParts(text, keptMembers)) return std::move(*parts);
+    rapidjson::InsituStringStream stream(text.data());
+    return readStream<rapidjson::kParseInsituFlag>(stream, text, keptMembers);
+}
+
+StageFileReading StageFileReader::read(std::string_view text, const std::vector<std::string>& keptMembers) {
+    if (std::optional<StageFileReading> parts = readInParts(text, keptMembers)) return std::move(*parts);
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    return readStream<rapidjson::kParseNoFlags>(stream, text, keptMembers);
 }

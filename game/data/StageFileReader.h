@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,4 +37,15 @@ public:
     // Reads text in place: its strings are unescaped where they stand, so
     // the text is no longer the file's afterwards.
     static StageFileReading read(std::string& text, const std::vector<std::string>& keptMembers = {});
+    // Reads text as it stands, leaving it as it was (a text that is also
+    // being written elsewhere): no copy of it is made, its strings are
+    // unescaped one at a time as they are read.
+    static StageFileReading read(std::string_view text, const std::vector<std::string>& keptMembers = {});
+    // Both readings of a large text (a megabyte or more) read its root's
+    // members on several threads, the values where a quick scan found them,
+    // and make of them what one reading would. Nullopt where the text is too
+    // small, or cannot be read so (not an object the scan follows, a value
+    // that does not read): then one reading of the whole decides.
+    static std::optional<StageFileReading> readInParts(std::string_view text,
+                                                       const std::vector<std::string>& keptMembers = {});
 };

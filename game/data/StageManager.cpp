@@ -194,6 +194,11 @@ std::unique_ptr<StageManager::StageFile> StageManager::readStageFile(const std::
 
 StageManager::Replacement StageManager::replaceStageFile(std::string_view text,
                                                          const std::vector<std::string>& keptMembers) {
+    return takeReplacement(prepareReplacement(text, keptMembers));
+}
+
+StageManager::PreparedReplacement
+StageManager::prepareReplacement(std::string_view text, const std::vector<std::string>& keptMembers) {
     const std::string path = stageFilePath();
     // The file is written (and synced) while the text is read; it replaces
     // the old one only once the text has been read as valid.
@@ -203,17 +208,11 @@ StageManager::Replacement StageManager::replaceStageFile(std::string_view text,
         return engine::FileUtils::getInstance().writeStringToFile(text, path,
                                                                   [verdict] { return verdict.get(); });
     };
-    std::future<bool> writing;
-    try {
-        writing = std::async(engine::kThreadsAvailable ? std::launch::async : std::launch::deferred, write);
-    } catch (const std::system_error&) {
-        writing = std::async(std::launch::deferred, write);
-    }
+    std::future<bool> writing = engine::startConcurrently(write);
     StageFileReading reading;
     try {
-        // Read in a copy of its own: the writer needs the text as it is.
-        std::string copy(text);
-        reading = StageFileReader::read(copy, keptMembers);
+        // Read as it stands: the writer needs the text as it is.
+        reading = StageFileReader::read(text, keptMembers);
     } catch (...) {
         readable.set_value(false);
         writing.wait();
@@ -221,45 +220,64 @@ StageManager::Replacement StageManager::replaceStageFile(std::string_view text,
     }
     // Any other root would hold no stages and no settings: never a stage file.
     readable.set_value(reading.parsed && reading.rootIsObject);
-    Replacement replacement;
+    PreparedReplacement prepared;
+    Replacement& replacement = prepared.replacement;
     replacement.parsed = reading.parsed;
     replacement.rootIsObject = reading.rootIsObject;
     replacement.kept = std::move(reading.kept);
     replacement.written = writing.get();
     if (!replacement.written) {
-        return replacement; // the file on disk is still the one to read
+        return prepared; // the file on disk is still the one to read
     }
-    std::unique_ptr<StageFile> file = fileOf(std::move(reading));
-    file->stamp = stampOf(path);
-    file->checkedAt = wallClockNow();
-    file->writtenHere = true;
-    // Gone again already: looked for afresh.
-    file_ = file->stamp.size >= 0 ? std::move(file) : nullptr;
-    return replacement;
+    prepared.file = fileOf(std::move(reading));
+    prepared.file->stamp = stampOf(path);
+    prepared.file->checkedAt = wallClockNow();
+    prepared.file->writtenHere = true;
+    return prepared;
+}
+
+StageManager::Replacement StageManager::takeReplacement(PreparedReplacement prepared) {
+    if (prepared.file) {
+        // Gone again already: looked for afresh.
+        file_ = prepared.file->stamp.size >= 0 ? std::move(prepared.file) : nullptr;
+    }
+    return std::move(prepared.replacement);
 }
 
 StageManager::StoredReading
 StageManager::readStoredStageFile(const std::vector<std::string>& keptMembers,
                                   const std::function<bool(std::string_view)>& accept) {
-    StoredReading stored;
+    return takeStoredReading(prepareStoredReading(keptMembers, accept));
+}
+
+StageManager::PreparedStoredReading
+StageManager::prepareStoredReading(const std::vector<std::string>& keptMembers,
+                                   const std::function<bool(std::string_view)>& accept) {
+    PreparedStoredReading prepared;
+    StoredReading& stored = prepared.stored;
     const int64_t checkedAt = wallClockNow();
     const std::string path = stageFilePath();
     const FileStamp stamp = stampOf(path);
     stored.found = stamp.size >= 0;
-    if (!stored.found) return stored;
+    if (!stored.found) return prepared;
     std::string text = engine::FileUtils::getInstance().getStringFromFile(path);
     stored.accepted = accept(text);
-    if (!stored.accepted) return stored;
+    if (!stored.accepted) return prepared;
     StageFileReading reading = StageFileReader::read(text, keptMembers);
     stored.parsed = reading.parsed;
     stored.rootIsObject = reading.rootIsObject;
     stored.kept = std::move(reading.kept);
     // Kept as a file read from disk is: trusted once it has aged, since the
     // stamp was taken before the text was read.
-    file_ = fileOf(std::move(reading));
-    file_->stamp = stamp;
-    file_->checkedAt = checkedAt;
-    return stored;
+    prepared.file = fileOf(std::move(reading));
+    prepared.file->stamp = stamp;
+    prepared.file->checkedAt = checkedAt;
+    return prepared;
+}
+
+StageManager::StoredReading StageManager::takeStoredReading(PreparedStoredReading prepared) {
+    if (prepared.file) file_ = std::move(prepared.file);
+    return std::move(prepared.stored);
 }
 
 StageManager::Replacement StageManager::playDocument(std::string_view text,

@@ -21,6 +21,8 @@ struct StageFileReading;
 // in the writable directory, and the stored progress of every stage.
 // Main thread only.
 class StageManager : public Singleton<StageManager> {
+    struct StageFile;
+
 public:
     // Fixed underlying types: the stage file may hold any 32-bit number here.
     enum kGameType : int32_t {
@@ -115,6 +117,17 @@ public:
     // file back, and kept while the file keeps the stamp it has then. When
     // the file cannot be written (logged), the old one stays in use.
     Replacement replaceStageFile(std::string_view text, const std::vector<std::string>& keptMembers = {});
+    // A replacement done in two halves, for a text that arrives on another
+    // thread: prepareReplacement reads and writes (from any thread; it
+    // touches nothing of the manager), takeReplacement (main thread) makes
+    // what was read the stage file's records, as replaceStageFile does.
+    struct PreparedReplacement {
+        Replacement replacement;
+        std::unique_ptr<StageFile> file; // set once written
+    };
+    static PreparedReplacement prepareReplacement(std::string_view text,
+                                                  const std::vector<std::string>& keptMembers = {});
+    Replacement takeReplacement(PreparedReplacement prepared);
     // What readStoredStageFile found.
     struct StoredReading {
         bool found = false;    // a stage file is stored
@@ -128,6 +141,14 @@ public:
     // (while the file keeps its stamp) and the members asked for come back.
     StoredReading readStoredStageFile(const std::vector<std::string>& keptMembers,
                                       const std::function<bool(std::string_view)>& accept);
+    // readStoredStageFile in the same two halves as a replacement.
+    struct PreparedStoredReading {
+        StoredReading stored;
+        std::unique_ptr<StageFile> file; // set once accepted
+    };
+    static PreparedStoredReading prepareStoredReading(const std::vector<std::string>& keptMembers,
+                                                      const std::function<bool(std::string_view)>& accept);
+    StoredReading takeStoredReading(PreparedStoredReading prepared);
     // Reads text as a document to play in place of the stage file (an
     // author's local copy): when it is valid JSON its records are kept and
     // the stage file is neither read nor written from then on. Another call

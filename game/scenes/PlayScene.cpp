@@ -432,7 +432,7 @@ void PlayScene::ask(DialogLayer* dialog) {
 }
 
 void PlayScene::onClickHint() {
-    if (state != kStateChoosing || hintUsed || isAsking()) return;
+    if (state != kStateChoosing || hintUsed || movieOnItsWay_ || isAsking()) return;
     playTap();
     DialogLayer* dialog =
         DialogLayer::create(kHintQuestion, DialogLayer::kBtnTypeCancel, DialogLayer::kBtnTypeOk);
@@ -442,6 +442,9 @@ void PlayScene::onClickHint() {
         if (index != 1) return;
         // Answered: a second press only closes the dialog.
         shown->setOnSelect({});
+        // One movie until the host reports it closed, whatever dialog asks.
+        if (movieOnItsWay_) return;
+        movieOnItsWay_ = true;
         listenForMovie();
         SoundManager::getInstance().stopBgm();
         NativeManager::showMovieReward();
@@ -450,7 +453,8 @@ void PlayScene::onClickHint() {
 }
 
 void PlayScene::listenForMovie() {
-    auto forgetMovie = [] {
+    auto forgetMovie = [this] {
+        movieOnItsWay_ = false;
         SoundManager::getInstance().playBgm();
         UtilNode::events().removeCustomEventListeners(HostEvents::kMovieReward);
         UtilNode::events().removeCustomEventListeners(HostEvents::kMovieClose);

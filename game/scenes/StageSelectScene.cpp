@@ -94,9 +94,12 @@ void goToTop() {
 
 } // namespace
 
-engine::Scene* StageSelectScene::createScene() {
+engine::Scene* StageSelectScene::createScene() { return createSceneBeneathPlay(-1); }
+
+engine::Scene* StageSelectScene::createSceneBeneathPlay(int stageId) {
     return createScreenScene<StageSelectScene, StageSelectSceneReader>(
-        "StageSelectSceneReader", game().getResourcePathWithGameType("scenes/StageSelectScene.csb"));
+        "StageSelectSceneReader", game().getResourcePathWithGameType("scenes/StageSelectScene.csb"),
+        [stageId](StageSelectScene* screen) { screen->playedStageId_ = stageId; });
 }
 
 bool StageSelectScene::init() { return ReachabilityScene::init(); }
@@ -156,6 +159,7 @@ void StageSelectScene::setupOnFirstEnter() {
         sectionNode->setPosition(sectionHiddenPosition);
     }
     showPage(0, false);
+    showPlayedStage();
     reloadList(false);
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
@@ -165,6 +169,18 @@ void StageSelectScene::setupOnFirstEnter() {
     };
     UtilNode::events().addEventListenerWithSceneGraphPriority(listener, this);
     listenForSwipes();
+}
+
+// Entered first after a play it did not start: the page of the character
+// played and, when the player could have chosen it, the panel up with it
+// and the angel away, as a play started here leaves them.
+void StageSelectScene::showPlayedStage() {
+    if (playedStageId_ < 1 || !stages().findStageData(playedStageId_)) return;
+    showPage(pageOf(playedStageId_), false);
+    if (!stages().isOpenStage(game().getCurrentGameType(), playedStageId_)) return;
+    selectedStageId = playedStageId_;
+    if (angelNode) angelNode->setPosition(angelHiddenPosition);
+    if (sectionNode) sectionNode->setPosition(sectionPosition);
 }
 
 // Pages of the layout's thumbnails: the first page uses them, later pages

@@ -54,6 +54,10 @@ public:
     using Continuation = std::function<void()>;
 
     static engine::Scene* createScene();
+    // The screen made beneath a play it did not start (a warp to stageId;
+    // -1 for none): coming back shows that character as after a play
+    // started here, its page and, when it is open, its section panel.
+    static engine::Scene* createSceneBeneathPlay(int stageId);
 
     bool init() override;
     void onEnter() override;
@@ -96,6 +100,7 @@ protected:
 
 private:
     void setupOnFirstEnter();
+    void showPlayedStage();
     void arrangeThumbnails(int count);
     std::vector<engine::ui::Button*> thumbnailModels() const;
     void placePage(const ThumbnailGrid& grid, const std::vector<engine::ui::Button*>& models, int page);
@@ -117,6 +122,7 @@ private:
 
     bool isFirstEnter = true;
     int32_t selectedStageId = -1;
+    int32_t playedStageId_ = -1; // see createSceneBeneathPlay
     bool isTouchEnable = false;
     int32_t angelTapCount = 0;
     int32_t heartTapCount = 0;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -39,7 +40,19 @@ bool waitUntil(const std::function<bool()>& condition, bool drain) {
 }
 
 engine::HttpRequest requestFor(const std::string& url, std::function<void(const HttpResponse&)> callback) {
-    return {url, std::move(callback), {}, false};
+    engine::HttpRequest request;
+    request.url = url;
+    request.callback = std::move(callback);
+    return request;
+}
+
+engine::HttpRequest requestWith(const std::string& url, std::vector<engine::HttpHeader> headers,
+                                bool acceptCompressed) {
+    engine::HttpRequest request;
+    request.url = url;
+    request.headers = std::move(headers);
+    request.acceptCompressed = acceptCompressed;
+    return request;
 }
 
 std::optional<HttpResponse> get(HttpClient& client, engine::HttpRequest request) {
@@ -148,7 +161,7 @@ TEST(HttpClient, HeadersGoOutValidatorsComeBackGzipIsDecodedAndNotModifiedAnswer
     HttpClient client;
     client.setSettings(trusting(server));
 
-    const auto whole = get(client, {server.url("/doc.json"), nullptr, {{"X-Trace", "first"}}, true});
+    const auto whole = get(client, requestWith(server.url("/doc.json"), {{"X-Trace", "first"}}, true));
     ASSERT_TRUE(whole.has_value());
     EXPECT_TRUE(whole->succeeded) << whole->errorText;
     EXPECT_EQ(whole->statusCode, 200);
@@ -159,7 +172,7 @@ TEST(HttpClient, HeadersGoOutValidatorsComeBackGzipIsDecodedAndNotModifiedAnswer
     EXPECT_EQ(server.lastRequestHeader("/doc.json", "X-Trace"), "first");
 
     const auto unchanged =
-        get(client, {server.url("/doc.json"), nullptr, {{"If-None-Match", whole->header("etag")}}, true});
+        get(client, requestWith(server.url("/doc.json"), {{"If-None-Match", whole->header("etag")}}, true));
     ASSERT_TRUE(unchanged.has_value());
     EXPECT_TRUE(unchanged->succeeded) << unchanged->errorText;
     EXPECT_TRUE(unchanged->isNotModified());
@@ -180,7 +193,7 @@ TEST(HttpClient, HeadersGoOutValidatorsComeBackGzipIsDecodedAndNotModifiedAnswer
     // A value that would end the header line (a stored validator gone bad) is not sent.
     const LogCapture log;
     const auto injected =
-        get(client, {server.url("/doc.json"), nullptr, {{"If-None-Match", "\"v1\"\r\nX-Evil: 1"}}, false});
+        get(client, requestWith(server.url("/doc.json"), {{"If-None-Match", "\"v1\"\r\nX-Evil: 1"}}, false));
     ASSERT_TRUE(injected.has_value());
     EXPECT_EQ(injected->statusCode, 200) << "sent unconditionally";
     EXPECT_EQ(server.lastRequestHeader("/doc.json", "X-Evil"), "");
@@ -286,19 +299,32 @@ TEST(HttpClient, TheDefaultCapTakesABodyOfItsSizeAndRefusesALongerOne) {
     }
 }
 
-TEST(HttpClient, CallbackRunsOnlyWhenTheMainThreadQueueIsDrainedAndOnThatThread) {
+TEST(HttpClient, PrepareRunsOnTheWorkerThenTheCallbackOnlyWhenTheMainThreadQueueIsDrainedAndOnThatThread) {
     LocalHttpsServer server;
     server.route("/ok", 200, "ok");
     HttpClient client;
     client.setSettings(trusting(server));
     bool called = false;
     std::thread::id calledOn;
-    client.send(requestFor(server.url("/ok"), [&](const HttpResponse& response) {
+    std::atomic<bool> prepared{false};
+    std::thread::id preparedOn;
+    std::string preparedBody;
+    engine::HttpRequest request = requestFor(server.url("/ok"), [&](const HttpResponse& response) {
         called = response.succeeded;
         calledOn = std::this_thread::get_id();
-    }));
+        EXPECT_TRUE(prepared) << "the prepare step comes first";
+    });
+    request.prepare = [&](const HttpResponse& response) {
+        preparedOn = std::this_thread::get_id();
+        preparedBody.assign(response.body.begin(), response.body.end());
+        prepared = true;
+    };
+    client.send(std::move(request));
     EXPECT_TRUE(client.isBusy());
     ASSERT_TRUE(waitUntil([] { return !MainThreadQueue::getInstance().empty(); }, false));
+    EXPECT_TRUE(prepared) << "before the response is queued";
+    EXPECT_NE(preparedOn, std::this_thread::get_id()) << "on the worker";
+    EXPECT_EQ(preparedBody, "ok");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(called) << "ran before the queue was drained";
     EXPECT_TRUE(client.isBusy()) << "until its callback has run";

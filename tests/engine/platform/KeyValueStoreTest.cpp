@@ -129,6 +129,38 @@ TEST_F(KeyValueStoreTest, FirstUseAfterCloseOpensTheDefaultFileInTheWritableDire
     EXPECT_EQ(committedRows(dir.storePath()), 1);
 }
 
+// Opened in the background, the store answers as if opened by its first
+// access: what was stored, a bad file moved aside, writes that reach the file.
+TEST_F(KeyValueStoreTest, OpenedInTheBackgroundItAnswersAsIfOpenedByTheFirstAccess) {
+    store.setIntegerForKey("score_0_1", 80);
+    ASSERT_TRUE(store.flush());
+    store.close();
+    store.openInBackground();
+    EXPECT_EQ(store.getIntegerForKey("score_0_1"), 80);
+    EXPECT_EQ(store.getPath(), dir.storePath());
+    store.openInBackground(); // open already: nothing happens
+    store.setIntegerForKey("score_0_2", 60);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(committedRows(dir.storePath()), 2);
+
+    store.close();
+    ASSERT_TRUE(FileUtils::getInstance().writeStringToFile(std::string(4096, 'x'), dir.storePath()));
+    LogCapture log;
+    store.openInBackground();
+    EXPECT_FALSE(store.hasKey("score_0_1"));
+    EXPECT_TRUE(log.contains(".corrupt-"));
+    EXPECT_EQ(asideFiles(dir.path()).size(), 1u);
+    EXPECT_TRUE(store.isSaved());
+
+    // Closed before anything asked: the reading ends first, nothing is lost.
+    store.setIntegerForKey("score_0_3", 40);
+    ASSERT_TRUE(store.flush());
+    store.close();
+    store.openInBackground();
+    store.close();
+    EXPECT_EQ(committedRows(dir.storePath()), 1);
+}
+
 TEST_F(KeyValueStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     const auto randomBytes = [](const std::string& path) {
         std::mt19937 random(7);

@@ -6,9 +6,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusScope.h"
 #include "support/HeadlessHarness.h"
+#include "support/TempWritableDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -183,6 +186,61 @@ TEST_F(FocusScopeTest, TheRingIsDrawnRoundTheFocusedButtonUntilATouch) {
     EXPECT_LT(ring.b, 60);
     harness.tap(Vec2(5, 5));
     EXPECT_EQ(ringPixel(), black);
+}
+
+// The ring keeps its distance from the button's picture: round and close
+// round a round picture (its transparent margin left out), square round a
+// square one.
+TEST_F(FocusScopeTest, TheRingHugsTheButtonsPicture) {
+    // A disc of radius 60 in a 140 x 140 picture, and a square filled to its edges.
+    const auto picture = [&](const std::string& name, const std::function<bool(int, int)>& opaque) {
+        engine::Image image(140, 140);
+        for (int y = 0; y < 140; ++y) {
+            for (int x = 0; x < 140; ++x)
+                image.setPixel(
+                    x, y, opaque(x, y) ? engine::Image::Pixel{60, 120, 220, 255} : engine::Image::Pixel{});
+        }
+        const std::string path = harness.writableDir().path() + "/" + name + ".png";
+        EXPECT_TRUE(image.savePng(path));
+        return path;
+    };
+    const std::string disc =
+        picture("disc", [](int x, int y) { return std::hypot(x + 0.5 - 70, y + 0.5 - 70) <= 60; });
+    const std::string square = picture("square", [](int, int) { return true; });
+
+    const Vec2 centre(320, 568);
+    for (const bool round : {true, false}) {
+        SCOPED_TRACE(round ? "round" : "square");
+        engine::Scene* shown = engine::Scene::create();
+        Node* root = Node::create();
+        shown->addChild(root);
+        Button* button = Button::create(round ? disc : square);
+        button->setPosition(centre);
+        root->addChild(button);
+        FocusScope::attachTo(root);
+        harness.runScene(shown);
+        harness.pressKey(KeyCode::Tab);
+        harness.advance(0);
+        const engine::Image frame = engine::FrameCapture::captureRunningScene();
+        // The ring: its bright edge 4 to 8 units out from the picture's edge.
+        const auto ringAt = [&](float dx, float dy) {
+            const engine::Image::Pixel p =
+                frame.getPixel(static_cast<int>(centre.x + dx), static_cast<int>(1136 - centre.y - dy));
+            return p.r > 200 && p.g > 150 && p.b < 60;
+        };
+        const float diagonal = 66 / std::sqrt(2.0f);
+        if (round) {
+            EXPECT_TRUE(ringAt(0, 66)) << "above";
+            EXPECT_TRUE(ringAt(-66, 0)) << "left";
+            EXPECT_TRUE(ringAt(diagonal, -diagonal)) << "lower right, round the disc";
+            EXPECT_FALSE(ringAt(-76, 76)) << "at the corner of the picture's box";
+            EXPECT_FALSE(ringAt(0, 76)) << "round the picture's box";
+        } else {
+            EXPECT_TRUE(ringAt(0, 76)) << "above";
+            EXPECT_TRUE(ringAt(-76, 76)) << "its corner";
+            EXPECT_FALSE(ringAt(diagonal, -diagonal));
+        }
+    }
 }
 
 } // namespace

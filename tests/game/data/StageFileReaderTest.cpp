@@ -10,8 +10,16 @@ namespace {
 
 using SM = StageManager;
 
+// Read in place, and as it stands (which leaves it as it was): both give the same.
 StageFileReading readCopy(std::string text, const std::vector<std::string>& kept = {}) {
-    return StageFileReader::read(text, kept);
+    const std::string original = text;
+    const StageFileReading standing = StageFileReader::read(std::string_view(original), kept);
+    StageFileReading inPlace = StageFileReader::read(text, kept);
+    EXPECT_EQ(reference::difference(standing, inPlace), "") << original;
+    EXPECT_EQ(standing.kept.size(), inPlace.kept.size());
+    for (size_t i = 0; i < std::min(standing.kept.size(), inPlace.kept.size()); ++i)
+        EXPECT_TRUE(*standing.kept[i] == *inPlace.kept[i]) << original;
+    return inPlace;
 }
 
 std::string json(const rapidjson::Value& value) {
@@ -69,4 +77,45 @@ TEST(StageFileReader, KeptMembersAreTheFirstOfTheirNameAsDocuments) {
     EXPECT_EQ(json(*reading.kept[2]), "3");
     EXPECT_EQ(json(*reading.kept[3]), R"("end")");
     EXPECT_TRUE(reading.kept[4]->IsNull());
+}
+
+// A large text is read in parts side by side, to the same records and kept
+// members as one reading: of a name given more than once the first counts,
+// also when the two fall in different parts.
+TEST(StageFileReader, ALargeTextReadInPartsReadsAsOneReadingWould) {
+    const std::string padding(600 * 1024, 'p');
+    const auto pad = [&padding](int n) { return "\"pad" + std::to_string(n) + "\": \"" + padding + "\""; };
+    const std::string fixture = readFixture("stages.json");
+    const std::vector<std::string> kept = {"status_a", "trap_a", "missing"};
+    const std::string texts[] = {
+        fixture.substr(0, fixture.rfind('}')) + ", " + pad(1) + ", " + pad(2) + "}",
+        "{\"data_date_1\": [{\"stageId\": 1}], " + pad(1) + ", \"status_a\": {\"trap_on\": 1}, " + pad(2) +
+            ", \"data_date_1\": [{\"stageId\": 2}], \"status_a\": 3, " + pad(3) +
+            ", \"data_date_2\": [], \"trap_a\": [1], " + pad(4) + ", \"data_date_2\": [{\"stageId\": 5}]}",
+    };
+    for (const std::string& text : texts) {
+        const auto parts = StageFileReader::readInParts(text, kept);
+        ASSERT_TRUE(parts.has_value()) << "read in parts";
+        EXPECT_TRUE(parts->parsed);
+        const StageFileReading whole = reference::read(text);
+        EXPECT_EQ(reference::difference(*parts, whole), "");
+        const StageFileReading one = readCopy(text, kept);
+        ASSERT_EQ(parts->kept.size(), one.kept.size());
+        for (size_t i = 0; i < one.kept.size(); ++i) EXPECT_EQ(json(*parts->kept[i]), json(*one.kept[i]));
+    }
+    EXPECT_EQ(json(*StageFileReader::readInParts(texts[1], kept)->kept[0]), R"({"trap_on":1})");
+
+    // What the parts cannot read, one reading of the whole decides.
+    const std::string broken[] = {
+        "{" + pad(1) + ", \"data_date_1\": [1, }, " + pad(2) + "}",
+        "{" + pad(1) + ", \"data_date_1\": [1] " + pad(2) + "}",
+        "{" + pad(1) + ", \"data_date_1\": [{\"name\": \"a\x01b\"}], " + pad(2) + "}",
+        "[" + pad(1).substr(pad(1).find(':') + 2) + "]",
+    };
+    for (const std::string& text : broken) {
+        EXPECT_FALSE(StageFileReader::readInParts(text, kept).has_value());
+        EXPECT_EQ(readCopy(text, kept).parsed, reference::read(text).parsed);
+    }
+    EXPECT_FALSE(StageFileReader::readInParts(R"({"data_date_1": [], "status_a": 1})").has_value())
+        << "small";
 }

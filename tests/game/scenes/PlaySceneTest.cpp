@@ -409,6 +409,37 @@ TEST_F(PlaySceneTest, TwoPressesInOneFrameAskOnceAndAnswerOnce) {
     EXPECT_FALSE(engine::Director::getInstance()->isEndRequested());
 }
 
+// The hint's movie starts once, from the OK pressed twice in one frame to the
+// host's report, even when the hint is pressed again meanwhile (a host whose
+// movie leaves the screen live); closed early, the hint asks again, and a
+// movie watched to its end gives it.
+TEST_F(PlaySceneTest, TheHintsMovieStartsOnceUntilItEnds) {
+    ASSERT_NO_FATAL_FAILURE(playFromTheStageSelect());
+    const auto movies = [this] { return game_.host().log().entriesOf("showMovieReward").size(); };
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "watched" : "closed early");
+        const size_t before = movies();
+        ASSERT_TRUE(game_.tapNode("btn_hint"));
+        game_.advance(0.3);
+        ASSERT_TRUE(game_.tapNode("contents/btn_right"));
+        ASSERT_TRUE(game_.tapNode("contents/btn_right"));
+        game_.advance(0.3);
+        EXPECT_EQ(movies(), before + 1);
+        ASSERT_TRUE(game_.tapNode("btn_hint"));
+        game_.advance(0.3);
+        EXPECT_EQ(game_.findNode("contents"), nullptr) << "no second question while the movie is on its way";
+        if (game_.tapNode("contents/btn_right")) game_.advance(0.3);
+        EXPECT_EQ(movies(), before + 1);
+        endMovie(watched);
+        game_.advance(0.5);
+    }
+    EXPECT_TRUE(play()->isHintUsed());
+    int shown = 0;
+    for (int item = 1; item <= 4; ++item)
+        shown += game_.findNode("items/item_" + std::to_string(item))->isVisible();
+    EXPECT_EQ(shown, 2) << "the hint removed two answers";
+}
+
 TEST_F(PlaySceneTest, MusicSwitchesBothWays) {
     showSecondQuestion();
     ASSERT_TRUE(GameManager::getInstance().isSoundEnable());

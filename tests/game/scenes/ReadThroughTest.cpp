@@ -4,6 +4,7 @@
 // Every text must stand whole inside its bubble, and the stored score must be
 // what the chosen grades add up to. With QUILLMERE_SCREENSHOT_DIR set, every
 // screen of the road is kept there as a PNG (one folder per volume).
+#include "ScreenWalk.h"
 #include "engine/app/FrameCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -17,7 +18,6 @@
 #include "game/scenes/NextScene.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/ResultScene.h"
-#include "game/scenes/StageSelectScene.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -166,13 +166,8 @@ TEST_P(ReadThroughTest, ThePhoneChatOfTheFirstCharacterReadsWholeAndScoresItsGra
     auto& stages = StageManager::getInstance();
     GameManager::getInstance().setGameType(volume);
     stages.openStage(volume, 1);
-    game_.runScene(StageSelectScene::createScene());
-    game_.advance(0.6);
-    shot("stage_select");
-    ASSERT_TRUE(game_.tapNode("thumbnails/1"));
-    game_.advance(0.6);
-    shot("stage_select_panel");
-    ASSERT_TRUE(game_.tapNode("section/btn_line"));
+    ScreenWalk walk(game_, [this](const std::string& name) { shot(name); });
+    ASSERT_TRUE(walk.toStagePanel(1).tap("section/btn_line", 0).ok());
 
     std::vector<StageManager::kScore> grades;
     int question = -1;

@@ -1,4 +1,5 @@
 #include "PlayTestSupport.h"
+#include "ScreenWalk.h"
 #include "engine/app/FrameCapture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -25,40 +26,22 @@ protected:
 TEST_F(ScreenshotTest, StageSelectAndPlay) {
     StageManager::getInstance().setStageScore(StageManager::kDate1, 1, StageManager::kSituationLine, 80);
     StageManager::getInstance().openStage(StageManager::kDate1, 3);
-    game_.runScene(StageSelectScene::createScene());
-    game_.advance(0.1);
-    capture("stage_select");
-    ASSERT_TRUE(game_.tapNode("thumbnails/1"));
-    game_.advance(0.5);
-    capture("stage_select_panel");
-    ASSERT_TRUE(game_.tapNode("thumbnails/2"));
-    game_.advance(0.3);
-    capture("stage_select_locked");
-    ASSERT_TRUE(game_.tapNode("contents/btn_left"));
-    game_.advance(0.3);
-    ASSERT_TRUE(game_.tapNode("section/btn_line"));
-    game_.advance(0.6 + 0.5);
-    capture("start_card");
-    game_.advance(6);
-    capture("question");
-    ASSERT_TRUE(game_.tapNode("btn_hint"));
-    game_.advance(0.3);
-    capture("hint_dialog");
-    ASSERT_TRUE(game_.tapNode("contents/btn_right"));
+    ScreenWalk walk(game_, [this](const std::string& name) { capture(name); });
+    walk.toStagePanel(1)
+        .tap("thumbnails/2", 0.3, "stage_select_locked")
+        .tap("contents/btn_left", 0.3)
+        .tap("section/btn_line", 0.6 + 0.5, "start_card")
+        .wait(6, "question")
+        .tap("btn_hint", 0.3, "hint_dialog")
+        .tap("contents/btn_right", 0);
+    ASSERT_TRUE(walk.ok());
     endMovie(true);
-    game_.advance(0.5);
-    capture("hint_result");
-    ASSERT_TRUE(game_.tapNode("items/item_2"));
-    game_.advance(0.5);
-    capture("confirm");
-    ASSERT_TRUE(game_.tapNode("btn_profile"));
-    game_.advance(0.3);
-    capture("profile");
-    ASSERT_TRUE(game_.tapNode("btn_ok"));
-    game_.advance(0.3);
-    ASSERT_TRUE(game_.tapNode("btn_retire"));
-    game_.advance(0.3);
-    capture("retire_dialog");
+    walk.wait(0.5, "hint_result")
+        .tap("items/item_2", 0.5, "confirm")
+        .tap("btn_profile", 0.3, "profile")
+        .tap("btn_ok", 0.3)
+        .tap("btn_retire", 0.3, "retire_dialog");
+    EXPECT_TRUE(walk.ok());
 }
 
 // A volume of each size, every page, with characters never played, played

@@ -4,6 +4,7 @@
 #include "game/app/Warp.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/StageSelectScene.h"
+#include "support/VolumeDocument.h"
 
 namespace {
 
@@ -45,6 +46,47 @@ TEST_F(WarpTest, TheFirstQuestionOpensWithTheTitleCardAsInPlay) {
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(textAt("label_rest"), "1問目");
     EXPECT_EQ(play->getState(), PlayScene::kStateNotShown) << "the card is up";
+}
+
+// In a long volume the stage select screen beneath the warp comes back on
+// the page of the character played, with its panel up when the player could
+// have chosen it; a locked one is only shown on its page.
+TEST_F(WarpTest, RetiringReturnsToThePageOfTheCharacterPlayed) {
+    const struct {
+        int stageId;
+        bool open;
+        int page;
+    } cases[] = {{27, true, 2}, {16, false, 1}, {2, true, 0}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.stageId);
+        SM::getInstance().reset();
+        game_.writeStageFile(volumeDocument(30));
+        if (each.open) SM::getInstance().openStage(SM::kDate1, each.stageId);
+        ASSERT_EQ(Warp::enter({SM::kDate1, each.stageId, SM::kSituationLine, 1}), "");
+        game_.advance(6.5);
+        ASSERT_NE(GameHarness::runningScreen<PlayScene>(), nullptr);
+        ASSERT_TRUE(game_.tapNode("btn_retire"));
+        game_.advance(0.3);
+        ASSERT_TRUE(game_.tapNode("contents/btn_right"));
+        game_.advance(1.0);
+        const auto* select = GameHarness::runningScreen<StageSelectScene>();
+        ASSERT_NE(select, nullptr);
+        keepFrame("warp_back_from_" + std::to_string(each.stageId));
+        EXPECT_EQ(select->getPage(), each.page);
+        EXPECT_EQ(select->getSelectedStageId(), each.open ? each.stageId : -1);
+        const std::string name = "名前" + std::to_string(each.stageId);
+        const std::string age = std::to_string(20 + each.stageId % 10);
+        if (each.open) {
+            EXPECT_EQ(textAt("section/label_name"), name + "（" + age + "歳）");
+        }
+        // The panel stands where a choice puts it, inside the screen, the angel out of sight.
+        const engine::Node* section = game_.findNode("section");
+        const engine::Node* angel = game_.findNode("angel");
+        ASSERT_NE(section, nullptr);
+        ASSERT_NE(angel, nullptr);
+        EXPECT_EQ(GameHarness::worldCenter(section).y > 0, each.open);
+        EXPECT_EQ(GameHarness::worldCenter(angel).y > 0, !each.open);
+    }
 }
 
 TEST_F(WarpTest, APointThatIsNotThereSaysWhatIsAndChangesNothing) {

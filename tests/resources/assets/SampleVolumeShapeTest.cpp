@@ -2,6 +2,8 @@
 // questions in every situation; and answers whose length says nothing about their grade, so that a
 // player who always takes the longest answer does no better than one who reads.
 #include "ResourceTree.h"
+#include "VolumeSummary.h"
+#include "game/data/StageFileReader.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -17,7 +19,7 @@ using namespace resource_tree;
 
 namespace {
 
-constexpr rapidjson::SizeType kCharacters = 8;
+constexpr int kCharacters = 8;
 constexpr int kCharactersOfEachGender = 4;
 constexpr int kFewestQuestions = 6;
 constexpr int kMostQuestions = 8;
@@ -26,67 +28,69 @@ constexpr int kMostGoodIsLongest = 35;
 constexpr int kFewestLongestIsBad = 25;
 
 struct Volume {
-    const char* member;
+    StageManager::kGameType type;
     const char* testName;
+
+    std::string member() const { return StageManager::getDataName(type); }
 };
 
 // The volumes written to this shape, one row each.
 const Volume kVolumes[] = {
-    {"data_date_1", "Date1"},     {"data_date_2", "Date2"},     {"data_date_3", "Date3"},
-    {"data_friend_1", "Friend1"}, {"data_friend_2", "Friend2"}, {"data_friend_3", "Friend3"},
+    {StageManager::kDate1, "Date1"},     {StageManager::kDate2, "Date2"},
+    {StageManager::kDate3, "Date3"},     {StageManager::kFriend1, "Friend1"},
+    {StageManager::kFriend2, "Friend2"}, {StageManager::kFriend3, "Friend3"},
 };
 
 // Names the row in test listings.
-void PrintTo(const Volume& volume, std::ostream* out) { *out << volume.member; }
+void PrintTo(const Volume& volume, std::ostream* out) { *out << volume.member(); }
 
-struct Answer {
-    std::size_t length;
-    int grade;
-};
-
-// Characters as the bubble shows them: code points of the UTF-8 text, line breaks not counted.
-std::size_t shownLength(const std::string& text) {
-    std::size_t length = 0;
-    for (const char c : text) {
-        const unsigned int byte = static_cast<unsigned char>(c);
-        if (byte != 0x0Au && (byte & 0xC0u) != 0x80u) ++length;
+// Whether every answer of the greatest length (characters as the bubble
+// shows them) is graded bad. The good answer being the longest is the
+// content checker's count (VolumeSummary::goodLongest).
+bool longestIsBad(const StageManager::SectionData& question) {
+    int most = 0;
+    for (const std::string& answer : question.answers) most = std::max(most, visibleLength(answer));
+    bool bad = !question.answers.empty();
+    for (std::size_t i = 0; i < question.answers.size(); ++i) {
+        if (visibleLength(question.answers[i]) != most) continue;
+        bad = bad && i < question.scores.size() && question.scores[i] == StageManager::kScoreBad;
     }
-    return length;
+    return bad;
 }
 
-struct Longest {
-    bool good; // a good answer is as long as the longest (a tie counts)
-    bool bad;  // every answer of the greatest length is bad
-};
-
-Longest longestOf(const std::vector<Answer>& answers) {
-    std::size_t most = 0;
-    for (const Answer& answer : answers) most = std::max(most, answer.length);
-    Longest longest{false, !answers.empty()};
-    for (const Answer& answer : answers) {
-        if (answer.length != most) continue;
-        longest.good = longest.good || answer.grade == 2;
-        longest.bad = longest.bad && answer.grade == 0;
+// Every question of the stages, chat and date.
+std::vector<StageManager::SectionData> questionsOf(const std::vector<StageManager::StageData>& stages) {
+    std::vector<StageManager::SectionData> out;
+    for (const auto& stage : stages) {
+        for (const auto& [situation, questions] : stage.sections)
+            out.insert(out.end(), questions.begin(), questions.end());
     }
-    return longest;
+    return out;
 }
 
 class SampleVolume : public ::testing::TestWithParam<Volume> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(loadSampleDocument(text, doc));
-        ASSERT_TRUE(doc.HasMember(GetParam().member) && doc[GetParam().member].IsArray())
-            << GetParam().member;
+        const std::string member = GetParam().member();
+        ASSERT_TRUE(doc.HasMember(member.c_str()) && doc[member.c_str()].IsArray()) << member;
+        std::string readInPlace = text;
+        const StageFileReading reading = StageFileReader::read(readInPlace);
+        ASSERT_TRUE(reading.parsed);
+        read = reading.volumes[static_cast<std::size_t>(GetParam().type)];
     }
 
-    const rapidjson::Value& stages() const { return doc[GetParam().member]; }
+    // The volume as written, and as the game reads it.
+    const rapidjson::Value& stages() const { return doc[GetParam().member().c_str()]; }
+    VolumeSummary summary() const { return summarizeVolume(GetParam().member(), read); }
 
-    static std::string stageName(const rapidjson::Value& stage) {
-        return "stage " + std::to_string(stage["stageId"].GetInt()) + " (" + stage["name"].GetString() + ")";
+    static std::string stageName(const StageManager::StageData& stage) {
+        return "stage " + std::to_string(stage.stageId) + " (" + stage.name + ")";
     }
 
     std::string text;
     rapidjson::Document doc;
+    std::vector<StageManager::StageData> read;
 };
 
 } // namespace
@@ -127,12 +131,18 @@ TEST(LongestAnswer, CountsShownCharactersAndATieForLongest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<Answer> answers;
-        for (std::size_t i = 0; i < c.texts.size(); ++i)
-            answers.push_back({shownLength(c.texts[i]), c.grades[i]});
-        const Longest longest = longestOf(answers);
-        EXPECT_EQ(longest.good, c.good);
-        EXPECT_EQ(longest.bad, c.bad);
+        StageManager::SectionData question;
+        question.type = StageManager::kSituationLine;
+        for (std::size_t i = 0; i < c.texts.size(); ++i) {
+            question.answers.emplace_back(c.texts[i]);
+            question.scores.push_back(static_cast<StageManager::kScore>(c.grades[i]));
+        }
+        StageManager::StageData stage;
+        stage.sections[StageManager::kSituationLine] = {question};
+        const VolumeSummary one = summarizeVolume("case", {stage});
+        ASSERT_EQ(one.oneGood, 1) << "every case has one good answer";
+        EXPECT_EQ(one.goodLongest == 1, c.good);
+        EXPECT_EQ(longestIsBad(question), c.bad);
     }
 }
 
@@ -144,54 +154,48 @@ TEST_P(SampleVolume, HasEightCharactersFourOfEachGender) {
         men += stage["gender"].GetInt() == 1;
         women += stage["gender"].GetInt() == 2;
     }
-    EXPECT_EQ(stages().Size(), kCharacters) << "characters";
+    EXPECT_EQ(summary().characters, kCharacters) << "characters";
     EXPECT_EQ(men, kCharactersOfEachGender) << "men";
     EXPECT_EQ(women, kCharactersOfEachGender) << "women";
 }
 
 TEST_P(SampleVolume, EverySituationHasSixToEightQuestions) {
-    for (const rapidjson::Value& stage : stages().GetArray()) {
+    ASSERT_EQ(read.size(), stages().Size()) << "every record read";
+    for (rapidjson::SizeType i = 0; i < stages().Size(); ++i) {
+        const StageManager::StageData& stage = read[i];
         SCOPED_TRACE(stageName(stage));
-        int perSituation[3] = {0, 0, 0};
-        for (const rapidjson::Value& section : stage["section"].GetArray()) {
-            const int type = section["type"].GetInt();
-            ASSERT_TRUE(type == 1 || type == 2);
-            ++perSituation[type];
+        const VolumeSummary one = summarizeVolume(GetParam().member(), {stage});
+        const rapidjson::Value& written = stages()[i]["section"];
+        EXPECT_EQ(one.chatQuestions + one.dateQuestions, static_cast<int>(written.Size()))
+            << "every question a phone chat or date question";
+        // Written out whole: the game would read a missing answer as empty and a missing grade as bad.
+        for (const rapidjson::Value& section : written.GetArray()) {
+            for (int n = 1; n <= 4; ++n) {
+                const std::string answer = "text_answer_" + std::to_string(n);
+                const std::string score = "score" + std::to_string(n);
+                EXPECT_TRUE(section.HasMember(answer.c_str()) && section[answer.c_str()].IsString())
+                    << "section " << section["sectionId"].GetInt() << " " << answer;
+                EXPECT_TRUE(section.HasMember(score.c_str()) && section[score.c_str()].IsInt())
+                    << "section " << section["sectionId"].GetInt() << " " << score;
+            }
         }
-        for (int type : {1, 2}) {
-            EXPECT_GE(perSituation[type], kFewestQuestions) << "situation " << type;
-            EXPECT_LE(perSituation[type], kMostQuestions) << "situation " << type;
+        for (const int count : {one.chatQuestions, one.dateQuestions}) {
+            EXPECT_GE(count, kFewestQuestions);
+            EXPECT_LE(count, kMostQuestions);
         }
     }
 }
 
 TEST_P(SampleVolume, TheLongestAnswerGivesNoGradeAway) {
-    int questions = 0;
-    int goodIsLongest = 0;
-    int longestIsBad = 0;
-    for (const rapidjson::Value& stage : stages().GetArray()) {
-        for (const rapidjson::Value& section : stage["section"].GetArray()) {
-            std::vector<Answer> answers;
-            for (int n = 1; n <= 4; ++n) {
-                const std::string answer = "text_answer_" + std::to_string(n);
-                const std::string score = "score" + std::to_string(n);
-                ASSERT_TRUE(section.HasMember(answer.c_str()) && section[answer.c_str()].IsString())
-                    << stageName(stage) << " section " << section["sectionId"].GetInt();
-                ASSERT_TRUE(section.HasMember(score.c_str()) && section[score.c_str()].IsInt());
-                answers.push_back(
-                    {shownLength(section[answer.c_str()].GetString()), section[score.c_str()].GetInt()});
-            }
-            const Longest longest = longestOf(answers);
-            ++questions;
-            goodIsLongest += longest.good;
-            longestIsBad += longest.bad;
-        }
-    }
-    ASSERT_GT(questions, 0);
-    EXPECT_LE(goodIsLongest * 100, kMostGoodIsLongest * questions)
-        << "the good answer is the longest in " << goodIsLongest << " of " << questions << " questions";
-    EXPECT_GE(longestIsBad * 100, kFewestLongestIsBad * questions)
-        << "the longest answer is bad in " << longestIsBad << " of " << questions << " questions";
+    const VolumeSummary counted = summary();
+    ASSERT_GT(counted.oneGood, 0);
+    EXPECT_LE(counted.goodLongest * 100, kMostGoodIsLongest * counted.oneGood)
+        << "the good answer is the longest in " << counted.goodLongest << " of " << counted.oneGood
+        << " questions with one good answer";
+    const std::vector<StageManager::SectionData> questions = questionsOf(read);
+    const auto longestBad = std::count_if(questions.begin(), questions.end(), longestIsBad);
+    EXPECT_GE(longestBad * 100, kFewestLongestIsBad * static_cast<std::ptrdiff_t>(questions.size()))
+        << "the longest answer is bad in " << longestBad << " of " << questions.size() << " questions";
 }
 
 INSTANTIATE_TEST_SUITE_P(Written, SampleVolume, ::testing::ValuesIn(kVolumes),

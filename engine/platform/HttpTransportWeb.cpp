@@ -1,8 +1,7 @@
-// The HTTP client in a browser: emscripten's fetch API (an XMLHttpRequest
-// underneath). The browser does the transfer on its own; the client keeps the
-// desktop client's rules: one request after another, the connect and total
-// time-outs, the status rules, the body cap, responses handed over through
-// the main-thread queue, and nothing delivered after shutdown().
+// The HTTP client's transport in a browser: emscripten's fetch API (an
+// XMLHttpRequest underneath). The browser does the transfer on its own; the
+// transport keeps the desktop's rules: one request after another, the
+// connect and total time-outs, the status rules and the body cap.
 //
 // What the browser decides itself: certificates (its own store; caFile has
 // no meaning here), redirects (followed by the browser, which never goes from
@@ -15,8 +14,7 @@
 // page they would also need the server's consent, a CORS preflight).
 // file:// addresses cannot be read.
 #include "engine/base/Log.h"
-#include "engine/base/MainThreadQueue.h"
-#include "engine/platform/HttpClient.h"
+#include "engine/platform/HttpTransport.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
@@ -61,7 +59,12 @@ bool isValidator(const HttpHeader& header) {
 
 } // namespace
 
-struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
+struct HttpTransport::Impl {
+    struct Sent {
+        HttpRequest request;
+        unsigned generation = 0;
+    };
+
     struct Transfer {
         HttpRequest request;
         unsigned generation = 0;
@@ -76,19 +79,18 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         std::vector<const char*> headerPointers;
     };
 
-    HttpSettings settings;
-    std::deque<HttpRequest> queue;
-    std::unique_ptr<Transfer> current;
-    unsigned generation = 0;
-    unsigned long serials = 0;
-    // Requests of this generation whose callbacks have not run yet.
-    int outstanding = 0;
+    explicit Impl(std::shared_ptr<HttpDeliveries> answers) : deliveries(std::move(answers)) {}
 
-    Impl() { MainThreadQueue::getInstance(); }
+    const std::shared_ptr<HttpDeliveries> deliveries;
+    HttpSettings settings;
+    std::deque<Sent> queue;
+    std::unique_ptr<Transfer> current;
+    unsigned long serials = 0;
 
     void startNext() {
         while (!current && !queue.empty()) {
-            HttpRequest request = std::move(queue.front());
+            HttpRequest request = std::move(queue.front().request);
+            const unsigned generation = queue.front().generation;
             queue.pop_front();
             const std::string scheme = urlScheme(request.url);
             if (scheme != "https" && scheme != "http") {
@@ -97,14 +99,14 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
                                          ? "a file:// address cannot be read in a browser: " + request.url
                                          : "unsupported URL \"" + request.url + "\"";
                 Log::warning(kTag, response.errorText);
-                deliver(generation, std::move(request.callback), std::move(response));
+                deliveries->deliver(generation, std::move(request), std::move(response));
                 continue;
             }
-            start(std::move(request));
+            start(std::move(request), generation);
         }
     }
 
-    void start(HttpRequest request) {
+    void start(HttpRequest request, unsigned generation) {
         auto transfer = std::make_unique<Transfer>();
         transfer->request = std::move(request);
         transfer->generation = generation;
@@ -251,7 +253,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         release(*transfer);
         if (!response.succeeded)
             Log::warning(kTag, "GET " + transfer->request.url + " failed: " + response.errorText);
-        deliver(transfer->generation, std::move(transfer->request.callback), std::move(response));
+        deliveries->deliver(transfer->generation, std::move(transfer->request), std::move(response));
         startNext();
     }
 
@@ -266,28 +268,8 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
         }
     }
 
-    void deliver(unsigned sentIn, std::function<void(const HttpResponse&)> callback, HttpResponse response) {
-        if (!callback) {
-            answered(sentIn);
-            return;
-        }
-        MainThreadQueue::getInstance().post([alive = weak_from_this(), sentIn, callback = std::move(callback),
-                                             response = std::move(response)] {
-            const auto impl = alive.lock();
-            if (!impl || impl->generation != sentIn) return;
-            impl->answered(sentIn);
-            callback(response);
-        });
-    }
-
-    void answered(unsigned sentIn) {
-        if (generation == sentIn && outstanding > 0) --outstanding;
-    }
-
     void stop() {
-        ++generation;
         queue.clear();
-        outstanding = 0;
         if (current) {
             std::unique_ptr<Transfer> transfer = std::move(current);
             release(*transfer);
@@ -295,32 +277,25 @@ struct HttpClient::Impl : std::enable_shared_from_this<Impl> {
     }
 };
 
-HttpClient::HttpClient() : impl_(std::make_shared<Impl>()) {}
+HttpTransport::HttpTransport(std::shared_ptr<HttpDeliveries> deliveries)
+    : impl_(std::make_unique<Impl>(std::move(deliveries))) {}
 
-HttpClient::~HttpClient() { shutdown(); }
+HttpTransport::~HttpTransport() { stop(); }
 
-HttpClient& HttpClient::getInstance() {
-    static HttpClient client;
-    return client;
+void HttpTransport::setSettings(const HttpSettings& settings) {
+    impl_->settings = settings;
+    if (!settings.caFile.empty())
+        Log::info(kTag,
+                  "in a browser its own certificate store decides; " + settings.caFile + " is not used");
 }
 
-void HttpClient::setSettings(const HttpSettings& settings) {
-    impl_->settings = settings.sanitised();
-    if (!impl_->settings.caFile.empty())
-        Log::info(kTag, "in a browser its own certificate store decides; " + impl_->settings.caFile +
-                            " is not used");
-}
+HttpSettings HttpTransport::getSettings() const { return impl_->settings; }
 
-HttpSettings HttpClient::getSettings() const { return impl_->settings; }
-
-void HttpClient::send(HttpRequest request) {
-    impl_->queue.push_back(std::move(request));
-    ++impl_->outstanding;
+void HttpTransport::send(HttpRequest request, unsigned sentIn) {
+    impl_->queue.push_back({std::move(request), sentIn});
     impl_->startNext();
 }
 
-void HttpClient::shutdown() { impl_->stop(); }
-
-bool HttpClient::isBusy() const { return impl_->outstanding > 0; }
+void HttpTransport::stop() { impl_->stop(); }
 
 } // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// A JSON object's members found without reading their values: a quick pass
+// over the text that follows strings and brackets only, so that the values
+// can then be read apart (a large stage file, one volume per thread).
+struct JsonRootMember {
+    std::string_view key; // as written, between its quotes
+    size_t begin = 0;     // the value's first byte
+    size_t end = 0;       // one past its last
+};
+
+// The members of the object text holds (blanks around it allowed), in text
+// order. Nullopt when the text is not an object the pass can follow: a key
+// with an escape or a control character, a value whose brackets do not
+// close, anything but blanks after the object. The values themselves are
+// not checked: a reader of each one does that.
+std::optional<std::vector<JsonRootMember>> scanJsonRoot(std::string_view text);
