@@ -22,6 +22,8 @@ set(QUILLMERE_DESKTOP_BACKENDS
   engine/platform/CurlLibrary.cpp        # libcurl, loaded by HttpTransport.cpp's worker
   engine/platform/FileUrl.cpp            # file:// addresses, which a browser cannot read
   engine/platform/DurableStorage.cpp     # files on disk; the web's copies them to IndexedDB
+  engine/audio/MixerLibrary.cpp          # SDL2_mixer loaded with dlopen; the web's is linked
+  engine/audio/AudioThread.cpp           # the audio side's thread; the web's is the caller
   engine/platform/UrlOpener.cpp          # xdg-open; the web's opens a new tab
   engine/text/FontconfigInstalledFonts.cpp  # the web's fonts ship with the page
   host/HostOverlayView.cpp               # drawn in the frame; the page's are its own elements

@@ -305,6 +305,8 @@ bool Application::begin(const AppOptions& options) {
     if (!applicationDidFinishLaunching()) {
         Log::error(kTag, "the application did not finish launching");
         closeOutput();
+        // The launch may have started the audio side: it stops before SDL does.
+        AudioEngine::getInstance().close();
         SDL_Quit();
         return false;
     }

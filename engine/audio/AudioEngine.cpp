@@ -1,26 +1,25 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/audio/AudioWorker.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <climits>
 
 namespace engine {
 
 namespace {
 
 constexpr const char* kTag = "Audio";
-constexpr int kChannels = 32;
-constexpr int kBufferFrames = 1024;
-constexpr int kSilentBufferFrames = 256;
 
-int mixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+AudioCommand call(AudioCommand::Kind kind, std::string path = "", int id = -1, bool flag = false) {
+    AudioCommand command;
+    command.kind = kind;
+    command.path = std::move(path);
+    command.id = id;
+    command.flag = flag;
+    return command;
 }
 
 } // namespace
@@ -30,52 +29,53 @@ AudioEngine& AudioEngine::getInstance() {
     return engine;
 }
 
+AudioEngine::AudioEngine() = default;
+
 AudioEngine::~AudioEngine() { close(); }
 
-bool AudioEngine::open() {
-    if (opened_) return true;
-    if (openFailed_) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::warning(kTag, std::string("no audio: ") + SDL_GetError());
-        openFailed_ = true;
-        return false;
+AudioWorker* AudioEngine::started() {
+    if (!worker_) {
+        worker_ = std::make_unique<AudioWorker>(options_);
+        for (AudioCommand& preload : preloads_) worker_->post(std::move(preload));
+        preloads_.clear();
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    // Closing the device waits out a few buffers of its thread. The silent
-    // device of headless runs and tests takes short ones, so they end at once.
-    const char* driver = SDL_GetCurrentAudioDriver();
-    const int bufferFrames =
-        driver && std::strcmp(driver, "dummy") == 0 ? kSilentBufferFrames : kBufferFrames;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferFrames) != 0) {
-        Log::warning(kTag, std::string("cannot open the audio device: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        openFailed_ = true;
-        return false;
-    }
-    Mix_AllocateChannels(kChannels);
-    opened_ = true;
-    return true;
+    return worker_->state() == State::Silent ? nullptr : worker_.get();
 }
 
+bool AudioEngine::open() { return started() != nullptr; }
+
 void AudioEngine::close() {
-    if (!opened_) {
-        openFailed_ = false;
+    worker_.reset();
+    preloads_.clear();
+}
+
+// Before the audio side has started, a preload waits for the first call
+// that plays: loading the mixer holds the dynamic loader's lock, which a
+// thread being started needs as well, and the program starts several of
+// its own while it starts.
+void AudioEngine::preload(AudioCommand command) {
+    if (worker_) {
+        worker_->post(std::move(command));
         return;
     }
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    for (auto& [path, music] : music_) Mix_FreeMusic(music);
-    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
-    for (auto& [key, chunk] : pitched_) Mix_FreeChunk(chunk);
-    music_.clear();
-    chunks_.clear();
-    pitched_.clear();
-    currentMusic_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    opened_ = false;
-    openFailed_ = false;
+    const bool asked =
+        std::any_of(preloads_.begin(), preloads_.end(), [&command](const AudioCommand& pending) {
+            return pending.kind == command.kind && pending.path == command.path;
+        });
+    if (!asked) preloads_.push_back(std::move(command));
+}
+
+AudioEngine::State AudioEngine::state() const { return worker_ ? worker_->state() : State::Closed; }
+
+std::optional<MixerState> AudioEngine::inspect(std::chrono::milliseconds timeout) {
+    if (!worker_) return std::nullopt;
+    return worker_->inspect(timeout);
+}
+
+// Only once the audio side has started: what is asked of a device never
+// opened has nothing to act on.
+void AudioEngine::post(AudioCommand command) {
+    if (worker_) worker_->post(std::move(command));
 }
 
 std::string AudioEngine::resolve(const std::string& file) const {
@@ -88,177 +88,73 @@ std::string AudioEngine::resolve(const std::string& file) const {
     return path;
 }
 
-Mix_Music* AudioEngine::loadMusic(const std::string& fullPath) {
-    const auto found = music_.find(fullPath);
-    if (found != music_.end()) return found->second;
-    Mix_Music* music = Mix_LoadMUS(fullPath.c_str());
-    if (!music) {
-        Log::warning(kTag, "cannot read " + fullPath + ": " + Mix_GetError());
-        return nullptr;
-    }
-    music_[fullPath] = music;
-    return music;
-}
-
-Mix_Chunk* AudioEngine::loadChunk(const std::string& fullPath) {
-    const auto found = chunks_.find(fullPath);
-    if (found != chunks_.end()) return found->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
-    if (!chunk) {
-        Log::warning(kTag, "cannot read " + fullPath + ": " + Mix_GetError());
-        return nullptr;
-    }
-    chunks_[fullPath] = chunk;
-    return chunk;
-}
-
-// A pitch is a change of playback rate: the samples are resampled as if they
-// had been recorded at rate * pitch, so they play faster (higher) or slower.
-Mix_Chunk* AudioEngine::pitchedChunk(const std::string& fullPath, Mix_Chunk* original, float pitch) {
-    const std::string key = fullPath + "@" + std::to_string(std::lround(pitch * 1000));
-    const auto found = pitched_.find(key);
-    if (found != pitched_.end()) return found->second;
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    const int sourceRate = std::max(1, static_cast<int>(std::lround(static_cast<float>(frequency) * pitch)));
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), sourceRate, format,
-                          static_cast<Uint8>(channels), frequency) < 0) {
-        Log::warning(kTag, std::string("cannot change the pitch: ") + SDL_GetError());
-        return original;
-    }
-    cvt.len = static_cast<int>(original->alen);
-    auto* buffer =
-        static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult)));
-    if (!buffer) return original;
-    std::memcpy(buffer, original->abuf, original->alen);
-    cvt.buf = buffer;
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        SDL_free(buffer);
-        return original;
-    }
-    const int length = cvt.needed ? cvt.len_cvt : cvt.len;
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(buffer, static_cast<Uint32>(length));
-    if (!chunk) {
-        SDL_free(buffer);
-        return original;
-    }
-    chunk->allocated = 1; // Mix_FreeChunk frees the buffer too
-    pitched_[key] = chunk;
-    return chunk;
-}
-
 void AudioEngine::preloadBackgroundMusic(const std::string& file) {
-    const std::string path = resolve(file);
-    if (path.empty() || !open()) return;
-    loadMusic(path);
+    std::string path = resolve(file);
+    if (!path.empty()) preload(call(AudioCommand::Kind::PreloadMusic, std::move(path)));
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-    const std::string path = resolve(file);
-    if (path.empty() || !open()) return;
-    Mix_Music* music = loadMusic(path);
-    if (!music) return;
-    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
-        Log::warning(kTag, "cannot play " + path + ": " + Mix_GetError());
-        return;
-    }
-    Mix_VolumeMusic(mixerVolume(musicVolume_));
-    currentMusic_ = path;
+    std::string path = resolve(file);
+    if (path.empty() || !started()) return;
+    AudioCommand play = call(AudioCommand::Kind::PlayMusic, std::move(path), nextMusicTicket_++, loop);
+    play.volume = musicVolume_;
+    post(std::move(play));
     history_.push_back({PlayRecord::Kind::Music, file, loop, 1.0f, 0.0f, musicVolume_});
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
-    if (!opened_) return;
-    Mix_HaltMusic();
-    if (!releaseData || currentMusic_.empty()) return;
-    const auto found = music_.find(currentMusic_);
-    if (found != music_.end()) {
-        Mix_FreeMusic(found->second);
-        music_.erase(found);
-    }
-    currentMusic_.clear();
+    post(call(AudioCommand::Kind::StopMusic, "", -1, releaseData));
 }
 
-void AudioEngine::pauseBackgroundMusic() {
-    if (opened_) Mix_PauseMusic();
-}
+void AudioEngine::pauseBackgroundMusic() { post(call(AudioCommand::Kind::PauseMusic)); }
 
-void AudioEngine::resumeBackgroundMusic() {
-    if (opened_) Mix_ResumeMusic();
-}
+void AudioEngine::resumeBackgroundMusic() { post(call(AudioCommand::Kind::ResumeMusic)); }
 
-bool AudioEngine::isBackgroundMusicPlaying() const {
-    return opened_ && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
-}
+bool AudioEngine::isBackgroundMusicPlaying() const { return worker_ && worker_->isMusicPlaying(); }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (opened_) Mix_VolumeMusic(mixerVolume(musicVolume_));
+    AudioCommand change = call(AudioCommand::Kind::MusicVolume);
+    change.volume = musicVolume_;
+    post(std::move(change));
 }
 
 void AudioEngine::preloadEffect(const std::string& file) {
-    const std::string path = resolve(file);
-    if (path.empty() || !open()) return;
-    loadChunk(path);
+    std::string path = resolve(file);
+    if (!path.empty()) preload(call(AudioCommand::Kind::PreloadEffect, std::move(path)));
 }
 
 int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-    const std::string path = resolve(file);
-    if (path.empty() || !open()) return -1;
-    Mix_Chunk* chunk = loadChunk(path);
-    if (!chunk) return -1;
+    std::string path = resolve(file);
+    if (path.empty() || !started()) return -1;
     if (!(pitch > 0.0f)) {
         Log::warning(kTag, "pitch must be above 0; playing " + file + " unchanged");
         pitch = 1.0f;
     }
-    if (std::fabs(pitch - 1.0f) > 0.001f) chunk = pitchedChunk(path, chunk, pitch);
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0) {
-        // Every channel busy: the effect that has played longest gives way,
-        // so a tap is never silently dropped.
-        const int oldest = Mix_GroupOldest(-1);
-        if (oldest >= 0) {
-            Mix_HaltChannel(oldest);
-            channel = Mix_PlayChannel(oldest, chunk, loop ? -1 : 0);
-        }
-    }
-    if (channel < 0) {
-        Log::warning(kTag, "no free channel for " + file + ": " + Mix_GetError());
-        return -1;
-    }
-    Mix_Volume(channel, mixerVolume(gain * effectsVolume_));
-    const float right = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) / 2.0f;
-    Mix_SetPanning(channel, static_cast<Uint8>(std::lround((1.0f - right) * 254)),
-                   static_cast<Uint8>(std::lround(right * 254)));
+    const int id = nextEffectId_;
+    nextEffectId_ = nextEffectId_ == INT_MAX ? 0 : nextEffectId_ + 1;
+    AudioCommand play = call(AudioCommand::Kind::PlayEffect, std::move(path), id, loop);
+    play.pitch = pitch;
+    play.pan = pan;
+    play.volume = gain * effectsVolume_;
+    post(std::move(play));
     history_.push_back({PlayRecord::Kind::Effect, file, loop, pitch, pan, gain});
-    return channel;
+    return id;
 }
 
 void AudioEngine::stopEffect(int effectId) {
-    if (opened_ && effectId >= 0 && effectId < kChannels) Mix_HaltChannel(effectId);
+    if (effectId >= 0) post(call(AudioCommand::Kind::StopEffect, "", effectId));
 }
 
-void AudioEngine::stopAllEffects() {
-    if (opened_) Mix_HaltChannel(-1);
-}
+void AudioEngine::stopAllEffects() { post(call(AudioCommand::Kind::StopAllEffects)); }
 
 bool AudioEngine::isEffectPlaying(int effectId) const {
-    return opened_ && effectId >= 0 && effectId < kChannels && Mix_Playing(effectId) != 0;
+    return worker_ && effectId >= 0 && worker_->isEffectPlaying(effectId);
 }
 
 void AudioEngine::unloadEffect(const std::string& file) {
-    const std::string path = FileUtils::getInstance().fullPathForFilename(file);
-    const auto found = chunks_.find(path);
-    if (found == chunks_.end()) return;
-    // A chunk must not be freed while a channel still plays it.
-    for (int channel = 0; channel < kChannels; ++channel) {
-        if (Mix_GetChunk(channel) == found->second) Mix_HaltChannel(channel);
-    }
-    Mix_FreeChunk(found->second);
-    chunks_.erase(found);
+    std::string path = FileUtils::getInstance().fullPathForFilename(file);
+    if (!path.empty()) post(call(AudioCommand::Kind::UnloadEffect, std::move(path)));
 }
 
 void AudioEngine::setEffectsVolume(float volume) { effectsVolume_ = std::clamp(volume, 0.0f, 1.0f); }

@@ -1,22 +1,38 @@
 #pragma once
 
-#include <map>
+#include "engine/audio/Mixer.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
-
 namespace engine {
 
+class AudioWorker;
+
 // One looping music track and any number of short effects, on SDL2_mixer.
-// File names resolve through the search paths; a missing or unreadable file
-// gives one log line and plays nothing. Without an audio device (none
-// installed, or CI's dummy driver refusing) every call is a quiet no-op.
-// Main thread only.
+// File names resolve through the search paths; a missing file gives one log
+// line and plays nothing. Main thread only.
+//
+// No call waits for the sound: the mixer's library is loaded, the device opened
+// and the sounds decoded on the audio side (a thread of its own on the
+// desktop), which carries the calls out in the order they were made, from the
+// moment it is ready. It starts with the first call that plays (or open());
+// preloads asked before then wait for it, which keeps the mixer's load clear of
+// the program's start (the load holds the dynamic loader's lock, which every
+// thread being started needs too). Queries answer at once from what was asked
+// and what the audio side reports over. A one-shot effect that could not start
+// within a quarter of a second of being asked is dropped rather than played
+// late. Without the library or an audio device (none installed, or CI's dummy
+// driver refusing) one line is logged and every later call is a quiet no-op.
 class AudioEngine {
 public:
-    // What was started, in order, for tests and diagnostics.
+    // What was started, in order, for tests and diagnostics: what the game
+    // asked to play and whose file was found (a file that cannot be decoded
+    // is logged once the audio side tries it).
     struct PlayRecord {
         enum class Kind { Music, Effect };
         Kind kind = Kind::Effect;
@@ -27,12 +43,38 @@ public:
         float gain = 1.0f;
     };
 
+    enum class State {
+        Closed,  // not yet used, or closed
+        Loading, // the library and the device being made ready; calls wait their turn
+        Ready,
+        Silent, // no library or no device: nothing plays
+    };
+
+    // How the audio side is made, from the next open().
+    struct Options {
+        // The mixer's shared object; "" for the platform's.
+        std::string library;
+        // One-shot effects asked for longer ago than this are dropped.
+        std::chrono::milliseconds lateEffectLimit{250};
+        // Run on the audio side once the device is open, before it is ready
+        // and carries out the calls (tests hold it there).
+        std::function<void()> beforeReady;
+    };
+
     static AudioEngine& getInstance();
 
-    // Opens the device (done on first use); false when no device can be opened.
+    // Starts the audio side (done on first use) and returns at once; false
+    // once it is known that no sound can play.
     bool open();
-    // Stops everything, frees every loaded sound and closes the device.
+    // Stops everything, frees every loaded sound and closes the device,
+    // waiting for a load still running.
     void close();
+    State state() const;
+    void setOptions(Options options) { options_ = std::move(options); }
+    // What the device does once the audio side has carried out every call
+    // made so far, waiting at most timeout; nothing when closed or silent.
+    // Blocks: tests and diagnostics only, never a frame.
+    std::optional<MixerState> inspect(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     void preloadBackgroundMusic(const std::string& file);
     // Starts the track from the beginning, looping forever when loop is true.
@@ -60,20 +102,20 @@ public:
     void clearPlayHistory() { history_.clear(); }
 
 private:
-    AudioEngine() = default;
+    AudioEngine();
     ~AudioEngine();
 
     std::string resolve(const std::string& file) const;
-    Mix_Music* loadMusic(const std::string& fullPath);
-    Mix_Chunk* loadChunk(const std::string& fullPath);
-    Mix_Chunk* pitchedChunk(const std::string& fullPath, Mix_Chunk* original, float pitch);
+    // The audio side, started on first use; null once it is silent.
+    AudioWorker* started();
+    void post(AudioCommand command);
+    void preload(AudioCommand command);
 
-    bool opened_ = false;
-    bool openFailed_ = false;
-    std::map<std::string, Mix_Music*> music_;
-    std::map<std::string, Mix_Chunk*> chunks_;
-    std::map<std::string, Mix_Chunk*> pitched_;
-    std::string currentMusic_;
+    Options options_;
+    std::unique_ptr<AudioWorker> worker_;
+    std::vector<AudioCommand> preloads_; // asked for before the audio side started
+    int nextEffectId_ = 0;
+    int nextMusicTicket_ = 0;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     std::vector<PlayRecord> history_;
