@@ -5,6 +5,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/platform/FileUtils.h"
@@ -19,6 +20,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -410,10 +412,13 @@ double Application::nextFrameTime() {
     const double interval = Director::getInstance()->getAnimationInterval();
     if (headless_) {
         // Game time runs far ahead of the wall clock here, but a download
-        // runs on the wall clock: while one is under way frames take a
-        // moment each, so that it arrives within as many frames as it would
-        // in a window (in a frame or two rather than hundreds).
-        if (HttpClient::getInstance().isBusy()) SDL_Delay(1);
+        // runs on the wall clock: while one is under way a frame lasts as
+        // long as a window's, or until the answer is in, so that it arrives
+        // within as many frames as it would in a window (however slow the
+        // build or the machine), and is taken the moment it is.
+        if (HttpClient::getInstance().isBusy())
+            MainThreadQueue::getInstance().waitForPost(
+                std::chrono::milliseconds(static_cast<long>(interval * 1000.0)));
         return interval;
     }
     const unsigned long long target = lastTicks_ + static_cast<unsigned long long>(interval * 1000.0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -17,8 +19,18 @@ public:
     }
 
     void post(std::function<void()> function) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        pending_.push_back(std::move(function));
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            pending_.push_back(std::move(function));
+        }
+        posted_.notify_all();
+    }
+
+    // Waits until something is posted, or for at most timeout; whether
+    // something waits to be drained.
+    bool waitForPost(std::chrono::milliseconds timeout) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return posted_.wait_for(lock, timeout, [this] { return !pending_.empty(); });
     }
 
     // Runs what was posted before this call, in posting order. Functions that
@@ -46,6 +58,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
+    std::condition_variable posted_;
     std::vector<std::function<void()>> pending_;
 };
 
