@@ -6,7 +6,6 @@
 #include "engine/text/InstalledFonts.h"
 
 #include <algorithm>
-#include <system_error>
 #include <vector>
 
 namespace engine {
@@ -50,11 +49,8 @@ void FontResolver::lookAhead(const std::vector<std::string>& fontFiles) {
         return !resolved_.count(file) && (file.empty() || files.fullPathForFilename(file).empty());
     });
     if (!missing) return;
-    try {
-        pendingFallback_ = std::async(std::launch::async, InstalledFonts::bestJapaneseFont);
-    } catch (const std::system_error&) {
-        // No thread to be had: the first label looks for itself.
-    }
+    // Without a thread to be had, the first label's look-up does it.
+    pendingFallback_ = startConcurrently(InstalledFonts::bestJapaneseFont);
 }
 
 void FontResolver::clear() {

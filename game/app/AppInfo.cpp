@@ -117,7 +117,6 @@ int pick(const AdNetworkList& list) {
 } // namespace
 
 struct AppInfo::Answer {
-    bool prepared = false;
     // A body (200): read once; the stage manager makes a valid one the stage
     // file and takes its records from this reading, the settings come from
     // the two members kept aside.
@@ -148,7 +147,6 @@ void AppInfo::initialize(const std::string& applicationKey, std::function<void()
     request.prepare = [answer](const engine::HttpResponse& response) { *answer = prepareAnswer(response); };
     request.callback = [this, answer,
                         completion = std::move(completion)](const engine::HttpResponse& response) {
-        if (!answer->prepared) *answer = prepareAnswer(response);
         takeAnswer(response, std::move(*answer));
         fallBackToBundledStages();
         if (completion) completion();
@@ -158,7 +156,6 @@ void AppInfo::initialize(const std::string& applicationKey, std::function<void()
 
 AppInfo::Answer AppInfo::prepareAnswer(const engine::HttpResponse& response) {
     Answer answer;
-    answer.prepared = true;
     if (!response.succeeded) return answer;
     if (response.isNotModified()) {
         const StageFileValidators validators = StageFileValidators::load();

@@ -4,10 +4,8 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 size_t skipBlanks(std::string_view text, size_t at) {
-    while (at < text.size() && isBlank(text[at])) ++at;
+    while (at < text.size() && isJsonBlank(text[at])) ++at;
     return at;
 }
 
@@ -33,7 +31,7 @@ size_t valueEnd(std::string_view text, size_t start) {
     if (first == '"') return stringEnd(text, start);
     if (first != '{' && first != '[') {
         size_t at = start;
-        while (at < text.size() && !isBlank(text[at]) && std::strchr(",}]", text[at]) == nullptr &&
+        while (at < text.size() && !isJsonBlank(text[at]) && std::strchr(",}]", text[at]) == nullptr &&
                text[at] != '\0')
             ++at;
         return at > start ? at : std::string_view::npos;

@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+// JSON's blanks: what may stand between its tokens and around its value.
+inline bool isJsonBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 // A JSON object's members found without reading their values: a quick pass
 // over the text that follows strings and brackets only, so that the values
 // can then be read apart (a large stage file, one volume per thread).

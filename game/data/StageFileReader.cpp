@@ -19,8 +19,6 @@ namespace {
 
 using SM = StageManager;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 // One reader event, recorded while a kept member is read, to be played
 // into that member's own document afterwards.
 struct Event {
@@ -459,7 +457,7 @@ StageFileReading readStream(Stream& stream, std::string_view text,
     // ends the value early and so fails this too.
     bool parsed = !reader.HasParseError();
     for (size_t at = stream.Tell(); parsed && at < text.size(); ++at) {
-        if (!isBlank(text[at])) parsed = false;
+        if (!isJsonBlank(text[at])) parsed = false;
     }
     if (!parsed) return StageFileReading{};
     result.parsed = true;

@@ -244,12 +244,6 @@ StageManager::Replacement StageManager::takeReplacement(PreparedReplacement prep
     return std::move(prepared.replacement);
 }
 
-StageManager::StoredReading
-StageManager::readStoredStageFile(const std::vector<std::string>& keptMembers,
-                                  const std::function<bool(std::string_view)>& accept) {
-    return takeStoredReading(prepareStoredReading(keptMembers, accept));
-}
-
 StageManager::PreparedStoredReading
 StageManager::prepareStoredReading(const std::vector<std::string>& keptMembers,
                                    const std::function<bool(std::string_view)>& accept) {

@@ -128,7 +128,7 @@ public:
     static PreparedReplacement prepareReplacement(std::string_view text,
                                                   const std::vector<std::string>& keptMembers = {});
     Replacement takeReplacement(PreparedReplacement prepared);
-    // What readStoredStageFile found.
+    // What a reading of the stored stage file found.
     struct StoredReading {
         bool found = false;    // a stage file is stored
         bool accepted = false; // accept took its text
@@ -136,12 +136,10 @@ public:
         bool rootIsObject = false;
         std::vector<std::unique_ptr<rapidjson::Document>> kept;
     };
-    // Reads the stored stage file as replaceStageFile reads a new text, and
-    // writes nothing: once accept has taken its text, its records are kept
-    // (while the file keeps its stamp) and the members asked for come back.
-    StoredReading readStoredStageFile(const std::vector<std::string>& keptMembers,
-                                      const std::function<bool(std::string_view)>& accept);
-    // readStoredStageFile in the same two halves as a replacement.
+    // Reads the stored stage file as a replacement reads a new text, in the
+    // same two halves, and writes nothing: once accept has taken its text,
+    // its records are kept (while the file keeps its stamp) and the members
+    // asked for come back.
     struct PreparedStoredReading {
         StoredReading stored;
         std::unique_ptr<StageFile> file; // set once accepted
