@@ -143,6 +143,7 @@ TEST_F(ResultSceneTest, TheBalloonHoldsTheReplyToTheChosenAnswer) {
             EXPECT_EQ(label, nullptr);
             EXPECT_FLOAT_EQ(icon->getScale(), 0.8f);
             EXPECT_EQ(icon->getPosition(), engine::Vec2(150, 140));
+            EXPECT_EQ(game_.findNode("container_particle")->getPosition(), engine::Vec2(452, 880));
             continue;
         }
         ASSERT_NE(label, nullptr);
@@ -160,6 +161,11 @@ TEST_F(ResultSceneTest, TheBalloonHoldsTheReplyToTheChosenAnswer) {
         EXPECT_LE(text.getMaxY(), picture.getMinY());
         EXPECT_LE(picture.getMaxY(), size.height - 16);
         EXPECT_GE(picture.getMinX(), 0);
+        // The hearts rise from the picture, above the text.
+        const engine::Node* hearts = game_.findNode("container_particle");
+        ASSERT_NE(hearts, nullptr);
+        EXPECT_GE(hearts->convertToWorldSpace(engine::Vec2(0, 0)).y,
+                  balloon->convertToWorldSpace(engine::Vec2(0, text.getMaxY())).y);
     }
 }
 
