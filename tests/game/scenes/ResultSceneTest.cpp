@@ -169,6 +169,39 @@ TEST_F(ResultSceneTest, TheBalloonHoldsTheReplyToTheChosenAnswer) {
     }
 }
 
+// A reply takes longer to read: the time until OK is measured and stored as on
+// any result screen, and the trap's delay follows the longer readings.
+TEST_F(ResultSceneTest, AScreenWithAReplyMeasuresItsReadingTimeAsAnyOther) {
+    startPlay(R"({"data_date_1": [{"stageId": 1, "charaId": 2, "gender": 1, "section": [
+        {"sectionId": 1, "type": 1, "score1": 2, "text_reaction_1": "ほんと？うれしいな。また話そうね"}]}]})",
+              1, StageManager::kSituationLine);
+    auto& config = AppInfo::getInstance();
+    config.trapCount = 3;
+    config.trapOn = true;
+    config.trapTimings = {{5.0f, 1.5f}, {0.0f, 0.6f}};
+    // The same question each time (the next screen moves the play on).
+    const auto again = [] {
+        GameManager::getInstance().startPlayAt(1, StageManager::kSituationLine, 0);
+        GameManager::getInstance().setCurrentAnswer(0);
+    };
+    for (const char* readings : {"7", "7,7"}) {
+        again();
+        show();
+        ASSERT_NE(game_.findNode("fukidashi/label_reaction"), nullptr)
+            << "the screen read is the one with the reply";
+        clockSeconds_ += 7.0;
+        ASSERT_TRUE(game_.tapNode("btn_ok"));
+        game_.advance(0.0);
+        EXPECT_EQ(stored(), readings);
+    }
+    again();
+    show(); // the trap turn: a mean reading of 7 s gives the trap 1.5 s
+    game_.advance(1.4);
+    EXPECT_EQ(game_.findNode("TrapAd"), nullptr);
+    game_.advance(0.2);
+    EXPECT_NE(game_.findNode("TrapAd"), nullptr);
+}
+
 TEST_F(ResultSceneTest, EveryThirdScreenOpensTheTrapAfterTheReadingDelay) {
     auto& config = AppInfo::getInstance();
     config.trapCount = 3;
