@@ -56,6 +56,11 @@ void GameManager::setCurrentAnswer(int32_t choice) {
     currentAnswers[index] = choice;
 }
 
+int32_t GameManager::getCurrentAnswer() const {
+    const auto index = static_cast<size_t>(currentSectionIndex);
+    return currentSectionIndex >= 0 && index < currentAnswers.size() ? currentAnswers[index] : -1;
+}
+
 void GameManager::startPlayAt(int32_t stageId, kSituationType situation, int32_t sectionIndex) {
     setCurrentStageId(stageId, situation);
     currentSectionIndex = sectionIndex;

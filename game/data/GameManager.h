@@ -46,6 +46,8 @@ public:
     // The current play's choices, one per question in order: -1 for a
     // question passed by without one.
     const std::vector<int32_t>& getCurrentAnswers() const { return currentAnswers; }
+    // The choice made for the current question, -1 when there is none.
+    int32_t getCurrentAnswer() const;
 
     StageData getCurrentStageData() const;
     // The current question, or a default-made one when the index is outside

@@ -1,5 +1,6 @@
 #include "game/data/StageFileReader.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Threads.h"
 #include "game/data/JsonRootScan.h"
 
@@ -109,12 +110,14 @@ enum class Field {
     StageInt,    // an integer member of a stage
     FirstOpen,   // "first_open": open from the start when it is 1
     StageString, // a text member of a stage
+    Closing,     // "text_closing_S_BAND": a closing line of a stage, optional
     Sections,    // "section": the stage's questions
     SectionInt,  // "sectionId"
     SectionType, // "type"
     SectionText, // "bg", "text_question"
     Answer,      // "text_answer_N"
     Score,       // "scoreN"
+    Reaction,    // "text_reaction_N": the reply to answer N, optional
 };
 
 enum class Frame { Root, Skip, Volume, Stage, Sections, Section };
@@ -130,6 +133,7 @@ struct StageKey {
     Field field;
     int32_t SM::StageData::*integer;
     std::string SM::StageData::*text;
+    int closing = 0; // the situation's slot (0 the phone chat) times three, plus the band
 };
 
 constexpr StageKey kStageKeys[] = {
@@ -143,6 +147,12 @@ constexpr StageKey kStageKeys[] = {
     {"job", Field::StageString, nullptr, &SM::StageData::job},
     {"personality", Field::StageString, nullptr, &SM::StageData::personality},
     {"section", Field::Sections, nullptr, nullptr},
+    {"text_closing_1_high", Field::Closing, nullptr, nullptr, 0},
+    {"text_closing_1_middle", Field::Closing, nullptr, nullptr, 1},
+    {"text_closing_1_low", Field::Closing, nullptr, nullptr, 2},
+    {"text_closing_2_high", Field::Closing, nullptr, nullptr, 3},
+    {"text_closing_2_middle", Field::Closing, nullptr, nullptr, 4},
+    {"text_closing_2_low", Field::Closing, nullptr, nullptr, 5},
 };
 
 struct SectionKey {
@@ -152,12 +162,22 @@ struct SectionKey {
 };
 
 constexpr SectionKey kSectionKeys[] = {
-    {"sectionId", Field::SectionInt, 0}, {"type", Field::SectionType, 0},
-    {"bg", Field::SectionText, 0},       {"text_question", Field::SectionText, 1},
-    {"text_answer_1", Field::Answer, 0}, {"text_answer_2", Field::Answer, 1},
-    {"text_answer_3", Field::Answer, 2}, {"text_answer_4", Field::Answer, 3},
-    {"score1", Field::Score, 0},         {"score2", Field::Score, 1},
-    {"score3", Field::Score, 2},         {"score4", Field::Score, 3},
+    {"sectionId", Field::SectionInt, 0},
+    {"type", Field::SectionType, 0},
+    {"bg", Field::SectionText, 0},
+    {"text_question", Field::SectionText, 1},
+    {"text_answer_1", Field::Answer, 0},
+    {"text_answer_2", Field::Answer, 1},
+    {"text_answer_3", Field::Answer, 2},
+    {"text_answer_4", Field::Answer, 3},
+    {"score1", Field::Score, 0},
+    {"score2", Field::Score, 1},
+    {"score3", Field::Score, 2},
+    {"score4", Field::Score, 3},
+    {"text_reaction_1", Field::Reaction, 0},
+    {"text_reaction_2", Field::Reaction, 1},
+    {"text_reaction_3", Field::Reaction, 2},
+    {"text_reaction_4", Field::Reaction, 3},
 };
 
 constexpr size_t kAnswers = 4;
@@ -167,6 +187,7 @@ SM::SectionData emptySection() {
     section.sectionId = 0;
     section.answers.assign(kAnswers, std::string());
     section.scores.assign(kAnswers, SM::kScoreBad);
+    section.reactions.assign(kAnswers, std::string());
     return section;
 }
 
@@ -317,6 +338,20 @@ private:
         if (field_ == Field::StageInt && integer) stage.*(stageKey_->integer) = *integer;
         if (field_ == Field::FirstOpen) stage.firstOpen = integer && *integer == 1;
         if (field_ == Field::StageString && text) stage.*(stageKey_->text) = std::string(text, length);
+        if (field_ == Field::Closing) {
+            if (!text) return notText(stageKey_->name);
+            const auto slot = static_cast<size_t>(stageKey_->closing);
+            stage.closings[slot / SM::kBandCount][slot % SM::kBandCount] = std::string(text, length);
+        }
+    }
+
+    // An optional text member whose value is not a string: said, and read as absent.
+    void notText(std::string_view key) const {
+        std::string where = volumeName(slot_);
+        if (volume_) where += ", stage #" + std::to_string(volume_->size());
+        if (levels_.back().frame == Frame::Section) where += ", section #" + std::to_string(sections_.size());
+        engine::Log::warning("StageManager",
+                             where + ": \"" + std::string(key) + "\" is not a string: read as absent");
     }
 
     void setSectionMember(std::optional<int32_t> integer, const char* text, rapidjson::SizeType length) {
@@ -338,6 +373,13 @@ private:
         case Field::Score:
             if (integer) section.scores[index] = static_cast<SM::kScore>(*integer);
             break;
+        case Field::Reaction:
+            if (!text) {
+                notText(sectionKey_->name);
+                break;
+            }
+            section.reactions[index] = std::string(text, length);
+            break;
         default:
             break;
         }
@@ -345,6 +387,8 @@ private:
 
     bool start(bool object) {
         const Field field = field_;
+        if (field == Field::Closing) notText(stageKey_->name);
+        if (field == Field::Reaction) notText(sectionKey_->name);
         field_ = Field::Ignore;
         if (levels_.empty()) {
             result_.rootIsObject = object;

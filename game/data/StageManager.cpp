@@ -43,6 +43,8 @@ constexpr std::array<VolumeNames, StageManager::kGameTypeCount> kVolumeNames{{
 constexpr std::array<const char*, 4> kAnswerKeys{"text_answer_1", "text_answer_2", "text_answer_3",
                                                  "text_answer_4"};
 constexpr std::array<const char*, 4> kScoreKeys{"score1", "score2", "score3", "score4"};
+constexpr std::array<const char*, 4> kReactionKeys{"text_reaction_1", "text_reaction_2", "text_reaction_3",
+                                                   "text_reaction_4"};
 
 bool isVolume(StageManager::kGameType type) { return type >= 0 && type < StageManager::kGameTypeCount; }
 
@@ -65,6 +67,18 @@ int32_t intOrZero(const rapidjson::Value& object, const char* key) {
 std::string readString(const rapidjson::Value& object, const char* key) {
     const auto member = object.FindMember(key);
     if (member == object.MemberEnd() || !member->value.IsString()) {
+        return {};
+    }
+    return std::string(member->value.GetString(), member->value.GetStringLength());
+}
+
+// An optional text member: its string, or "" when it is missing or (logged)
+// not a string.
+std::string readOptionalString(const rapidjson::Value& object, const char* key) {
+    const auto member = object.FindMember(key);
+    if (member == object.MemberEnd()) return {};
+    if (!member->value.IsString()) {
+        engine::Log::warning(kLogTag, std::string("\"") + key + "\" is not a string: read as absent");
         return {};
     }
     return std::string(member->value.GetString(), member->value.GetStringLength());
@@ -410,11 +424,35 @@ StageManager::SectionMap StageManager::parseSectionData(const rapidjson::Value& 
                                                          : std::string());
             section.scores.push_back(
                 static_cast<kScore>(element.IsObject() ? intOrZero(element, kScoreKeys[i]) : 0));
+            section.reactions.push_back(element.IsObject() ? readOptionalString(element, kReactionKeys[i])
+                                                           : std::string());
         }
         const kSituationType type = section.type;
         sections[type].push_back(std::move(section));
     }
     return sections;
+}
+
+const std::string& StageManager::reactionTo(const SectionData& section, int32_t choice) {
+    static const std::string none;
+    const auto index = static_cast<size_t>(choice);
+    return choice >= 0 && index < section.reactions.size() ? section.reactions[index] : none;
+}
+
+StageManager::kScoreBand StageManager::bandOf(int32_t score) {
+    if (score >= kHighBandScore) return kBandHigh;
+    return score >= kMiddleBandScore ? kBandMiddle : kBandLow;
+}
+
+std::string StageManager::closingKey(kSituationType situation, kScoreBand band) {
+    static constexpr std::array<const char*, kBandCount> kBandNames{"high", "middle", "low"};
+    return "text_closing_" + std::to_string(situation) + "_" + kBandNames[static_cast<size_t>(band)];
+}
+
+const std::string& StageManager::closingFor(const StageData& stage, kSituationType situation, int32_t score) {
+    static const std::string none;
+    if (situation != kSituationLine && situation != kSituationDate) return none;
+    return stage.closings[static_cast<size_t>(situation - 1)][static_cast<size_t>(bandOf(score))];
 }
 
 int32_t StageManager::getStageScore(kGameType type, int32_t stageId, kSituationType situation) const {

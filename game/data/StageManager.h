@@ -65,7 +65,29 @@ public:
         std::string question;
         std::vector<std::string> answers;
         std::vector<kScore> scores;
+        // The character's reply to each answer, in the same order ("" when
+        // the document has none for it: the result screen then shows the
+        // grade's picture alone). Empty in a default-made question.
+        std::vector<std::string> reactions;
     };
+
+    // The character's reply to the answer choice (from 0), "" when there is none.
+    static const std::string& reactionTo(const SectionData& section, int32_t choice);
+
+    // The score bands of a situation's closing line: 70 points or more, 40
+    // to 69, under 40.
+    enum kScoreBand : int32_t {
+        kBandHigh = 0,
+        kBandMiddle = 1,
+        kBandLow = 2,
+    };
+    static constexpr int32_t kBandCount = 3;
+    static constexpr int32_t kHighBandScore = 70;
+    static constexpr int32_t kMiddleBandScore = 40;
+    static kScoreBand bandOf(int32_t score);
+    // The member of a stage that holds a situation's closing line for a
+    // band: "text_closing_1_high" ... "text_closing_2_low".
+    static std::string closingKey(kSituationType situation, kScoreBand band);
 
     using SectionMap = std::map<kSituationType, std::vector<SectionData>>;
 
@@ -81,7 +103,15 @@ public:
         std::string job;
         std::string personality;
         SectionMap sections;
+        // What the character says at the end of each situation (the phone
+        // chat first, then the date), by score band ("" when the document
+        // has no line for it).
+        std::array<std::array<std::string, kBandCount>, 2> closings;
     };
+
+    // The stage's closing line for a situation's score, "" when it has none
+    // (or the situation is neither the phone chat nor the date).
+    static const std::string& closingFor(const StageData& stage, kSituationType situation, int32_t score);
 
     // The stage file's member for a volume ("data_date_1" ...), "" for others.
     static std::string getDataName(kGameType type);

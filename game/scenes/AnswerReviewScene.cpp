@@ -148,6 +148,9 @@ void AnswerReviewScene::onEnter() {
     if (!isFirstEnter) return;
     isFirstEnter = false;
     showTitle();
+    const StageManager::StageData* stage =
+        StageManager::getInstance().findStageData(GameManager::getInstance().getCurrentStageId());
+    reactionCaption_ = (stage && !stage->name.empty() ? stage->name + "の" : std::string()) + "ひとこと";
     buildList(entriesOfCurrentPlay());
 }
 
@@ -170,6 +173,7 @@ std::vector<AnswerReviewScene::Entry> AnswerReviewScene::entriesOfCurrentPlay() 
         entry.answered = choice >= 0 && index < section.answers.size();
         if (entry.answered) {
             entry.choice = section.answers[index];
+            entry.reaction = StageManager::reactionTo(section, choice);
             entry.grade = index < section.scores.size() ? section.scores[index] : StageManager::kScoreBad;
         }
         if (!entry.answered || entry.grade != StageManager::kScoreGood) {
@@ -243,6 +247,16 @@ engine::Node* AnswerReviewScene::makeCard(const Entry& entry, float& height) con
                                   : "あなたの答え");
     stack.gap(kLineGap);
     stack.text("label_choice", entry.answered ? entry.choice : kNotAnswered);
+
+    // The character's reply to it, indented under its caption.
+    if (entry.reaction.empty()) {
+        for (const char* name : {"label_reaction_caption", "label_reaction"}) hide(stack.piece(name));
+    } else {
+        stack.gap(kLineGap);
+        stack.stampRow(nullptr, false, "label_reaction_caption", reactionCaption_);
+        stack.gap(kLineGap);
+        stack.text("label_reaction", entry.reaction);
+    }
 
     // The good answers, when the chosen one was not good.
     if (entry.goodAnswers.empty()) {

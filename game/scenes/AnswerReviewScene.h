@@ -19,8 +19,8 @@ class ScrollView;
 
 // The look back at a situation just played (ふりかえり), opened over the
 // finish screen: every question in order, each on a card with the question,
-// the answer chosen and its grade stamp and, when that answer was not good,
-// the good ones. The cards scroll in "list" (a finger, a flick, the wheel,
+// the answer chosen and its grade stamp, the character's reply to it, and,
+// when that answer was not good, the good ones. The cards scroll in "list" (a finger, a flick, the wheel,
 // the up and down keys); the close button (and Escape) goes back to the
 // finish screen. Not the store-review
 // request (ReviewLayer): this one teaches, that one asks for stars.
@@ -54,7 +54,8 @@ private:
     struct Entry {
         int number = 0; // from 1
         std::string question;
-        std::string choice; // "" when the question has no answer chosen
+        std::string choice;   // "" when the question has no answer chosen
+        std::string reaction; // the character's reply to the choice, "" for none
         bool answered = false;
         StageManager::kScore grade = StageManager::kScoreBad;
         std::vector<std::string> goodAnswers; // shown when the choice was not good
@@ -62,6 +63,8 @@ private:
 
     bool onKey(const engine::EventKeyboard& key);
     static std::vector<Entry> entriesOfCurrentPlay();
+    // The caption over the character's replies: "<name>のひとこと".
+    std::string reactionCaption_;
     void showTitle();
     void buildList(const std::vector<Entry>& entries);
     // A card laid out from its top (y 0) down; null when its layout is missing.

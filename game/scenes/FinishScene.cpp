@@ -13,6 +13,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/TransitionFade.h"
+#include "engine/text/Label.h"
 #include "game/app/AppInfo.h"
 #include "game/app/SoundManager.h"
 #include "game/data/GameManager.h"
@@ -22,7 +23,9 @@
 #include "game/scenes/ClickHandlers.h"
 #include "game/scenes/SceneBuilder.h"
 #include "game/util/Localize.h"
+#include "game/util/UtilColor.h"
 #include "game/util/UtilNode.h"
+#include "game/util/Utility.h"
 
 namespace {
 
@@ -72,6 +75,45 @@ void centreScore(engine::Node* balloon) {
     unit->setPositionX(left + scoreWidth + kGap + unitWidth * unit->getAnchorPoint().x);
 }
 
+// The character's closing line in the balloon, between the caption and the
+// score: across the balloon's middle, where the round balloon is widest, set
+// as the play screen sets its bubbles (the bubble font at 22 px, as wide as
+// the balloon less 40, a one-line text centred), two lines at most (the
+// content checker measures it so). The caption moves up and the score down,
+// set a little smaller, to make room.
+constexpr float kClosingFontSize = 22.0f;
+constexpr float kClosingSideMargin = 40.0f;
+constexpr float kClosingCentreY = 170.0f;
+constexpr float kClosingCaptionY = 238.0f;
+constexpr float kClosingScoreY = 94.0f;
+constexpr float kClosingScoreScale = 0.7f;
+
+void showClosing(engine::Node* balloon, const std::string& closing) {
+    engine::Node* score = UtilNode::child(balloon, "label_score");
+    engine::Node* unit = UtilNode::child(balloon, "label_unit");
+    if (engine::Node* caption = UtilNode::child(balloon, "label_caption"))
+        caption->setPositionY(kClosingCaptionY);
+    if (score && unit) {
+        // The unit keeps its place beside the digits' foot.
+        const float drop = (score->getPositionY() - unit->getPositionY()) * kClosingScoreScale;
+        for (engine::Node* piece : {score, unit}) piece->setScale(piece->getScaleX() * kClosingScoreScale);
+        score->setPositionY(kClosingScoreY);
+        unit->setPositionY(kClosingScoreY - drop);
+    }
+    const engine::Size size = balloon->getContentSize();
+    engine::Label* label = Utility::createFukidashiLabel(
+        closing, kClosingFontSize, size.width - kClosingSideMargin, UtilColor::getColorForHex(0, 255));
+    if (!label) return;
+    label->setName("label_closing");
+    float offset = 5;
+    if (label->getContentSize().height < 44) {
+        label->setHorizontalAlignment(engine::TextHAlignment::Center);
+        offset = 0;
+    }
+    label->setPosition(size.width * 0.5f + offset, kClosingCentreY);
+    balloon->addChild(label);
+}
+
 } // namespace
 
 engine::Scene* FinishScene::createScene() {
@@ -102,8 +144,11 @@ void FinishScene::onEnter() {
     if (!isFirstEnter) return;
     isFirstEnter = false;
     engine::Node* balloon = UtilNode::child(captureContainer(), "fukidashi");
-    UtilNode::setText(UtilNode::child(balloon, "label_score"),
-                      std::to_string(GameManager::getInstance().getCurrentScore()));
+    const auto& game = GameManager::getInstance();
+    UtilNode::setText(UtilNode::child(balloon, "label_score"), std::to_string(game.getCurrentScore()));
+    const std::string closing = StageManager::closingFor(game.getCurrentStageData(),
+                                                         game.getCurrentSituation(), game.getCurrentScore());
+    if (balloon && !closing.empty()) showClosing(balloon, closing);
     centreScore(balloon);
     screenShot([this] { popIn(); });
 }

@@ -73,7 +73,8 @@ Situation situationOf(StageManager::kSituationType type,
         question.text = section.question;
         for (size_t i = 0; i < section.answers.size(); ++i) {
             const auto grade = i < section.scores.size() ? section.scores[i] : StageManager::kScoreBad;
-            question.answers.push_back({section.answers[i], grade, ""});
+            question.answers.push_back(
+                {section.answers[i], grade, "", StageManager::reactionTo(section, static_cast<int32_t>(i))});
         }
         situation.questions.push_back(std::move(question));
     }
@@ -254,7 +255,10 @@ void ReadThrough::startResult() {
         return;
     }
     phase_ = Phase::Result;
-    GameManager::getInstance().trapCounter = 0;
+    auto& game = GameManager::getInstance();
+    game.trapCounter = 0;
+    // As chosen on the play screen: the result screen shows the reply to it.
+    game.setCurrentAnswer(static_cast<int32_t>(answer_));
     show(ResultScene::createScene(question().answers[answer_].grade));
 }
 

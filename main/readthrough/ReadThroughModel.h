@@ -13,8 +13,10 @@ namespace readthrough {
 struct Answer {
     std::string text;
     StageManager::kScore grade = StageManager::kScoreBad;
-    // The result screen for this answer's grade.
+    // The result screen for this answer: its grade, and the character's
+    // reply when the document has one.
     std::string picture;
+    std::string reaction; // "" for none
 };
 
 struct Question {

@@ -151,6 +151,7 @@ figure img { width: 150px; border: 1px solid #ccc; display: block; }
 .findings li.warning { color: #8a6d00; }
 .findings.none { background: #f0f7f0; border-left-color: #3a9a4a; }
 .note { color: #b03a2e; }
+.reaction { color: #8a5a70; }
 table { border-collapse: collapse; } td, th { border: 1px solid #ccc; padding: .3em .7em; }
 </style>
 )";
@@ -223,7 +224,10 @@ std::string questionBlock(const Volume& volume, const Character& character, cons
     html += "</div>\n<div class=\"texts\">\n<p><b>Q" + std::to_string(question.number) + "</b> (section " +
             std::to_string(question.sectionId) + ") " + escapeHtml(question.text) + "</p>\n<ol>\n";
     for (const Answer& answer : question.answers) {
-        html += "<li>" + gradeBadge(answer.grade) + " " + escapeHtml(answer.text) + "</li>\n";
+        html += "<li>" + gradeBadge(answer.grade) + " " + escapeHtml(answer.text);
+        if (!answer.reaction.empty())
+            html += "<br><span class=\"reaction\">→ " + escapeHtml(answer.reaction) + "</span>";
+        html += "</li>\n";
     }
     html += "</ol>\n";
     if (!question.note.empty()) html += "<p class=\"note\">" + escapeHtml(question.note) + "</p>\n";

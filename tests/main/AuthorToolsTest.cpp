@@ -260,6 +260,43 @@ TEST_F(AuthorToolsTest, TheReadThroughOfAVolumePicturesEveryQuestionAndReactionI
 
 namespace {
 
+// The result screen shows each answer's own reply: two answers of one grade
+// with different replies are two pictures, and the page gives the replies.
+TEST_F(AuthorToolsTest, TheReadThroughPicturesEachAnswersReply) {
+    std::string text = smallDocument();
+    const std::string question = "\"text_question\": \"ラテ、口に合った？\"";
+    text.replace(text.find(question), question.size(),
+                 question + ", \"text_reaction_2\": \"よかった <i>\", \"text_reaction_4\": \"そっか\"");
+    writeFile(document_, text);
+    const std::string dir = root_ + "pages";
+    const auto result = run({"--content", document_, "--read-through", dir, "--volume", "0"});
+    ASSERT_EQ(result.exitCode, 0) << result.out << errors();
+    const std::string page = readFile(dir + "/Date1.html");
+    const size_t block = page.find("id=\"s1-1-q1\"");
+    ASSERT_NE(block, std::string::npos);
+    const size_t end = page.find("class=\"question\"", block);
+    const std::string question1 = page.substr(block, end - block);
+    EXPECT_NE(question1.find("→ よかった &lt;i&gt;"), std::string::npos) << question1;
+    EXPECT_NE(question1.find("→ そっか"), std::string::npos) << question1;
+    // The picture of an answer's reaction in a question's block.
+    const auto pictureOf = [](const std::string& part, int answer) {
+        const size_t caption = part.find("answer " + std::to_string(answer) + ":");
+        const size_t at = part.rfind("src=\"", caption);
+        return at == std::string::npos ? std::string() : part.substr(at + 5, part.find('"', at + 5) - at - 5);
+    };
+    // Answers 2 and 4 are both normal: with their own replies, pictures of their own.
+    EXPECT_NE(pictureOf(question1, 2), pictureOf(question1, 4));
+    EXPECT_TRUE(fs::exists(dir + "/" + pictureOf(question1, 2)));
+    EXPECT_TRUE(fs::exists(dir + "/" + pictureOf(question1, 4)));
+    // Question 2 has no replies: its two normal answers share one picture, as before.
+    const size_t block2 = page.find("id=\"s1-1-q2\"");
+    ASSERT_NE(block2, std::string::npos);
+    const std::string question2 = page.substr(block2, page.find("class=\"question\"", block2) - block2);
+    EXPECT_FALSE(pictureOf(question2, 2).empty());
+    EXPECT_EQ(pictureOf(question2, 2), pictureOf(question2, 4));
+    EXPECT_EQ(question2.find("→"), std::string::npos);
+}
+
 TEST_F(AuthorToolsTest, AReadThroughThatCannotWriteItsFolderSaysSoAndExitsWithOne) {
     const std::string notADirectory = root_ + "taken";
     writeFile(notADirectory, "a file where the folder should go");

@@ -38,6 +38,12 @@ inline StageManager::StageData stage(const rapidjson::Value& element) {
     stage.job = readString(element, "job");
     stage.personality = readString(element, "personality");
     stage.sections = StageManager::parseSectionData(element, stage.charaId);
+    for (const auto situation : {StageManager::kSituationLine, StageManager::kSituationDate}) {
+        for (const auto band : {StageManager::kBandHigh, StageManager::kBandMiddle, StageManager::kBandLow}) {
+            stage.closings[static_cast<size_t>(situation - 1)][static_cast<size_t>(band)] =
+                readString(element, StageManager::closingKey(situation, band).c_str());
+        }
+    }
     return stage;
 }
 
@@ -76,7 +82,8 @@ inline bool sameSections(const StageManager::SectionMap& a, const StageManager::
             const auto& x = list[i];
             const auto& y = other->second[i];
             if (x.sectionId != y.sectionId || x.type != y.type || x.imagePath != y.imagePath ||
-                x.bg != y.bg || x.question != y.question || x.answers != y.answers || x.scores != y.scores) {
+                x.bg != y.bg || x.question != y.question || x.answers != y.answers || x.scores != y.scores ||
+                x.reactions != y.reactions) {
                 return false;
             }
         }
@@ -87,7 +94,8 @@ inline bool sameSections(const StageManager::SectionMap& a, const StageManager::
 inline bool sameStage(const StageManager::StageData& a, const StageManager::StageData& b) {
     return a.stageId == b.stageId && a.charaId == b.charaId && a.firstOpen == b.firstOpen &&
            a.name == b.name && a.profile == b.profile && a.gender == b.gender && a.age == b.age &&
-           a.job == b.job && a.personality == b.personality && sameSections(a.sections, b.sections);
+           a.job == b.job && a.personality == b.personality && a.closings == b.closings &&
+           sameSections(a.sections, b.sections);
 }
 
 // "" when both readings hold the same; else what differs first.

@@ -22,6 +22,11 @@ struct BubbleLayout {
     // Each of the four answers to choose from ("item_1" to "item_4"); the
     // chosen answer's bubble is as wide and taller.
     static inline const Bubble kAnswer{"answer bubble", engine::Size(580, 118)};
+    // The character's reply to an answer, in the result screen's balloon
+    // (300 x 280) under the grade's picture, which takes the top 88 px of
+    // the text's room: measured as a bubble that much lower.
+    static constexpr float kResultIconRoom = 88;
+    static inline const Bubble kReaction{"result screen's balloon", engine::Size(300, 280 - kResultIconRoom)};
 
     // A line of text in a panel: as wide as the panel's label, and lines
     // that may follow one another before it runs into what lies below.
@@ -34,4 +39,7 @@ struct BubbleLayout {
     // job ("label_personality" of the card's layout), set in the bubbles'
     // font and size.
     static inline const TextLine kCardPersonality{"character card's personality line", 540, 2};
+    // The character's closing line across the finish screen's balloon
+    // (440 wide), between the caption and the score.
+    static inline const TextLine kFinishClosing{"finish screen's balloon", 400, 2};
 };

@@ -50,6 +50,9 @@ std::string volumeName(size_t index) {
 
 const char* const kStageIntegers[] = {"stageId", "charaId", "first_open", "gender", "age"};
 const char* const kStageTexts[] = {"name", "profile", "job", "personality"};
+// The character's closing lines of each situation by score band: optional.
+const char* const kClosings[] = {"text_closing_1_high", "text_closing_1_middle", "text_closing_1_low",
+                                 "text_closing_2_high", "text_closing_2_middle", "text_closing_2_low"};
 const char* const kPictures[] = {"icon.png", "chara.png", "phone.png"};
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -109,6 +112,8 @@ private:
     void unreadMembers(const std::string& place, const Value& object, const std::set<std::string>& known);
     const Value* integer(const std::string& place, const Value& object, const char* key);
     const Value* text(const std::string& place, const Value& object, const char* key);
+    // A text the document may leave out: checked as text() checks when present.
+    const Value* optionalText(const std::string& place, const Value& object, const char* key);
     void weights(const std::string& place, const Value& status, const char* const (&keys)[3]);
     void retentionCount(const std::string& place, int count);
     void settings(const Value& root);
@@ -191,6 +196,11 @@ const Value* Run::text(const std::string& place, const Value& object, const char
                           " on: the game shows \xEF\xBF\xBD (U+FFFD) there");
     }
     return &it->value;
+}
+
+const Value* Run::optionalText(const std::string& place, const Value& object, const char* key) {
+    if (object.FindMember(key) == object.MemberEnd()) return nullptr;
+    return text(place, object, key);
 }
 
 // A weight is a whole number from 0 to the largest unsigned 32-bit one; of
@@ -406,6 +416,13 @@ void Run::section(const std::string& stagePlace, int position, const Value& sect
             fitsReview(place, quoted(answerKey).c_str(), answer->GetString(), ReviewLayout::kAnswer,
                        readsWell);
         }
+        const std::string reactionKey = "text_reaction_" + std::to_string(n);
+        if (const Value* reaction = optionalText(place, section, reactionKey.c_str())) {
+            const bool readsWell =
+                fits(place, quoted(reactionKey).c_str(), reaction->GetString(), BubbleLayout::kReaction);
+            fitsReview(place, quoted(reactionKey).c_str(), reaction->GetString(), ReviewLayout::kReaction,
+                       readsWell);
+        }
         const Value* score = integer(place, section, scoreKey.c_str());
         if (!score) {
             graded = false;
@@ -420,7 +437,8 @@ void Run::section(const std::string& stagePlace, int position, const Value& sect
     if (graded && good == 0) report(place, "no answer is graded 2: every question needs a good answer");
     unreadMembers(place, section,
                   {"sectionId", "type", "bg", "text_question", "text_answer_1", "text_answer_2",
-                   "text_answer_3", "text_answer_4", "score1", "score2", "score3", "score4"});
+                   "text_answer_3", "text_answer_4", "score1", "score2", "score3", "score4",
+                   "text_reaction_1", "text_reaction_2", "text_reaction_3", "text_reaction_4"});
 }
 
 Run::StageInfo Run::stage(const std::string& volume, int position, const Value& stage) {
@@ -445,6 +463,10 @@ Run::StageInfo Run::stage(const std::string& volume, int position, const Value& 
     for (const char* key : kStageTexts) text(place, stage, key);
     if (const auto it = stage.FindMember("personality"); it != stage.MemberEnd() && it->value.IsString())
         fits(place, "\"personality\"", it->value.GetString(), BubbleLayout::kCardPersonality);
+    for (const char* key : kClosings) {
+        if (const Value* closing = optionalText(place, stage, key))
+            fits(place, quoted(key).c_str(), closing->GetString(), BubbleLayout::kFinishClosing);
+    }
     if (values.count("stageId")) info.id = values["stageId"];
     if (values.count("first_open")) {
         info.firstOpen = values["first_open"] == 1;
@@ -485,6 +507,7 @@ Run::StageInfo Run::stage(const std::string& volume, int position, const Value& 
     }
     std::set<std::string> known(std::begin(kStageIntegers), std::end(kStageIntegers));
     known.insert(std::begin(kStageTexts), std::end(kStageTexts));
+    known.insert(std::begin(kClosings), std::end(kClosings));
     known.insert("section");
     unreadMembers(place, stage, known);
     return info;

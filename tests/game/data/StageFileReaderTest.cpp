@@ -43,6 +43,8 @@ TEST(StageFileReader, ReadsAsLookUpsInTheWholeDocumentWould) {
         R"({"data_date_3": [{"section": [{"text_answer_1": "a", "text_answer_1": "b", "score1": 2, "score1": 1, "score5": 2, "text_answer_5": "e", "scoreX": 1}]}]})",
         R"({"": [{"stageId": 5}], "status_a": {"data_date_1": [{"stageId": 6}]}})",
         R"({"data_date_1": [{"stageId": -1, "section": [{"type": -3, "sectionId": -7, "bg": 1, "text_question": null}]}]})",
+        R"({"data_date_1": [{"text_closing_1_low": "bye", "text_closing_1_low": "late", "text_closing_2_high": 3, "text_closing_2_middle": ["x"], "text_closing_1_high": {"a": "b"}, "text_closing_3_high": "no such",
+            "section": [{"text_reaction_1": "r1", "text_reaction_1": "again", "text_reaction_2": null, "text_reaction_3": {"t": "x"}, "text_reaction_4": "r4", "text_reaction_5": "r5"}, {}]}]})",
         R"([{"stageId": 1}])",
         R"("data_date_1")",
         R"({"data_date_1": [{"stageId": 1}]}   )",

@@ -173,6 +173,56 @@ TEST_F(StageManagerTest, SectionsKeepFileOrderAndGetTheirPicture) {
     EXPECT_EQ(date[0].type, SM::kSituationDate);
 }
 
+// The character's replies and closing lines are optional texts: a document
+// without them reads as before, and a value that is not a string is said
+// once in the log and read as absent.
+TEST_F(StageManagerTest, RepliesAndClosingLinesAreOptionalTexts) {
+    writeStageFile(R"({"data_date_1": [
+      {"stageId": 1, "text_closing_1_high": "またね！", "text_closing_2_low": 7, "text_closing_2_middle": "ふつう",
+       "section": [{"type": 1, "text_answer_1": "a", "text_reaction_1": "うれしい", "text_reaction_3": ["x"],
+                    "text_reaction_4": "ふーん"},
+                   {"type": 2}]},
+      {"stageId": 2, "section": [{"type": 1, "text_answer_1": "a"}]}]})");
+    LogCapture log;
+    stages.changeGameType(SM::kDate1);
+
+    const SM::StageData with = stages.getStageData(1);
+    const SM::SectionData& chat = with.sections.at(SM::kSituationLine)[0];
+    EXPECT_EQ(chat.reactions, (std::vector<std::string>{"うれしい", "", "", "ふーん"}));
+    EXPECT_EQ(SM::reactionTo(chat, 0), "うれしい");
+    EXPECT_EQ(SM::reactionTo(chat, 2), "");
+    EXPECT_EQ(SM::reactionTo(chat, 3), "ふーん");
+    for (const int32_t outside : {-1, 4}) EXPECT_EQ(SM::reactionTo(chat, outside), "");
+    EXPECT_EQ(with.sections.at(SM::kSituationDate)[0].reactions, (std::vector<std::string>(4)));
+    EXPECT_EQ(SM::reactionTo(SM::SectionData(), 0), "");
+
+    // The score bands: 70 and more, 40 to 69, under 40.
+    const struct {
+        SM::kSituationType situation;
+        int32_t score;
+        const char* line;
+    } closings[] = {
+        {SM::kSituationLine, 100, "またね！"}, {SM::kSituationLine, 70, "またね！"},
+        {SM::kSituationLine, 69, ""},          {SM::kSituationDate, 69, "ふつう"},
+        {SM::kSituationDate, 40, "ふつう"},    {SM::kSituationDate, 39, ""},
+        {SM::kSituationDate, 0, ""},           {static_cast<SM::kSituationType>(0), 100, ""},
+    };
+    for (const auto& c : closings) {
+        SCOPED_TRACE(std::to_string(c.situation) + ":" + std::to_string(c.score));
+        EXPECT_EQ(SM::closingFor(with, c.situation, c.score), c.line);
+    }
+
+    // A stage without any reads as before: empty replies, no closing lines.
+    const SM::StageData without = stages.getStageData(2);
+    EXPECT_EQ(without.sections.at(SM::kSituationLine)[0].reactions, (std::vector<std::string>(4)));
+    EXPECT_EQ(without.closings, SM::StageData().closings);
+
+    EXPECT_EQ(log.countContaining("\"text_closing_2_low\" is not a string: read as absent"), 1);
+    EXPECT_EQ(log.countContaining("data_date_1, stage #1, section #1: \"text_reaction_3\" is not a string"),
+              1);
+    EXPECT_EQ(log.countContaining("is not a string"), 2);
+}
+
 TEST_F(StageManagerTest, SectionsWithoutTypeAreFiledUnderNoSituation) {
     useFixture();
     stages.changeGameType(SM::kDate1);

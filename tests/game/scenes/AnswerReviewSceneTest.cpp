@@ -25,15 +25,21 @@ using SM = StageManager;
 struct Question {
     std::string text;
     int scores[4];
+    // The character's reply to each answer, "" for none.
+    std::vector<std::string> reactions = {};
 };
 
-std::string document(const std::vector<Question>& questions) {
+std::string document(const std::vector<Question>& questions, int situation = 1) {
     std::string sections;
     for (size_t i = 0; i < questions.size(); ++i) {
         const Question& q = questions[i];
         if (!sections.empty()) sections += ",";
-        sections += R"({"sectionId": )" + std::to_string(i + 1) + R"(, "type": 1, "text_question": ")" +
-                    q.text + "\"";
+        sections += R"({"sectionId": )" + std::to_string(i + 1) + R"(, "type": )" +
+                    std::to_string(situation) + R"(, "text_question": ")" + q.text + "\"";
+        for (size_t k = 0; k < q.reactions.size(); ++k) {
+            if (!q.reactions[k].empty())
+                sections += ", \"text_reaction_" + std::to_string(k + 1) + "\": \"" + q.reactions[k] + "\"";
+        }
         for (int k = 0; k < 4; ++k) {
             sections += ", \"text_answer_" + std::to_string(k + 1) + "\": \"" + q.text + "の答え" +
                         std::to_string(k + 1) + "\", \"score" + std::to_string(k + 1) +
@@ -53,8 +59,9 @@ protected:
 
     // Plays the situation with these choices (-1: none recorded) and opens
     // the finish screen over the stage select stand-in.
-    void play(const std::vector<Question>& questions, const std::vector<int>& choices) {
-        startPlay(document(questions), 1, SM::kSituationLine);
+    void play(const std::vector<Question>& questions, const std::vector<int>& choices,
+              SM::kSituationType situation = SM::kSituationLine) {
+        startPlay(document(questions, situation), 1, situation);
         auto& manager = GameManager::getInstance();
         for (const int choice : choices) {
             if (choice >= 0) manager.setCurrentAnswer(choice);
@@ -152,6 +159,53 @@ TEST_F(AnswerReviewSceneTest, EveryQuestionInOrderWithTheAnswerChosenItsStampAnd
             EXPECT_LE(box.getMaxY(), lowest + 0.5f) << "overlaps the piece above: " << piece->getName();
             lowest = box.getMinY();
         }
+    }
+}
+
+// The character's reply to the answer chosen stands under it, with its
+// caption; an answer without one, or no answer, shows none.
+TEST_F(AnswerReviewSceneTest, TheReplyToTheAnswerChosenStandsUnderIt) {
+    const std::vector<Question> questions = {
+        {"一問目", {2, 1, 0, 0}, {"ほんと？うれしい！", "", "そうなんだ", ""}},
+        {"二問目", {0, 2, 1, 0}, {"えっ……", "", "", ""}},
+        {"三問目",
+         {2, 0, 0, 1},
+         {"そう言ってもらえると、今日ここに来てよかったなって思えるよ。ありがとう", "", "", "ふうん"}},
+        {"四問目", {1, 2, 0, 0}, {"まあね", "", "", ""}},
+    };
+    for (const auto situation : {SM::kSituationLine, SM::kSituationDate}) {
+        SCOPED_TRACE(situation);
+        play(questions, {0, 2, 0, -1}, situation);
+        ASSERT_TRUE(openAnswers());
+        keepFrame(std::string("answer_review_reactions_") +
+                  (situation == SM::kSituationLine ? "line" : "date"));
+        EXPECT_EQ(cardTexts("card_1"),
+                  (std::vector<std::string>{"1問目", "一問目", "あなたの答え ・ バッチリ！", "一問目の答え1",
+                                            "葵のひとこと", "ほんと？うれしい！"}));
+        EXPECT_EQ(cardTexts("card_2"),
+                  (std::vector<std::string>{"2問目", "二問目", "あなたの答え ・ まあまあ", "二問目の答え3",
+                                            "いい答えは…", "二問目の答え2"}));
+        EXPECT_EQ(cardTexts("card_3")[4], "葵のひとこと");
+        EXPECT_EQ(cardTexts("card_4"),
+                  (std::vector<std::string>{"4問目", "四問目", "あなたの答え", "（答えていません）",
+                                            "いい答えは…", "四問目の答え2"}));
+        // A reply of two lines pushes what follows down: nothing overlaps, and
+        // the card ends below its last text.
+        for (const char* name : {"card_1", "card_3"}) {
+            const engine::Node* card = game_.findNode(std::string("scroll/") + name);
+            ASSERT_NE(card, nullptr);
+            float lowest = 1e9f;
+            for (const engine::Node* piece : card->getChildren()) {
+                if (!piece->isVisible() || !dynamic_cast<const engine::ui::Text*>(piece)) continue;
+                const engine::Rect box = piece->getBoundingBox();
+                EXPECT_LE(box.getMaxY(), lowest + 0.5f)
+                    << name << ": overlaps the piece above: " << piece->getName();
+                lowest = box.getMinY();
+            }
+            EXPECT_LE(card->getChildByName("card_bottom")->getPositionY(), lowest);
+        }
+        game_.tapNode("btn_close");
+        game_.advance(0.6);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/Label.h"
 #include "game/app/AppInfo.h"
 #include "game/data/GameManager.h"
 #include "game/layers/DialogLayer.h"
@@ -105,6 +106,100 @@ TEST_F(ResultSceneTest, EachGradeShowsItsReaction) {
         keepFrame(std::string("result_") + c.image);
         EXPECT_EQ(lastField("showRectangle", "place"), "2");
     }
+}
+
+// The character's reply to the chosen answer stands in the balloon under the
+// grade's picture, set as the play screen sets its bubbles; an answer without
+// one shows the picture alone, as it always has.
+TEST_F(ResultSceneTest, TheBalloonHoldsTheReplyToTheChosenAnswer) {
+    startPlay(R"({"data_date_1": [{"stageId": 1, "charaId": 2, "gender": 1, "section": [
+        {"sectionId": 1, "type": 1, "score1": 2, "score2": 0, "score3": 1,
+         "text_reaction_1": "うれしい！", "text_reaction_3": "ありがとう、すごくうれしいよ！",
+         "text_reaction_4": "そっか……それならしかたないね。でも、つぎはいっしょに行こうね。約束だよ！"}]}]})",
+              1, StageManager::kSituationLine);
+    const struct {
+        int32_t choice;
+        StageManager::kScore grade;
+        const char* reaction; // "" for none
+        int lines;
+    } cases[] = {
+        {0, StageManager::kScoreGood, "うれしい！", 1},
+        {2, StageManager::kScoreNormal, "ありがとう、すごくうれしいよ！", 2},
+        {3, StageManager::kScoreBad,
+         "そっか……それならしかたないね。でも、つぎはいっしょに行こうね。約束だよ！", 4},
+        {1, StageManager::kScoreBad, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        GameManager::getInstance().setCurrentAnswer(c.choice);
+        show(c.grade);
+        keepFrame("result_reaction_" + std::to_string(c.choice + 1));
+        engine::Node* balloon = game_.findNode("fukidashi");
+        ASSERT_NE(balloon, nullptr);
+        engine::Node* icon = balloon->getChildByName("icon");
+        ASSERT_NE(icon, nullptr);
+        const auto* label = dynamic_cast<engine::Label*>(balloon->getChildByName("label_reaction"));
+        if (!*c.reaction) {
+            EXPECT_EQ(label, nullptr);
+            EXPECT_FLOAT_EQ(icon->getScale(), 0.8f);
+            EXPECT_EQ(icon->getPosition(), engine::Vec2(150, 140));
+            EXPECT_EQ(game_.findNode("container_particle")->getPosition(), engine::Vec2(452, 880));
+            continue;
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), c.reaction);
+        EXPECT_EQ(label->getLineCount(), c.lines);
+        EXPECT_EQ(label->getHorizontalAlignment() == engine::TextHAlignment::Center, c.lines == 1);
+        // Inside the balloon's rim and above its tail, under the picture.
+        const engine::Size size = balloon->getContentSize();
+        const engine::Rect text = label->getBoundingBox();
+        const engine::Rect picture = icon->getBoundingBox();
+        EXPECT_LE(text.size.width, size.width - 40);
+        EXPECT_GE(text.getMinX(), 20 - 5);
+        EXPECT_LE(text.getMaxX(), size.width - 20 + 5);
+        EXPECT_GE(text.getMinY(), 32);
+        EXPECT_LE(text.getMaxY(), picture.getMinY());
+        EXPECT_LE(picture.getMaxY(), size.height - 16);
+        EXPECT_GE(picture.getMinX(), 0);
+        // The hearts rise from the picture, above the text.
+        const engine::Node* hearts = game_.findNode("container_particle");
+        ASSERT_NE(hearts, nullptr);
+        EXPECT_GE(hearts->convertToWorldSpace(engine::Vec2(0, 0)).y,
+                  balloon->convertToWorldSpace(engine::Vec2(0, text.getMaxY())).y);
+    }
+}
+
+// A reply takes longer to read: the time until OK is measured and stored as on
+// any result screen, and the trap's delay follows the longer readings.
+TEST_F(ResultSceneTest, AScreenWithAReplyMeasuresItsReadingTimeAsAnyOther) {
+    startPlay(R"({"data_date_1": [{"stageId": 1, "charaId": 2, "gender": 1, "section": [
+        {"sectionId": 1, "type": 1, "score1": 2, "text_reaction_1": "ほんと？うれしいな。また話そうね"}]}]})",
+              1, StageManager::kSituationLine);
+    auto& config = AppInfo::getInstance();
+    config.trapCount = 3;
+    config.trapOn = true;
+    config.trapTimings = {{5.0f, 1.5f}, {0.0f, 0.6f}};
+    // The same question each time (the next screen moves the play on).
+    const auto again = [] {
+        GameManager::getInstance().startPlayAt(1, StageManager::kSituationLine, 0);
+        GameManager::getInstance().setCurrentAnswer(0);
+    };
+    for (const char* readings : {"7", "7,7"}) {
+        again();
+        show();
+        ASSERT_NE(game_.findNode("fukidashi/label_reaction"), nullptr)
+            << "the screen read is the one with the reply";
+        clockSeconds_ += 7.0;
+        ASSERT_TRUE(game_.tapNode("btn_ok"));
+        game_.advance(0.0);
+        EXPECT_EQ(stored(), readings);
+    }
+    again();
+    show(); // the trap turn: a mean reading of 7 s gives the trap 1.5 s
+    game_.advance(1.4);
+    EXPECT_EQ(game_.findNode("TrapAd"), nullptr);
+    game_.advance(0.2);
+    EXPECT_NE(game_.findNode("TrapAd"), nullptr);
 }
 
 TEST_F(ResultSceneTest, EveryThirdScreenOpensTheTrapAfterTheReadingDelay) {

@@ -84,6 +84,7 @@ TEST(ReviewLayout, MatchesTheCardsOfTheAnswerReview) {
             {"label_question", ReviewLayout::kQuestion},
             {"label_choice", ReviewLayout::kAnswer},
             {"label_good", ReviewLayout::kAnswer},
+            {"label_reaction", ReviewLayout::kReaction},
         };
         for (const auto& t : texts) {
             SCOPED_TRACE(t.name);
@@ -111,5 +112,33 @@ TEST(BubbleLayout, MatchesTheCharacterCardsPersonalityLine) {
         EXPECT_EQ((*line)["size"][0].GetFloat(), BubbleLayout::kCardPersonality.width);
         EXPECT_EQ((*line)["fontSize"].GetInt(), BubbleLayout::kFontSize);
         EXPECT_EQ(std::string((*line)["font"].GetString()), BubbleLayout::kFont);
+    }
+}
+
+// The character's replies and closing lines are measured in the balloons of
+// the result and finish screens: the sizes are those of the pictures their
+// layouts name, in every volume (the result balloon less the grade picture's
+// room at its top; the finish balloon's width less the bubbles' margin).
+TEST(BubbleLayout, MatchesTheBalloonsOfTheResultAndFinishScreens) {
+    for (const char* volume : {"Date1", "Date2", "Date3", "Friend1", "Friend2", "Friend3"}) {
+        SCOPED_TRACE(volume);
+        rapidjson::Document result;
+        result.Parse(readFile(kGenerated + "layouts/" + volume + "/scenes/ResultScene.csb").c_str());
+        ASSERT_TRUE(result.IsObject() && result.HasMember("root"));
+        const rapidjson::Value* balloon = child(result["root"], "fukidashi");
+        ASSERT_NE(balloon, nullptr);
+        const engine::Size resultSize = pngSize(kGenerated + (*balloon)["image"].GetString());
+        EXPECT_EQ(resultSize.width, BubbleLayout::kReaction.size.width);
+        EXPECT_EQ(resultSize.height, BubbleLayout::kReaction.size.height + BubbleLayout::kResultIconRoom);
+
+        rapidjson::Document finish;
+        finish.Parse(readFile(kGenerated + "layouts/" + volume + "/scenes/FinishScene.csb").c_str());
+        ASSERT_TRUE(finish.IsObject() && finish.HasMember("root"));
+        const rapidjson::Value* capture = child(finish["root"], "container_capture");
+        ASSERT_NE(capture, nullptr);
+        const rapidjson::Value* score = child(*capture, "fukidashi");
+        ASSERT_NE(score, nullptr);
+        const engine::Size finishSize = pngSize(kGenerated + (*score)["image"].GetString());
+        EXPECT_EQ(finishSize.width - 40, BubbleLayout::kFinishClosing.width);
     }
 }

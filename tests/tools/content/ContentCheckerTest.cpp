@@ -2,6 +2,7 @@
 #include "ContentChecker.h"
 #include "ResourceFinder.h"
 #include "TextMeasure.h"
+#include "game/data/StageManager.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -193,6 +194,26 @@ TEST_F(ContentCheckerTest, CleanDocumentHasNoFindings) {
     EXPECT_EQ(joined(check(text(cleanDocument()))), "");
 }
 
+// The character's replies and closing lines are optional: a clean document
+// stays clean with one of each member, of a length that reads well.
+TEST_F(ContentCheckerTest, RepliesAndClosingLinesThatFitAddNoFindings) {
+    ASSERT_NE(measure, nullptr) << "no Japanese font installed";
+    Doc doc = cleanDocument();
+    for (int n = 1; n <= 4; ++n) {
+        firstQuestion(doc).AddMember(
+            rapidjson::Value(("text_reaction_" + std::to_string(n)).c_str(), doc.GetAllocator()),
+            str(doc, "ほんと？ありがとう、うれしいな"), doc.GetAllocator());
+    }
+    for (const auto situation : {StageManager::kSituationLine, StageManager::kSituationDate}) {
+        for (const auto band : {StageManager::kBandHigh, StageManager::kBandMiddle, StageManager::kBandLow}) {
+            firstStage(doc).AddMember(
+                rapidjson::Value(StageManager::closingKey(situation, band).c_str(), doc.GetAllocator()),
+                str(doc, "今日はありがとう！また話そうね"), doc.GetAllocator());
+        }
+    }
+    EXPECT_EQ(joined(check(text(doc))), "");
+}
+
 // Each case breaks a clean document in one way; the one finding must name the
 // place and say what is wrong.
 TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
@@ -312,6 +333,37 @@ TEST_F(ContentCheckerTest, EachAuthoringMistakeIsReportedWithItsPlace) {
                  str(d, "おかげでなんとか書けそうだからお礼にラーメンおごるわ");
          },
          "warning: \"text_answer_1\" leaves \"るわ\" alone on the last line"},
+        {"reply not a string",
+         [](Doc& d) { firstQuestion(d).AddMember("text_reaction_2", 3, d.GetAllocator()); },
+         "section 1: \"text_reaction_2\" must be a string, not an integer"},
+        {"empty reply",
+         [&](Doc& d) { firstQuestion(d).AddMember("text_reaction_1", str(d, ""), d.GetAllocator()); },
+         "section 1: \"text_reaction_1\" is empty"},
+        {"fifth reply",
+         [&](Doc& d) { firstQuestion(d).AddMember("text_reaction_5", str(d, "ふうん"), d.GetAllocator()); },
+         "section 1: \"text_reaction_5\" is not a member the game reads"},
+        {"reply beyond the result screen's balloon",
+         [&](Doc& d) {
+             firstQuestion(d).AddMember("text_reaction_3", str(d, repeated("ありがとう、うれしいよ。", 5)),
+                                        d.GetAllocator());
+         },
+         "section 1: \"text_reaction_3\" does not fit the result screen's balloon: it takes 6 lines, the "
+         "result "
+         "screen's balloon holds 5"},
+        {"closing line not a string",
+         [](Doc& d) { firstStage(d).AddMember("text_closing_2_low", true, d.GetAllocator()); },
+         "data_date_1, stage 1 (名前 1): \"text_closing_2_low\" must be a string, not a boolean"},
+        {"closing line of no situation",
+         [&](Doc& d) { firstStage(d).AddMember("text_closing_3_high", str(d, "またね"), d.GetAllocator()); },
+         "\"text_closing_3_high\" is not a member the game reads"},
+        {"closing line beyond the finish screen's balloon",
+         [&](Doc& d) {
+             firstStage(d).AddMember("text_closing_1_middle", str(d, repeated("今日はありがとう。", 6)),
+                                     d.GetAllocator());
+         },
+         "data_date_1, stage 1 (名前 1): \"text_closing_1_middle\" does not fit the finish screen's balloon: "
+         "it "
+         "takes 3 lines, the finish screen's balloon holds 2"},
         {"good answer mostly the longest",
          [](Doc& d) {
              addQuestions(

@@ -21,7 +21,7 @@ Question question(int number, int32_t sectionId, const std::string& text) {
     q.text = text;
     q.picture = "Date1/q" + std::to_string(number) + ".png";
     for (const auto grade : {SM::kScoreGood, SM::kScoreNormal, SM::kScoreBad, SM::kScoreNormal})
-        q.answers.push_back({"answer", grade, "Date1/reaction.png"});
+        q.answers.push_back({"answer", grade, "Date1/reaction.png", ""});
     return q;
 }
 

@@ -1,5 +1,6 @@
 """One question's card in the answer review: the question, the answer chosen
-under its grade stamp, and the good answers when the chosen one was not good.
+under its grade stamp with the character's reply to it (when the document has
+one), and the good answers when the chosen one was not good.
 
 Only the x of each piece counts here (and its width, font and colour): the
 screen stacks the pieces from the card's top, each as tall as its text, and
@@ -47,6 +48,9 @@ def build(theme):
                scale=GRADE_SCALE),
         top_left("label_choice_caption", "あなたの答え", CAPTION_LEFT, 480, CAPTION_FONT, GREY),
         top_left("label_choice", "", TEXT_LEFT, TEXT_WIDTH, BUBBLE_FONT, INK, FONT_PLAIN),
+        top_left("label_reaction_caption", "ひとこと", CAPTION_LEFT, 480, CAPTION_FONT, GREY),
+        top_left("label_reaction", "", CAPTION_LEFT, TEXT_WIDTH + TEXT_LEFT - CAPTION_LEFT, BUBBLE_FONT, accent,
+                 FONT_PLAIN),
         sprite("grade_good", own(theme, "images/result/good.png"), (GRADE_X, 0), anchor=(0.5, 1),
                scale=GRADE_SCALE),
         top_left("label_good_caption", "いい答えは…", CAPTION_LEFT, 480, CAPTION_FONT, GREY),
