@@ -22,6 +22,7 @@
 #include "game/scenes/ClickHandlers.h"
 #include "game/scenes/SceneBuilder.h"
 #include "game/util/Localize.h"
+#include "game/util/TextResourceKeys.h"
 #include "game/util/UtilNode.h"
 
 namespace {
@@ -87,6 +88,11 @@ std::string FinishScene::formatShareText(const std::string& format, int score, c
         kTag, "share text \"" + format +
                   "\" is not one integer then one string conversion; the score and link follow it");
     return format + " " + std::to_string(score) + " " + link;
+}
+
+bool FinishScene::isShareFormat(const std::string& format) {
+    std::string pieces[3];
+    return splitShareFormat(format, pieces);
 }
 
 bool FinishScene::init() { return ReachabilityScene::init(); }
@@ -188,7 +194,7 @@ void FinishScene::onClickShare() {
     if (!isReady) return;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
     const std::string text =
-        formatShareText(Localize::getString("share_text_finish"),
+        formatShareText(Localize::getString(TextResourceKeys::kShareTextFinish),
                         GameManager::getInstance().getCurrentScore(), AppInfo::getInstance().shareLink);
     NativeManager::shareTwitter(text, screenshotPath, {});
 }
