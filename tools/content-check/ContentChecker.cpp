@@ -373,8 +373,8 @@ bool Run::judgeFit(const std::string& place, const char* what, const char* where
                    const BubbleTextFit::Result& fitted, bool warnOfWidow) {
     if (!fitted.fits) {
         report(place, std::string(what) + " does not fit the " + where + ": it takes " +
-                          std::to_string(fitted.lines.size()) + " lines, the " + where + " holds " +
-                          std::to_string(fitted.room) + ": shorten it");
+                          (fitted.cut ? "more than " : "") + std::to_string(fitted.lines.size()) +
+                          " lines, the " + where + " holds " + std::to_string(fitted.room) + ": shorten it");
         return false;
     }
     if (!BubbleTextFit::hasWidow(fitted.lines)) return true;

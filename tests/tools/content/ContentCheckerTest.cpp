@@ -470,6 +470,28 @@ TEST_F(ContentCheckerTest, ReadsTheDocumentAsTheGameDoes) {
         << found;
 }
 
+// A megabyte in an answer and in a name: the answer does not fit, found
+// without laying the whole text out, and the findings quote the name by its
+// beginning and length.
+TEST_F(ContentCheckerTest, AMegabyteOfTextIsAShortFinding) {
+    ASSERT_NE(measure, nullptr) << "no Japanese font installed";
+    Doc doc = cleanDocument();
+    const std::string megabyte = repeated("あ", 1024 * 1024 / 3);
+    firstQuestion(doc)["text_answer_1"] = str(doc, megabyte);
+    firstStage(doc)["name"] = str(doc, megabyte);
+    const std::vector<std::string> findings = check(text(doc));
+    const std::string all = joined(findings);
+    EXPECT_LT(all.size(), 4000u) << all.substr(0, 1000);
+    const std::string place =
+        "data_date_1, stage 1 (" + repeated("あ", 40) + "\xE2\x80\xA6 (349525 characters)), section 1: ";
+    EXPECT_NE(all.find(place + "\"text_answer_1\" does not fit the answer bubble: it takes more than "),
+              std::string::npos)
+        << all.substr(0, 1000);
+    EXPECT_NE(
+        all.find(place + "\"text_answer_1\" does not fit the answer review's answer: it takes more than "),
+        std::string::npos);
+}
+
 // Stages open from "first_open" and by finishing the date of an earlier stage
 // of the same gender; the search for the next one stops at a gap in the ids.
 TEST_F(ContentCheckerTest, StagesThatCanNeverOpenAreFound) {
