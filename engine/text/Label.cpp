@@ -26,10 +26,14 @@ constexpr const char* kEllipsis = "\xE2\x80\xA6";
 // whole or its lines reach beyond what a label shows.
 constexpr size_t kFirstLaidOutBytes = 4 * 1024;
 
-// The position at or before at where a UTF-8 character starts.
+// The position at or before at where a UTF-8 character starts (at most
+// three bytes back: in text that is not UTF-8, at or near at).
 size_t characterStart(const std::string& text, size_t at) {
     at = std::min(at, text.size());
-    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    for (int back = 0;
+         back < 3 && at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+         ++back)
+        --at;
     return at;
 }
 

@@ -190,11 +190,16 @@ TEST_F(LabelTest, ATextBeyondWhatATextureHoldsIsCutWithAnEllipsis) {
         label->removeFromParent();
     }
     // A text within the limit is whole, and the same label comes back whole.
-    Label* label = show(Label::createWithTTF(huge.substr(0, 20 * phrase.size()), font, 28, Size(400, 0)), Vec2(0, 0));
+    Label* label =
+        show(Label::createWithTTF(huge.substr(0, 20 * phrase.size()), font, 28, Size(400, 0)), Vec2(0, 0));
     EXPECT_FALSE(label->isCut());
     EXPECT_FALSE(endsWithEllipsis(label->getLines().back()));
     label->setString(huge);
     EXPECT_TRUE(label->isCut());
+    // Bytes that are not UTF-8 (continuation bytes alone) are cut as well.
+    label->setString(std::string(1024 * 1024, '\x80'));
+    EXPECT_TRUE(label->isCut());
+    EXPECT_LE(label->getContentSize().height, Label::kMaxTextSide);
     label->setString("short");
     EXPECT_FALSE(label->isCut());
     EXPECT_EQ(label->getLines(), std::vector<std::string>{"short"});
