@@ -31,18 +31,22 @@ std::string written(const rapidjson::Value& value) {
 // in order, each value exactly where a reading of it alone reads the same
 // value; it may refuse only a text with an escape somewhere (a key written
 // with one). What it finds always lies in the text, in order.
-void checkRootScan(const std::string& text) {
+// A byte-order mark in front is skipped first, as the game's reader does.
+void checkRootScan(const std::string& file) {
+    const std::string_view text = withoutByteOrderMark(file);
     const auto members = scanJsonRoot(text);
     size_t after = 0;
     for (const JsonRootMember& member : members ? *members : std::vector<JsonRootMember>{}) {
         if (member.begin < after || member.end <= member.begin || member.end > text.size()) __builtin_trap();
         after = member.end;
     }
+    // Read as bytes: rapidjson's Parse() would skip a byte-order mark, even one cut short.
     rapidjson::Document whole;
-    whole.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    rapidjson::MemoryStream bytes(text.data(), text.size());
+    whole.ParseStream<rapidjson::kParseIterativeFlag>(bytes);
     // A zero byte ends a reading of the whole early; the reader's own test covers that.
-    if (whole.HasParseError() || !whole.IsObject() || text.find('\0') != std::string::npos) return;
-    if (!members && text.find('\\') != std::string::npos) return;
+    if (whole.HasParseError() || !whole.IsObject() || text.find('\0') != std::string_view::npos) return;
+    if (!members && text.find('\\') != std::string_view::npos) return;
     if (!members || members->size() != whole.MemberCount()) __builtin_trap();
     // By index: rapidjson's member iterators compare ambiguously in C++20.
     for (rapidjson::SizeType index = 0; index < whole.MemberCount(); ++index) {

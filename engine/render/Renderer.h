@@ -35,6 +35,9 @@ public:
     // World (design) units to output pixels, for drawing that depends on
     // pixel density (text); identity when the output is not made of pixels.
     virtual AffineTransform getPixelTransform() const { return AffineTransform::identity(); }
+    // The widest and tallest texture, in pixels, this renderer takes; 0 when
+    // it tells no limit.
+    virtual int getMaxTextureSize() const { return 0; }
 };
 
 } // namespace engine

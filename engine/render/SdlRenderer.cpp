@@ -169,6 +169,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : renderer_(renderer), surface_(surface) {
     // Without a view transform, world units are pixels with y up.
     view_ = {1, 0, 0, -1, 0, static_cast<float>(getOutputHeight())};
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
+        info.max_texture_height > 0)
+        maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
 }
 
 SdlRenderer::~SdlRenderer() {

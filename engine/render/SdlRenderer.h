@@ -47,6 +47,7 @@ public:
     void setViewTransform(const AffineTransform& worldToPixels) { view_ = worldToPixels; }
     const AffineTransform& getViewTransform() const { return view_; }
     AffineTransform getPixelTransform() const override { return view_; }
+    int getMaxTextureSize() const override { return maxTextureSize_; }
 
     void clear(Color4B color);
     void present();
@@ -103,6 +104,7 @@ private:
     void applyClip(bool clipped, const PixelRect& clip);
 
     SDL_Renderer* renderer_ = nullptr;
+    int maxTextureSize_ = 0;         // what SDL tells of the renderer, 0 when nothing
     SDL_Surface* surface_ = nullptr; // offscreen only
     AffineTransform view_;
     BlendMode blendMode_ = BlendMode::Alpha;

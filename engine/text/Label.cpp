@@ -1,6 +1,7 @@
 #include "engine/text/Label.h"
 
 #include "engine/base/Autoreleased.h"
+#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/text/FontCache.h"
@@ -18,6 +19,42 @@ const Font* fontOf(const std::string& file, float size) {
 }
 
 float measure(const Font* font, const std::string& text) { return font ? font->measure(text) : 0; }
+
+constexpr const char* kTag = "Label";
+constexpr const char* kEllipsis = "\xE2\x80\xA6";
+// The beginning of a text laid out first; it doubles until the text is
+// whole or its lines reach beyond what a label shows.
+constexpr size_t kFirstLaidOutBytes = 4 * 1024;
+
+// The position at or before at where a UTF-8 character starts (at most
+// three bytes back: in text that is not UTF-8, at or near at).
+size_t characterStart(const std::string& text, size_t at) {
+    at = std::min(at, text.size());
+    for (int back = 0;
+         back < 3 && at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+         ++back)
+        --at;
+    return at;
+}
+
+// The longest beginning of line that, with an ellipsis after it, is no
+// wider than width (a binary search: a line may be long).
+std::string withEllipsis(const std::string& line, float width,
+                         const std::function<float(const std::string&)>& measureText) {
+    if (measureText(line + kEllipsis) <= width) return line + kEllipsis;
+    size_t fits = 0;
+    size_t over = line.size();
+    while (fits < over) {
+        const size_t middle = characterStart(line, fits + (over - fits + 1) / 2);
+        if (middle <= fits) break;
+        if (measureText(line.substr(0, middle) + kEllipsis) <= width) {
+            fits = middle;
+        } else {
+            over = middle - 1;
+        }
+    }
+    return line.substr(0, characterStart(line, fits)) + kEllipsis;
+}
 
 } // namespace
 
@@ -85,8 +122,28 @@ void Label::setVerticalAlignment(TextVAlignment alignment) {
 void Label::layout() {
     const Font* font = fontOf(fontFile_, fontSize_);
     lineHeight_ = font ? font->getLineHeight() : fontSize_;
-    lines_ = LineBreaker::breakLines(text_, dimensions_.width,
-                                     [font](const std::string& piece) { return measure(font, piece); });
+    const auto measureText = [font](const std::string& piece) { return measure(font, piece); };
+    const size_t mostLines =
+        std::max<size_t>(1, static_cast<size_t>(kMaxTextSide / std::max(1.0f, lineHeight_)));
+    const auto overflows = [&] {
+        if (lines_.size() > mostLines) return true;
+        if (dimensions_.width > 0 && dimensions_.width <= kMaxTextSide) return false; // lines fit their width
+        return std::any_of(lines_.begin(), lines_.end(),
+                           [&](const std::string& line) { return measureText(line) > kMaxTextSide; });
+    };
+    // A beginning of the text breaks into lines no more and no longer than
+    // the whole text's, so once one overflows the rest need not be laid out.
+    size_t laidOut = std::min(text_.size(), kFirstLaidOutBytes);
+    for (;;) {
+        laidOut = characterStart(text_, laidOut);
+        const bool whole = laidOut == text_.size();
+        lines_ = LineBreaker::breakLines(whole ? text_ : text_.substr(0, laidOut), dimensions_.width,
+                                         measureText, !whole);
+        cut_ = overflows();
+        if (cut_ || laidOut == text_.size()) break;
+        laidOut = std::min(text_.size(), laidOut * 2);
+    }
+    if (cut_) cutToFit(measureText);
     lineWidths_.clear();
     float widest = 0;
     for (const std::string& line : lines_) {
@@ -99,6 +156,24 @@ void Label::layout() {
     const float height = dimensions_.height > 0 ? dimensions_.height : std::ceil(textHeight_);
     setContentSize(Size(width, height));
     dirty_ = true;
+}
+
+void Label::cutToFit(const std::function<float(const std::string&)>& measureText) {
+    const size_t mostLines =
+        std::max<size_t>(1, static_cast<size_t>(kMaxTextSide / std::max(1.0f, lineHeight_)));
+    if (lines_.size() > mostLines) lines_.resize(mostLines);
+    const float width = dimensions_.width > 0 ? std::min(dimensions_.width, kMaxTextSide) : kMaxTextSide;
+    for (std::string& line : lines_) {
+        if (measureText(line) > width) line = withEllipsis(line, width, measureText);
+    }
+    const std::string& last = lines_.back();
+    const size_t ellipsis = std::string(kEllipsis).size();
+    if (last.size() < ellipsis || last.compare(last.size() - ellipsis, ellipsis, kEllipsis) != 0)
+        lines_.back() = withEllipsis(last, width, measureText);
+    Log::warning(kTag, "a text of " + std::to_string(text_.size()) + " bytes is cut with an ellipsis after " +
+                           std::to_string(lines_.size()) + (lines_.size() == 1 ? " line" : " lines") +
+                           ": a label shows at most " + std::to_string(static_cast<int>(kMaxTextSide)) +
+                           " units either way");
 }
 
 // Drawn at the screen's pixel density (the layout stays in design units), so
@@ -137,7 +212,14 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const AffineTransform toPixels = renderer.getPixelTransform() * nodeToWorld;
     const float scale =
         std::clamp(std::sqrt(std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c)), 0.25f, 4.0f);
-    const float pixelScale = std::round(scale * 4) / 4; // steps, so tiny changes do not redraw
+    float pixelScale = std::round(scale * 4) / 4; // steps, so tiny changes do not redraw
+    // Never a texture larger than the renderer takes: a huge box is drawn coarser.
+    const int limit =
+        renderer.getMaxTextureSize() > 0 ? renderer.getMaxTextureSize() : kAssumedMaxTextureSize;
+    const Size box = getContentSize();
+    const float side = std::max(box.width, box.height);
+    if (side > 0 && std::ceil(side * pixelScale) > static_cast<float>(limit))
+        pixelScale = std::floor(static_cast<float>(limit) / side * 1024) / 1024;
     if (dirty_ || pixelScale != renderedScale_) render(pixelScale);
     if (texture_->isEmpty()) return;
     const Size size = getContentSize();

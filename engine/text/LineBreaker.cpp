@@ -207,10 +207,12 @@ constexpr size_t kTriedBytes = 1024;
 // Fills lines one after the other with the segments of a text.
 class LineFiller {
 public:
-    LineFiller(const std::vector<Segment>& segments, float maxWidth, const LineBreaker::Measure& measure)
+    // moreFollows: the last paragraph goes on after the segments.
+    LineFiller(const std::vector<Segment>& segments, float maxWidth, const LineBreaker::Measure& measure,
+               bool moreFollows)
         : segments_(segments), maxWidth_(maxWidth), measure_(measure), paragraphEnd_(segments.size()),
           bytesLeft_(segments.size()) {
-        size_t end = segments.size(), bytes = 0;
+        size_t end = segments.size(), bytes = moreFollows ? kTriedBytes + 1 : 0;
         for (size_t i = segments.size(); i-- > 0;) {
             if (segments[i].mandatory) end = i + 1, bytes = 0;
             bytes += segments[i].text.size();
@@ -278,7 +280,7 @@ private:
 } // namespace
 
 std::vector<std::string> LineBreaker::breakLines(const std::string& original, float maxWidth,
-                                                 const Measure& measure) {
+                                                 const Measure& measure, bool moreFollows) {
     const std::string text = wellFormed(original);
     if (text != original) {
         Log::warning("Text",
@@ -286,7 +288,7 @@ std::vector<std::string> LineBreaker::breakLines(const std::string& original, fl
     }
     const std::vector<Segment> segments = segmentsOf(text);
     std::vector<std::string> lines =
-        LineFiller(segments, maxWidth, measure).fill(0, segments.size(), "", true);
+        LineFiller(segments, maxWidth, measure, moreFollows).fill(0, segments.size(), "", true);
     // A text that ends with a line break ends with an empty line.
     if (!text.empty() && text.back() == '\n') lines.emplace_back();
     return lines;

@@ -19,9 +19,11 @@ public:
     // Width of a run of text in the same units as maxWidth.
     using Measure = std::function<float(const std::string& text)>;
 
-    // maxWidth <= 0 means no wrapping: only "\n" breaks.
+    // maxWidth <= 0 means no wrapping: only "\n" breaks. moreFollows: text is
+    // the beginning of a longer one, so its last paragraph does not end
+    // where the text does (its lines are those of the longer text's beginning).
     static std::vector<std::string> breakLines(const std::string& text, float maxWidth,
-                                               const Measure& measure);
+                                               const Measure& measure, bool moreFollows = false);
 };
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include "game/data/StageManager.h"
 #include "game/scenes/TopScene.h"
 #include "game/util/Localize.h"
+#include "game/util/TextResourceKeys.h"
 #include "game/util/Utility.h"
 
 #include <new>
@@ -39,7 +40,7 @@ bool Splash::init() {
     // transfer library).
     engine::FontResolver::getInstance().lookAhead({Utility::kFukidashiFont, Utility::kCustomFont});
     TopScene::preloadPictures();
-    const std::string applicationKey = Localize::getString("app_key");
+    const std::string applicationKey = Localize::getString(TextResourceKeys::kAppKey);
     AppInfo::getInstance().initialize(applicationKey, [] { onConfigurationLoaded(); });
     if (engine::Sprite* image = engine::Sprite::create("Common/images/splash.png")) {
         const engine::Size size = getContentSize();

@@ -561,6 +561,7 @@ std::vector<size_t> partsOf(const std::vector<JsonRootMember>& members, size_t t
 
 std::optional<StageFileReading> StageFileReader::readInParts(std::string_view text,
                                                              const std::vector<std::string>& keptMembers) {
+    text = withoutByteOrderMark(text);
     if (!engine::kThreadsAvailable || text.size() < kSplitFromBytes) return std::nullopt;
     const unsigned threads = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMostParts);
     if (threads < 2) return std::nullopt;
@@ -604,12 +605,14 @@ std::optional<StageFileReading> StageFileReader::readInParts(std::string_view te
 }
 
 StageFileReading StageFileReader::read(std::string& text, const std::vector<std::string>& keptMembers) {
-    if (std::optional<StageFileReading> parts = readInParts(text, keptMembers)) return std::move(*parts);
-    rapidjson::InsituStringStream stream(text.data());
-    return readStream<rapidjson::kParseInsituFlag>(stream, text, keptMembers);
+    const std::string_view value = withoutByteOrderMark(text);
+    if (std::optional<StageFileReading> parts = readInParts(value, keptMembers)) return std::move(*parts);
+    rapidjson::InsituStringStream stream(text.data() + (text.size() - value.size()));
+    return readStream<rapidjson::kParseInsituFlag>(stream, value, keptMembers);
 }
 
 StageFileReading StageFileReader::read(std::string_view text, const std::vector<std::string>& keptMembers) {
+    text = withoutByteOrderMark(text);
     if (std::optional<StageFileReading> parts = readInParts(text, keptMembers)) return std::move(*parts);
     rapidjson::MemoryStream stream(text.data(), text.size());
     return readStream<rapidjson::kParseNoFlags>(stream, text, keptMembers);

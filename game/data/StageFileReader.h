@@ -31,7 +31,9 @@ struct StageFileReading {
 // named more than once the first counts, whatever its type; a stage or a
 // question that is not an object reads as one whose members are all missing;
 // an integer counts only when it is a JSON integer that fits 32 bits; a
-// string only when it is a JSON string.
+// string only when it is a JSON string. A UTF-8 byte-order mark in front of
+// the value is skipped; one cut short, like anything after the value (a zero
+// byte too), leaves the text unread.
 class StageFileReader {
 public:
     // Reads text in place: its strings are unescaped where they stand, so

@@ -6,6 +6,7 @@
 #include "engine/scene/Director.h"
 #include "game/native/NativeManager.h"
 #include "game/util/Localize.h"
+#include "game/util/TextResourceKeys.h"
 
 #include <algorithm>
 #include <memory>
@@ -27,7 +28,7 @@ void releaseCurrentSlot() {
 } // namespace
 
 void KwFiveManager::setupFIVEAd() {
-    engine::FiveAdConfig config(Localize::getString("five_app_id_android"));
+    engine::FiveAdConfig config(Localize::getString(TextResourceKeys::kFiveAppId));
     config.formats.insert(engine::FiveAdFormat::CustomLayout);
     config.isTest = false;
     engine::FiveAd::initialize(config);
@@ -41,8 +42,8 @@ void KwFiveManager::showFIVERectangle(int place) {
 
     releaseCurrentSlot();
     auto& slot = currentSlot();
-    slot = std::make_unique<engine::FiveAdCustomLayout>(Localize::getString("five_rectangle_id_android"),
-                                                        std::min(width, height));
+    slot = std::make_unique<engine::FiveAdCustomLayout>(
+        Localize::getString(TextResourceKeys::kFiveRectangleId), std::min(width, height));
     slot->loadAd();
     if (slot->getState() != engine::FiveAdInterface::kStateLoaded) return;
 

@@ -23,6 +23,7 @@
 #include "game/scenes/ClickHandlers.h"
 #include "game/scenes/SceneBuilder.h"
 #include "game/util/Localize.h"
+#include "game/util/TextResourceKeys.h"
 #include "game/util/UtilColor.h"
 #include "game/util/UtilNode.h"
 #include "game/util/Utility.h"
@@ -131,6 +132,11 @@ std::string FinishScene::formatShareText(const std::string& format, int score, c
     return format + " " + std::to_string(score) + " " + link;
 }
 
+bool FinishScene::isShareFormat(const std::string& format) {
+    std::string pieces[3];
+    return splitShareFormat(format, pieces);
+}
+
 bool FinishScene::init() { return ReachabilityScene::init(); }
 
 void FinishScene::onEnter() {
@@ -233,7 +239,7 @@ void FinishScene::onClickShare() {
     if (!isReady) return;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
     const std::string text =
-        formatShareText(Localize::getString("share_text_finish"),
+        formatShareText(Localize::getString(TextResourceKeys::kShareTextFinish),
                         GameManager::getInstance().getCurrentScore(), AppInfo::getInstance().shareLink);
     NativeManager::shareTwitter(text, screenshotPath, {});
 }

@@ -50,6 +50,8 @@ public:
     // by one string conversion (and any "%%"); any other text is used as it
     // stands with the score and the link appended after a space.
     static std::string formatShareText(const std::string& format, int score, const std::string& link);
+    // True when formatShareText uses format as a format, not as it stands.
+    static bool isShareFormat(const std::string& format);
 
 protected:
     template <class, class>

@@ -16,6 +16,7 @@
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/SceneBuilder.h"
 #include "game/util/Localize.h"
+#include "game/util/TextResourceKeys.h"
 #include "game/util/UtilNode.h"
 
 #include <cstdio>
@@ -88,7 +89,7 @@ engine::Node* NextScene::closeSituation() {
     }
     stages.setStageScore(volume, stage.stageId, situation, game.getCurrentScore());
     sendRetentionOnce();
-    NativeManager::sendRakutenEvent(Localize::getString("rakuten_action_code_android"));
+    NativeManager::sendRakutenEvent(Localize::getString(TextResourceKeys::kRakutenActionCode));
 
     showNode(getChildByName("container_next"), false);
     engine::Node* finish = getChildByName("container_finish");

@@ -18,6 +18,7 @@
 #include "game/scenes/SceneBuilder.h"
 #include "game/scenes/StageSelectScene.h"
 #include "game/util/Localize.h"
+#include "game/util/TextResourceKeys.h"
 #include "game/util/UtilNode.h"
 
 #include <cstdio>
@@ -143,7 +144,7 @@ void TopScene::onClickReview() {
     NativeManager::openURL(AppInfo::getInstance().shareLink);
 }
 
-void TopScene::onClickInfo() { engine::UrlOpener::open(Localize::getString("privacy_url")); }
+void TopScene::onClickInfo() { engine::UrlOpener::open(Localize::getString(TextResourceKeys::kPrivacyUrl)); }
 
 void TopScene::onClickRakuten() {
     if (!NativeManager::isReadyMovieReward()) {

@@ -51,8 +51,12 @@ std::string Localize::getString(const std::string& key) {
         }
         pairs = parse(text);
     }
-    const auto found = pairs.find(key);
-    if (found == pairs.end()) {
+    return getString(pairs, key);
+}
+
+std::string Localize::getString(const std::map<std::string, std::string>& table, const std::string& key) {
+    const auto found = table.find(key);
+    if (found == table.end()) {
         return {};
     }
     return withNewlineEscapes(found->second);

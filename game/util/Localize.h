@@ -13,6 +13,8 @@ public:
     // The value stored for key, with every "\n" pair turned into a line
     // feed; empty when the key is unknown or the file cannot be read.
     static std::string getString(const std::string& key);
+    // The same look-up in a table parse() made.
+    static std::string getString(const std::map<std::string, std::string>& table, const std::string& key);
 
     // "image/" + path for Japanese, "image_<code>/" + path otherwise.
     static std::string getImagePath(const std::string& path);

@@ -97,7 +97,24 @@ PlacedFindings placeFindings(const std::vector<ContentFinding>& findings,
 std::string escapeHtml(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        const auto byte = static_cast<unsigned char>(c);
+        // Control characters have no place in HTML text: each shows as its
+        // picture (U+2400 on, U+2421 for DEL), C1 controls as U+FFFD.
+        if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7F) {
+            const unsigned picture = byte == 0x7F ? 0x2421 : 0x2400 + byte;
+            out += static_cast<char>(0xE0 | (picture >> 12));
+            out += static_cast<char>(0x80 | ((picture >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (picture & 0x3F));
+            continue;
+        }
+        if (byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[at + 1]) <= 0x9F) {
+            out += "\xEF\xBF\xBD";
+            ++at;
+            continue;
+        }
         switch (c) {
         case '&':
             out += "&amp;";

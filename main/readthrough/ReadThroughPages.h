@@ -26,7 +26,9 @@ struct PlacedFindings {
 
 PlacedFindings placeFindings(const std::vector<ContentFinding>& findings, const std::vector<Volume>& volumes);
 
-// Text for HTML: & < > " and ' as entities, line breaks as <br>.
+// Text for HTML: & < > " and ' as entities, line breaks as <br>, every other
+// control character but the tab as its picture (a NUL as U+2400, DEL as
+// U+2421; U+0080 to U+009F as U+FFFD).
 std::string escapeHtml(const std::string& text);
 
 // The page of a volume, relative to the read-through's directory.

@@ -51,10 +51,12 @@ inline StageManager::StageData stage(const rapidjson::Value& element) {
 inline StageFileReading read(const std::string& text) {
     StageFileReading reading;
     rapidjson::Document document;
-    rapidjson::StringStream stream(text.c_str());
+    // A byte-order mark in front is none of the value's.
+    const size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    rapidjson::StringStream stream(text.c_str() + start);
     document.ParseStream<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(stream);
     if (document.HasParseError()) return reading;
-    for (size_t at = stream.Tell(); at < text.size(); ++at) {
+    for (size_t at = start + stream.Tell(); at < text.size(); ++at) {
         const char c = text[at];
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return reading;
     }

@@ -29,6 +29,8 @@ public:
         std::vector<std::string> lines;
         int room = 0; // lines the bubble holds
         bool fits = false;
+        // The text goes on beyond the lines: it takes more of them than these.
+        bool cut = false;
     };
 
     static float labelWidth(const engine::Size& bubble) { return bubble.width - kSideMargin; }
@@ -47,9 +49,9 @@ public:
     // review's cards and the character card's personality line, for two).
     static Result fitLines(const TextMeasure& measure, const std::string& text, float width, int room) {
         Result result;
-        result.lines = measure.wrap(text, width);
+        result.lines = measure.wrap(text, width, &result.cut);
         result.room = room;
-        result.fits = static_cast<int>(result.lines.size()) <= room;
+        result.fits = !result.cut && static_cast<int>(result.lines.size()) <= room;
         return result;
     }
 

@@ -8,10 +8,14 @@
 #include "Utf8Check.h"
 #include "engine/layout/LayoutParser.h"
 #include "engine/platform/HttpClient.h"
+#include "game/data/JsonRootScan.h"
+#include "game/data/StageFileReader.h"
 #include "game/data/StageManager.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -57,6 +61,34 @@ const char* const kPictures[] = {"icon.png", "chara.png", "phone.png"};
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// A string of the document whole, zero bytes and all (the game reads them too).
+std::string whole(const Value& value) { return std::string(value.GetString(), value.GetStringLength()); }
+
+// Text as a finding shows it: its control characters spelt out, and of a
+// long text its beginning and its length.
+std::string excerpt(std::string_view text) {
+    constexpr int kMostShown = 40;
+    std::string out;
+    int characters = 0;
+    size_t at = 0;
+    for (; at < text.size() && characters < kMostShown; ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        characters += (byte & 0xC0) != 0x80;
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", byte);
+            out += escaped;
+        } else {
+            out += text[at];
+        }
+    }
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) out += text[at++];
+    if (at == text.size()) return out;
+    int total = characters;
+    for (; at < text.size(); ++at) total += (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+    return out + "\xE2\x80\xA6 (" + std::to_string(total) + " characters)";
+}
+
 std::string typeName(const Value& value) {
     if (value.IsNull()) return "null";
     if (value.IsBool()) return "a boolean";
@@ -68,7 +100,7 @@ std::string typeName(const Value& value) {
 }
 
 // Line and column (counted in characters, from 1) of a byte offset.
-std::pair<int, int> lineAndColumn(const std::string& text, std::size_t offset) {
+std::pair<int, int> lineAndColumn(std::string_view text, std::size_t offset) {
     int line = 1;
     int column = 1;
     for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
@@ -146,7 +178,7 @@ void Run::repeatedMembers(const std::string& place, const Value& object) {
     for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
         const std::string key(it->name.GetString(), it->name.GetStringLength());
         if (!seen.insert(key).second)
-            report(place, quoted(key) + " appears twice; the game reads the first one");
+            report(place, quoted(excerpt(key)) + " appears twice; the game reads the first one");
     }
 }
 
@@ -157,7 +189,7 @@ void Run::unreadMembers(const std::string& place, const Value& object, const std
         if (key == "text_answer_5" || key == "score5") {
             report(place, quoted(key) + ": a question has exactly four answers; a fifth is never shown");
         } else {
-            report(place, quoted(key) + " is not a member the game reads (misspelt?)");
+            report(place, quoted(excerpt(key)) + " is not a member the game reads (misspelt?)");
         }
     }
 }
@@ -267,7 +299,7 @@ void Run::settings(const Value& root) {
         }
     }
     if (const Value* link = text(place, status, "share_link")) {
-        const std::string url = link->GetString();
+        const std::string url = whole(*link);
         if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
             report(place, "\"share_link\" must be a web address (http:// or https://)");
         }
@@ -351,13 +383,13 @@ bool Run::judgeFit(const std::string& place, const char* what, const char* where
                    const BubbleTextFit::Result& fitted, bool warnOfWidow) {
     if (!fitted.fits) {
         report(place, std::string(what) + " does not fit the " + where + ": it takes " +
-                          std::to_string(fitted.lines.size()) + " lines, the " + where + " holds " +
-                          std::to_string(fitted.room) + ": shorten it");
+                          (fitted.cut ? "more than " : "") + std::to_string(fitted.lines.size()) +
+                          " lines, the " + where + " holds " + std::to_string(fitted.room) + ": shorten it");
         return false;
     }
     if (!BubbleTextFit::hasWidow(fitted.lines)) return true;
     if (warnOfWidow) {
-        warn(place, std::string(what) + " leaves \"" + fitted.lines.back() +
+        warn(place, std::string(what) + " leaves \"" + excerpt(fitted.lines.back()) +
                         "\" alone on the last line of the " + where +
                         ": reword it or break the line earlier with \\n");
     }
@@ -391,16 +423,22 @@ void Run::section(const std::string& stagePlace, int position, const Value& sect
         }
     }
     if (const Value* bg = text(place, section, "bg")) {
-        const std::string name = bg->GetString();
-        if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name[0] == '.') {
-            report(place, "\"bg\" " + quoted(name) + " must be a file name in Common/images/bg, not a path");
+        const std::string name = whole(*bg);
+        const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        });
+        if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name[0] == '.' ||
+            control) {
+            report(place, "\"bg\" " + quoted(excerpt(name)) +
+                              " must be a file name in Common/images/bg, not a path");
         } else if (!resources_.exists("Common/images/bg/" + name)) {
-            report(place, "\"bg\" " + quoted(name) + ": the resources have no Common/images/bg/" + name);
+            report(place, "\"bg\" " + quoted(excerpt(name)) + ": the resources have no Common/images/bg/" +
+                              excerpt(name));
         }
     }
     if (const Value* question = text(place, section, "text_question")) {
-        const bool readsWell = fits(place, "\"text_question\"", question->GetString(), *questionBubble);
-        fitsReview(place, "\"text_question\"", question->GetString(), ReviewLayout::kQuestion, readsWell);
+        const bool readsWell = fits(place, "\"text_question\"", whole(*question), *questionBubble);
+        fitsReview(place, "\"text_question\"", whole(*question), ReviewLayout::kQuestion, readsWell);
     }
     std::set<std::string> answers;
     int good = 0;
@@ -409,19 +447,17 @@ void Run::section(const std::string& stagePlace, int position, const Value& sect
         const std::string answerKey = "text_answer_" + std::to_string(n);
         const std::string scoreKey = "score" + std::to_string(n);
         if (const Value* answer = text(place, section, answerKey.c_str())) {
-            if (!answers.insert(answer->GetString()).second)
+            if (!answers.insert(whole(*answer)).second)
                 report(place, quoted(answerKey) + " repeats an earlier answer");
             const bool readsWell =
-                fits(place, quoted(answerKey).c_str(), answer->GetString(), BubbleLayout::kAnswer);
-            fitsReview(place, quoted(answerKey).c_str(), answer->GetString(), ReviewLayout::kAnswer,
-                       readsWell);
+                fits(place, quoted(answerKey).c_str(), whole(*answer), BubbleLayout::kAnswer);
+            fitsReview(place, quoted(answerKey).c_str(), whole(*answer), ReviewLayout::kAnswer, readsWell);
         }
         const std::string reactionKey = "text_reaction_" + std::to_string(n);
         if (const Value* reaction = optionalText(place, section, reactionKey.c_str())) {
             const bool readsWell =
-                fits(place, quoted(reactionKey).c_str(), reaction->GetString(), BubbleLayout::kReaction);
-            fitsReview(place, quoted(reactionKey).c_str(), reaction->GetString(), ReviewLayout::kReaction,
-                       readsWell);
+                fits(place, quoted(reactionKey).c_str(), whole(*reaction), BubbleLayout::kReaction);
+            fitsReview(place, quoted(reactionKey).c_str(), whole(*reaction), ReviewLayout::kReaction, readsWell);
         }
         const Value* score = integer(place, section, scoreKey.c_str());
         if (!score) {
@@ -452,7 +488,7 @@ Run::StageInfo Run::stage(const std::string& volume, int position, const Value& 
         place = std::string(volume) + ", stage " + std::to_string(it->value.GetInt());
     }
     if (const auto it = stage.FindMember("name"); it != stage.MemberEnd() && it->value.IsString()) {
-        place += " (" + std::string(it->value.GetString()) + ")";
+        place += " (" + excerpt(whole(it->value)) + ")";
     }
     info.place = place;
     repeatedMembers(place, stage);
@@ -462,10 +498,10 @@ Run::StageInfo Run::stage(const std::string& volume, int position, const Value& 
     }
     for (const char* key : kStageTexts) text(place, stage, key);
     if (const auto it = stage.FindMember("personality"); it != stage.MemberEnd() && it->value.IsString())
-        fits(place, "\"personality\"", it->value.GetString(), BubbleLayout::kCardPersonality);
+        fits(place, "\"personality\"", whole(it->value), BubbleLayout::kCardPersonality);
     for (const char* key : kClosings) {
         if (const Value* closing = optionalText(place, stage, key))
-            fits(place, quoted(key).c_str(), closing->GetString(), BubbleLayout::kFinishClosing);
+            fits(place, quoted(key).c_str(), whole(*closing), BubbleLayout::kFinishClosing);
     }
     if (values.count("stageId")) info.id = values["stageId"];
     if (values.count("first_open")) {
@@ -639,6 +675,54 @@ ContentFinding overTheCap(size_t size, size_t cap) {
                     "): the game refuses it and keeps the stages it has (a first start has none)"};
 }
 
+std::string volumeNames() {
+    std::string names;
+    for (size_t index = 0; index < StageManager::kGameTypeCount; ++index)
+        names += (index == 0                                  ? ""
+                  : index + 1 == StageManager::kGameTypeCount ? " and "
+                                                              : ", ") +
+                 quoted(volumeName(index));
+    return names;
+}
+
+bool holdsAnyVolume(const Value& root) {
+    for (size_t index = 0; index < StageManager::kGameTypeCount; ++index) {
+        if (root.HasMember(volumeName(index).c_str())) return true;
+    }
+    return false;
+}
+
+// Where and why text (the document less a byte-order mark in front) is not
+// the one JSON value the game reads.
+ContentFinding syntaxError(std::string_view text) {
+    rapidjson::Reader reader;
+    rapidjson::BaseReaderHandler<> ignore;
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(stream, ignore);
+    size_t offset = reader.HasParseError() ? reader.GetErrorOffset() : stream.Tell();
+    std::string why;
+    if (text.substr(0, 2) == "\xEF\xBB") {
+        offset = 0;
+        why = "the text starts with a byte-order mark cut short (EF BB without BF): save the file as UTF-8";
+    } else if (reader.HasParseError()) {
+        why = rapidjson::GetParseError_En(reader.GetParseErrorCode());
+    } else {
+        while (offset < text.size() && isJsonBlank(text[offset])) ++offset;
+        const auto byte = static_cast<unsigned char>(offset < text.size() ? text[offset] : 0);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", byte);
+        const std::string shown = byte == 0 ? std::string("a zero byte")
+                                  : byte < 0x20 || byte >= 0x7F
+                                      ? "byte " + std::string(hex)
+                                      : quoted(std::string(1, static_cast<char>(byte)));
+        why = "the document's value ends before this, and " + shown +
+              " follows it: the game reads one JSON value and nothing after it";
+    }
+    const auto [line, column] = lineAndColumn(text, offset);
+    return {"", "JSON syntax error at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                    ": " + why};
+}
+
 } // namespace
 
 size_t ContentChecker::gameDownloadCap() { return engine::HttpSettings{}.maxBodyBytes; }
@@ -651,18 +735,28 @@ ContentReport ContentChecker::run(const std::string& documentText) const {
     ContentReport result;
     std::vector<ContentFinding>& findings = result.findings;
     if (documentText.size() > downloadCap_) findings.push_back(overTheCap(documentText.size(), downloadCap_));
+    // The game's own reading decides whether the text is a document at all.
+    const StageFileReading reading = StageFileReader::read(std::string_view(documentText));
+    const std::string_view value = withoutByteOrderMark(documentText);
+    if (!reading.parsed) {
+        findings.push_back(syntaxError(value));
+        return result;
+    }
     // Bytes that are not UTF-8 are reported string by string: the game reads them.
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(documentText.c_str(), documentText.size());
-    if (doc.HasParseError()) {
-        const auto [line, column] = lineAndColumn(documentText, doc.GetErrorOffset());
-        findings.push_back({"", "JSON syntax error at line " + std::to_string(line) + ", column " +
-                                    std::to_string(column) + ": " +
-                                    rapidjson::GetParseError_En(doc.GetParseError())});
+    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(value.data(), value.size());
+    if (doc.HasParseError()) { // not to be: the game read it
+        findings.push_back(syntaxError(value));
         return result;
     }
     if (!doc.IsObject()) {
         findings.push_back({"", "the document must be a JSON object, not " + typeName(doc)});
+        return result;
+    }
+    if (!holdsAnyVolume(doc)) {
+        findings.push_back({"", "holds none of the six stage lists (" + volumeNames() +
+                                    "): it is not a stage file, and the game treats it as a failed "
+                                    "download, keeping the stages it has (a first start has none)"});
         return result;
     }
     const std::optional<std::vector<VolumeSummary>> volumes = summarizeDocument(documentText);

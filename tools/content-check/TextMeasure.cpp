@@ -21,9 +21,10 @@ TextMeasure::TextMeasure(engine::Label* label, std::string fontFile)
 
 TextMeasure::~TextMeasure() { label_->release(); }
 
-std::vector<std::string> TextMeasure::wrap(const std::string& text, float maxWidth) const {
+std::vector<std::string> TextMeasure::wrap(const std::string& text, float maxWidth, bool* cut) const {
     label_->setDimensions(maxWidth, 0);
     label_->setString(text);
+    if (cut) *cut = label_->isCut();
     return label_->getLines();
 }
 

@@ -20,7 +20,10 @@ public:
     TextMeasure(const TextMeasure&) = delete;
     TextMeasure& operator=(const TextMeasure&) = delete;
 
-    std::vector<std::string> wrap(const std::string& text, float maxWidth) const;
+    // The lines of text wrapped at maxWidth. A text far longer than any
+    // label shows is laid out only as far as a label shows it (cheaply, a
+    // megabyte too); then cut is set and the lines end in an ellipsis.
+    std::vector<std::string> wrap(const std::string& text, float maxWidth, bool* cut = nullptr) const;
     // The width of text on one line.
     float width(const std::string& text) const;
     float lineHeight() const;

@@ -1,8 +1,12 @@
 #include "TextResourceCheck.h"
 
 #include "Utf8Check.h"
+#include "engine/platform/UrlOpener.h"
+#include "game/scenes/FinishScene.h"
 #include "game/util/Localize.h"
+#include "game/util/TextResourceKeys.h"
 
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -61,10 +65,18 @@ std::optional<Entry> writtenEntry(std::string_view line) {
 }
 
 // Text as a message shows it: control characters and the byte-order mark
-// spelt out.
+// spelt out, and of a long text its beginning and its length.
 std::string shown(std::string_view text) {
+    constexpr int kMostShown = 60;
     std::string out = "\"";
+    int characters = 0;
     for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++characters > kMostShown) {
+            int total = characters - 1;
+            for (size_t j = i; j < text.size(); ++j)
+                total += (static_cast<unsigned char>(text[j]) & 0xC0) != 0x80;
+            return out + "\"\xE2\x80\xA6 (" + std::to_string(total) + " characters)";
+        }
         if (text.substr(i, kByteOrderMark.size()) == kByteOrderMark) {
             out += "\\uFEFF";
             i += kByteOrderMark.size() - 1;
@@ -74,6 +86,10 @@ std::string shown(std::string_view text) {
             out += "\\r";
         } else if (text[i] == '\t') {
             out += "\\t";
+        } else if (static_cast<unsigned char>(text[i]) < 0x20 || text[i] == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(text[i]));
+            out += escaped;
         } else {
             out += text[i];
         }
@@ -97,6 +113,31 @@ public:
             const size_t quote = key.rfind('"');
             if (quote != std::string::npos) byTail_.emplace(key.substr(quote + 1), key);
         }
+    }
+
+    // What the game does with the texts it looks up: each must be there, and
+    // the share text and the privacy address must be of a shape the game uses.
+    std::vector<ContentFinding> uses() const {
+        std::vector<ContentFinding> found;
+        const auto report = [&found](const std::string& message) { found.push_back({"", message}); };
+        for (const TextResourceKeys::Use& use : TextResourceKeys::kUses) {
+            const std::string value = Localize::getString(table_, use.key);
+            if (value.empty()) {
+                report("the game finds no text for " + shown(use.key) + ": " + use.withoutIt);
+            } else if (use.key == std::string_view(TextResourceKeys::kShareTextFinish) &&
+                       !FinishScene::isShareFormat(value)) {
+                report(
+                    shown(use.key) + " " + shown(value) +
+                    " is not one integer conversion (%d or %i) followed by one string conversion (%s), with "
+                    "%% for a percent sign: the game does not use it as a format, and shares it as it stands "
+                    "with the score and the link after it");
+            } else if (use.key == std::string_view(TextResourceKeys::kPrivacyUrl) &&
+                       !engine::UrlOpener::isOpenableAddress(value)) {
+                report(shown(use.key) + " " + shown(value) +
+                       " is not an http, https or mailto address: the game does not open it");
+            }
+        }
+        return found;
     }
 
     std::vector<ContentFinding> findings() {
@@ -203,4 +244,12 @@ private:
 
 } // namespace
 
-std::vector<ContentFinding> checkTextResources(const std::string& text) { return Run(text).findings(); }
+std::vector<ContentFinding> checkTextResourceLines(const std::string& text) { return Run(text).findings(); }
+
+std::vector<ContentFinding> checkTextResources(const std::string& text) {
+    Run run(text);
+    std::vector<ContentFinding> findings = run.findings();
+    const std::vector<ContentFinding> uses = run.uses();
+    findings.insert(findings.end(), uses.begin(), uses.end());
+    return findings;
+}

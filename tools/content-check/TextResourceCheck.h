@@ -11,4 +11,10 @@
 // reads something else: a byte-order mark or a comment that becomes part of
 // a key, a key without a value, a value cut at "=" or ";" or stripped of
 // blanks and quotes at its ends, a key given twice, bytes that are not UTF-8.
+std::vector<ContentFinding> checkTextResourceLines(const std::string& text);
+
+// The lines' findings, then, placed at no line, the texts the game looks up
+// (TextResourceKeys) that it finds empty, and a share text or a privacy
+// address the game does not use as it is meant (its own rules: the finish
+// screen's share format, the address opener's schemes).
 std::vector<ContentFinding> checkTextResources(const std::string& text);

@@ -9,14 +9,18 @@
 #include "TextMeasure.h"
 #include "TextResourceCheck.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -30,12 +34,17 @@ constexpr const char* kTextResources = "Localizable.strings";
 
 const char* const kUsage =
     "usage: quillmere-content-check [--resources DIR]... [--font FILE] [--strings FILE]... [DOCUMENT.json]\n"
+    "       quillmere-content-check --help | --version\n"
     "  --resources DIR  a resource root to find pictures and text resources in (repeatable; default:\n"
     "                   the build's generated resources, then the repository's resources/)\n"
     "  --font FILE      the font to measure bubble text with (default: the play screen's)\n"
     "  --strings FILE   a text-resource file to check (repeatable; default: the Localizable.strings\n"
     "                   the game reads from the resource roots)\n"
-    "  DOCUMENT.json    the configuration document to check and sum up per volume\n";
+    "  DOCUMENT.json    the configuration document to check and sum up per volume\n"
+    "  --help           this text\n"
+    "  --version        the version and the commit the program was built from\n"
+    "exit code: 0 no problems (warnings at most), 1 problems found, 2 a file cannot be read or the\n"
+    "command line is wrong\n";
 
 struct Options {
     std::vector<std::string> roots;
@@ -44,8 +53,10 @@ struct Options {
     std::string document;
 };
 
-// Nothing when the command line is wrong; help sets wantsHelp.
-std::optional<Options> parseOptions(int argc, char** argv, bool& wantsHelp) {
+enum class Request { Check, Help, Version };
+
+// Nothing when the command line is wrong; --help and --version set request.
+std::optional<Options> parseOptions(int argc, char** argv, Request& request) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -56,7 +67,10 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& wantsHelp) {
             if (arg == "--resources") options.roots.push_back(value);
             if (arg == "--strings") options.strings.push_back(value);
         } else if (arg == "-h" || arg == "--help") {
-            wantsHelp = true;
+            request = Request::Help;
+            return options;
+        } else if (arg == "--version") {
+            request = Request::Version;
             return options;
         } else if (options.document.empty() && arg.rfind("--", 0) != 0) {
             options.document = arg;
@@ -68,17 +82,33 @@ std::optional<Options> parseOptions(int argc, char** argv, bool& wantsHelp) {
     return options;
 }
 
-bool readFile(const std::string& path, std::string& text) {
+// The whole of a regular file; an empty reason when it was read, else why
+// not. Opened so that nothing can block (a FIFO, a device), and checked on
+// the descriptor opened, so that what is read is what was checked.
+std::string readFile(const std::string& path, std::string& text) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::strerror(errno);
+    const auto closing = [](const int* descriptor) { close(*descriptor); };
+    const std::unique_ptr<const int, decltype(closing)> closer(&fd, closing);
+    struct stat status {};
+    if (fstat(fd, &status) != 0) return std::strerror(errno);
+    if (S_ISDIR(status.st_mode)) return "a directory, not a file";
+    if (!S_ISREG(status.st_mode)) return "not a regular file";
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        if (in.bad()) return false;
-        text = buffer.str();
-        return true;
+        text.clear();
+        text.reserve(static_cast<size_t>(status.st_size));
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t got = read(fd, buffer, sizeof buffer);
+            if (got == 0) return "";
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return std::strerror(errno);
+            text.append(buffer, static_cast<size_t>(got));
+        }
     } catch (const std::bad_alloc&) {
-        return false; // larger than memory
+        return "larger than the memory at hand";
+    } catch (const std::length_error&) {
+        return "larger than the memory at hand";
     }
 }
 
@@ -111,8 +141,8 @@ bool print(const std::string& file, const std::vector<ContentFinding>& findings,
 // kClean, kFindings or kUnreadable.
 int checkDocument(const Options& options, const ResourceFinder& resources) {
     std::string text;
-    if (!readFile(options.document, text)) {
-        std::cerr << options.document << ": cannot be read\n";
+    if (const std::string why = readFile(options.document, text); !why.empty()) {
+        std::cerr << options.document << ": cannot be read: " << why << "\n";
         return kUnreadable;
     }
     const std::string font = options.font.empty() ? BubbleLayout::kFont : options.font;
@@ -127,8 +157,8 @@ int checkDocument(const Options& options, const ResourceFinder& resources) {
 
 int checkStrings(const std::string& file) {
     std::string text;
-    if (!readFile(file, text)) {
-        std::cerr << file << ": cannot be read\n";
+    if (const std::string why = readFile(file, text); !why.empty()) {
+        std::cerr << file << ": cannot be read: " << why << "\n";
         return kUnreadable;
     }
     return print(file, checkTextResources(text)) ? kClean : kFindings;
@@ -137,10 +167,14 @@ int checkStrings(const std::string& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool wantsHelp = false;
-    std::optional<Options> parsed = parseOptions(argc, argv, wantsHelp);
-    if (wantsHelp) {
+    Request request = Request::Check;
+    std::optional<Options> parsed = parseOptions(argc, argv, request);
+    if (request == Request::Help) {
         std::cout << kUsage;
+        return kClean;
+    }
+    if (request == Request::Version) {
+        std::cout << "quillmere-content-check " QUILLMERE_VERSION " (commit " QUILLMERE_COMMIT ")\n";
         return kClean;
     }
     if (!parsed) {

@@ -1,5 +1,7 @@
 #include "engine/app/FrameCapture.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/FontResolver.h"
@@ -159,5 +161,89 @@ TEST_F(LabelTest, ScaledTextIsNeverCutAtTheEdgeOfItsBox) {
         ASSERT_TRUE(tightInk.any() && roomyInk.any());
         EXPECT_NEAR(tightInk.maxX - tightInk.minX, roomyInk.maxX - roomyInk.minX, 1)
             << frame.width << " wide";
+    }
+}
+
+// A text far beyond what a texture holds (a megabyte) is cut after the last
+// line a label shows, with an ellipsis; what is shown is its beginning, and
+// the label still draws.
+TEST_F(LabelTest, ATextBeyondWhatATextureHoldsIsCutWithAnEllipsis) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const auto endsWithEllipsis = [&ellipsis](const std::string& line) {
+        return line.size() >= ellipsis.size() &&
+               line.compare(line.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0;
+    };
+    const std::string phrase = "ねえ、今度の日曜どこか行かない？ ";
+    std::string huge;
+    while (huge.size() < 1024 * 1024) huge += phrase;
+    const Size kinds[] = {Size(400, 0), Size()}; // wrapped at a width, and one line
+    for (const Size& dimensions : kinds) {
+        SCOPED_TRACE(dimensions.width);
+        Label* label = show(Label::createWithTTF(huge, font, 28, dimensions), Vec2(0, 0));
+        EXPECT_TRUE(label->isCut());
+        EXPECT_LE(label->getContentSize().width, Label::kMaxTextSide);
+        EXPECT_LE(label->getContentSize().height, Label::kMaxTextSide);
+        ASSERT_GT(label->getLineCount(), 0);
+        EXPECT_TRUE(endsWithEllipsis(label->getLines().back())) << label->getLines().back();
+        EXPECT_EQ(label->getLines().front().substr(0, 12), huge.substr(0, 12));
+        EXPECT_TRUE(inkOf(engine::FrameCapture::captureRunningScene()).any()) << "never blank";
+        label->removeFromParent();
+    }
+    // A text within the limit is whole, and the same label comes back whole.
+    Label* label =
+        show(Label::createWithTTF(huge.substr(0, 20 * phrase.size()), font, 28, Size(400, 0)), Vec2(0, 0));
+    EXPECT_FALSE(label->isCut());
+    EXPECT_FALSE(endsWithEllipsis(label->getLines().back()));
+    label->setString(huge);
+    EXPECT_TRUE(label->isCut());
+    // Bytes that are not UTF-8 (continuation bytes alone) are cut as well.
+    label->setString(std::string(1024 * 1024, '\x80'));
+    EXPECT_TRUE(label->isCut());
+    EXPECT_LE(label->getContentSize().height, Label::kMaxTextSide);
+    label->setString("short");
+    EXPECT_FALSE(label->isCut());
+    EXPECT_EQ(label->getLines(), std::vector<std::string>{"short"});
+}
+
+namespace {
+
+// Keeps the size of every texture drawn; takes textures up to a side of limit.
+class SizeRecordingRenderer : public engine::Renderer {
+public:
+    explicit SizeRecordingRenderer(int limit, float scale) : limit_(limit), scale_(scale) {}
+    void fillRect(const engine::AffineTransform&, const engine::Rect&, engine::Color4B) override {}
+    void drawTexture(const engine::Texture& texture, const engine::AffineTransform&, const engine::Rect&,
+                     const engine::Rect&, engine::Color4B) override {
+        widest = std::max(widest, texture.getImage().getWidth());
+        tallest = std::max(tallest, texture.getImage().getHeight());
+        ++drawn;
+    }
+    engine::AffineTransform getPixelTransform() const override { return {scale_, 0, 0, scale_, 0, 0}; }
+    int getMaxTextureSize() const override { return limit_; }
+
+    int widest = 0;
+    int tallest = 0;
+    int drawn = 0;
+
+private:
+    int limit_;
+    float scale_;
+};
+
+} // namespace
+
+// At a pixel density that would make its texture larger than the renderer
+// takes, a label is drawn at a lower one, never left out.
+TEST_F(LabelTest, ALabelNeverAsksForATextureBeyondTheRenderersLimit) {
+    Label* label = Label::createWithTTF("あ\nい\nう", font, 28, Size(600, 1500));
+    for (const int limit : {0, 1000, 4096}) {
+        SCOPED_TRACE(limit);
+        SizeRecordingRenderer renderer(limit, 3);
+        label->draw(renderer, engine::AffineTransform::identity());
+        const int most = limit > 0 ? limit : Label::kAssumedMaxTextureSize;
+        EXPECT_EQ(renderer.drawn, 1);
+        EXPECT_LE(renderer.tallest, most);
+        EXPECT_LE(renderer.widest, most);
+        EXPECT_GE(renderer.tallest, std::min(most - 4, 4500)) << "as sharp as the limit allows";
     }
 }

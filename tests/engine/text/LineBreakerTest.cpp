@@ -91,3 +91,22 @@ TEST(LineBreaker, JapaneseParagraphNeverStartsALineWithClosingPunctuation) {
         EXPECT_EQ(joined, text);
     }
 }
+
+// The beginning of a long text, broken as one that more text follows, gives
+// the lines the whole text begins with (the last one but partly): a label
+// lays out only the beginning of a text it cuts.
+TEST(LineBreaker, TheBeginningOfALongerTextBreaksAsTheWholeBegins) {
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += i % 3 ? "今日はとても楽しかったね、また行こう。" : "ねえ、聞いて？　";
+    const std::vector<std::string> whole = LineBreaker::breakLines(text, 130, tenPerCharacter);
+    for (const size_t bytes : {size_t{300}, size_t{1500}, size_t{3000}}) {
+        SCOPED_TRACE(bytes);
+        const std::string beginning = text.substr(0, bytes); // every character here is three bytes
+        const std::vector<std::string> lines = LineBreaker::breakLines(beginning, 130, tenPerCharacter, true);
+        ASSERT_GE(lines.size(), 2u);
+        ASSERT_LE(lines.size(), whole.size());
+        for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i], whole[i]) << i;
+        EXPECT_EQ(whole[lines.size() - 1].rfind(lines.back(), 0), 0u) << lines.back();
+    }
+}

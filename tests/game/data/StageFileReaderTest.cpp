@@ -66,6 +66,28 @@ TEST(StageFileReader, AZeroByteInsideTheTextFailsTheReading) {
     EXPECT_FALSE(readCopy(std::string("{\"data_date_1\": [\"a\0b\"]}", 25)).parsed);
 }
 
+// An editor may save the file with a UTF-8 byte-order mark in front: it is
+// skipped, in one reading and in parts; a mark cut short, or a zero byte
+// after the value, is not JSON.
+TEST(StageFileReader, AByteOrderMarkInFrontIsSkippedAndNothingElse) {
+    const std::string fixture = readFixture("stages.json");
+    const std::string large = fixture.substr(0, fixture.rfind('}')) + ", \"pad1\": \"" +
+                              std::string(600 * 1024, 'p') + "\", \"pad2\": \"" +
+                              std::string(600 * 1024, 'q') + "\"}";
+    for (const std::string& text : {fixture, large}) {
+        const StageFileReading marked = readCopy("\xEF\xBB\xBF" + text, {"status_a"});
+        EXPECT_TRUE(marked.parsed);
+        EXPECT_TRUE(marked.rootIsObject);
+        EXPECT_EQ(reference::difference(marked, reference::read(text)), "");
+        EXPECT_FALSE(marked.volumes[0].empty());
+        EXPECT_EQ(reference::difference(marked, reference::read("\xEF\xBB\xBF" + text)), "");
+    }
+    const std::string refused[] = {
+        "\xEF\xBB" + fixture, "\xEF" + fixture, "\xEF\xBB\xBF\xEF\xBB\xBF" + fixture,
+        "\xEF\xBB\xBF" + fixture + std::string(1, '\0'), " \xEF\xBB\xBF" + fixture};
+    for (const std::string& text : refused) EXPECT_FALSE(readCopy(text).parsed) << text.substr(0, 8);
+}
+
 TEST(StageFileReader, KeptMembersAreTheFirstOfTheirNameAsDocuments) {
     const auto reading = readCopy(
         R"({"status_a": {"trap_on": 1, "list": [1, 2.5, "x", null, true, {"k": -3}], "big": 18446744073709551615},

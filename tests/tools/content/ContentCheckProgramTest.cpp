@@ -3,6 +3,7 @@
 #include "support/SourceDir.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -24,10 +26,8 @@ struct Outcome {
     std::string output;
 };
 
-// Runs the program with the build's real resources and font, on a document
-// or on the arguments given.
-Outcome runWith(const std::string& arguments) {
-    const std::string command = std::string("'") + QUILLMERE_CONTENT_CHECK + "' " + arguments + " 2>&1";
+// Runs the shell command; the outcome holds what it wrote to standard output.
+Outcome runCommand(const std::string& command) {
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return outcome;
@@ -37,6 +37,12 @@ Outcome runWith(const std::string& arguments) {
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return outcome;
 }
+
+const std::string kProgram = std::string("'") + QUILLMERE_CONTENT_CHECK + "' ";
+
+// Runs the program with the build's real resources and font, on a document
+// or on the arguments given; its error output read with its output.
+Outcome runWith(const std::string& arguments) { return runCommand(kProgram + arguments + " 2>&1"); }
 
 Outcome run(const std::string& file) { return runWith("'" + file + "'"); }
 
@@ -160,4 +166,39 @@ TEST(ContentCheckProgram, NothingToCheckIsAUsageError) {
     const Outcome outcome = runWith("--font x.ttf");
     EXPECT_EQ(outcome.exitCode, 2) << outcome.output;
     EXPECT_NE(outcome.output.find("usage: quillmere-content-check"), std::string::npos) << outcome.output;
+}
+
+// What is not a regular file cannot be read (exit 2), and the program does
+// not wait for a writer that never comes.
+TEST(ContentCheckProgram, WhatIsNotARegularFileCannotBeRead) {
+    const fs::path dir = fs::temp_directory_path() / ("content-check-special-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& arguments : {"'" + fifo + "'", "--strings '" + fifo + "'",
+                                         "'" + dir.string() + "'", "--strings '" + dir.string() + "'"}) {
+        SCOPED_TRACE(arguments);
+        // A program that waits for the FIFO's writer is stopped (exit 124).
+        const Outcome outcome = runCommand("timeout 60 " + kProgram + arguments + " 2>&1");
+        EXPECT_EQ(outcome.exitCode, 2) << outcome.output;
+        EXPECT_NE(outcome.output.find(": cannot be read: "), std::string::npos) << outcome.output;
+        EXPECT_EQ(outcome.output.find("fifo: no problems"), std::string::npos) << outcome.output;
+        EXPECT_EQ(outcome.output.find(dir.filename().string() + ": no problems"), std::string::npos)
+            << outcome.output;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(ContentCheckProgram, HelpAndVersionGoToStandardOutput) {
+    const std::string quiet = " 2>/dev/null";
+    const Outcome help = runCommand(kProgram + "--help" + quiet);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.output.rfind("usage: quillmere-content-check", 0), 0u) << help.output;
+    EXPECT_NE(help.output.find("--version"), std::string::npos) << help.output;
+    const Outcome version = runCommand(kProgram + "--version" + quiet);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(
+        std::regex_match(version.output, std::regex("quillmere-content-check [0-9]+\\.[0-9]+\\.[0-9]+ "
+                                                    "\\(commit ([0-9a-f]{7,}(-dirty)?|unknown)\\)\n")))
+        << version.output;
 }

@@ -9,6 +9,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -463,6 +464,84 @@ TEST_F(ContentCheckerTest, SyntaxErrorsGiveLineAndColumn) {
             << findings[0];
     }
     EXPECT_EQ(check("[1, 2]"), std::vector<std::string>{"the document must be a JSON object, not an array"});
+}
+
+// A JSON object without any of the six volumes (a server's error answer) is
+// not a stage file: the game counts it as a failed download.
+TEST_F(ContentCheckerTest, AnObjectWithoutAnyVolumeIsNotAStageFile) {
+    for (const char* document : {R"({"error": "maintenance"})", "{}", R"({"status_a": {}, "trap_a": []})"}) {
+        SCOPED_TRACE(document);
+        const std::vector<std::string> findings = check(document);
+        ASSERT_EQ(findings.size(), 1u) << joined(findings);
+        EXPECT_NE(findings[0].find("holds none of the six stage lists (\"data_date_1\", "),
+                  std::string::npos);
+        EXPECT_NE(findings[0].find("failed download"), std::string::npos) << findings[0];
+    }
+    Doc one = cleanDocument();
+    for (const char* volume : kVolumes) {
+        if (std::string(volume) != "data_friend_3") one.RemoveMember(volume);
+    }
+    EXPECT_EQ(joined(check(text(one))).find("stage lists"), std::string::npos) << joined(check(text(one)));
+}
+
+// The checker reads the text as the game's reader does: a whole byte-order
+// mark in front is skipped, a cut one or anything after the value (a zero
+// byte too) is an error, and strings count to their full length.
+TEST_F(ContentCheckerTest, ReadsTheDocumentAsTheGameDoes) {
+    ASSERT_NE(measure, nullptr) << "no Japanese font installed";
+    const std::string clean = text(cleanDocument());
+    EXPECT_EQ(joined(check("\xEF\xBB\xBF" + clean)), "");
+    const auto characters =
+        std::count_if(clean.begin(), clean.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    struct Case {
+        std::string document;
+        std::string finding;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB" + clean,
+         "JSON syntax error at line 1, column 1: the text starts with a byte-order mark cut short"},
+        {"\xEF" + clean, "JSON syntax error at line 1, column 1"},
+        {clean + std::string(1, '\0'),
+         "column " + std::to_string(characters + 1) +
+             ": the document's value ends before this, and a zero byte follows it"},
+        {"\xEF\xBB\xBF" + clean + std::string("\0}", 2), "a zero byte follows it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.finding);
+        const std::vector<std::string> findings = check(c.document);
+        ASSERT_EQ(findings.size(), 1u) << joined(findings);
+        EXPECT_NE(findings[0].find(c.finding), std::string::npos) << findings[0];
+    }
+    Doc withZero = cleanDocument();
+    firstQuestion(withZero)["bg"].SetString("chat.png\0../../x", 16, withZero.GetAllocator());
+    firstStage(withZero)["name"].SetString("名前\0 1", 9, withZero.GetAllocator());
+    const std::string found = joined(check(text(withZero)));
+    EXPECT_NE(found.find("data_date_1, stage 1 (名前\\u0000 1), section 1: \"bg\" \"chat.png\\u0000../../x\" "
+                         "must be a file name in Common/images/bg, not a path"),
+              std::string::npos)
+        << found;
+}
+
+// A megabyte in an answer and in a name: the answer does not fit, found
+// without laying the whole text out, and the findings quote the name by its
+// beginning and length.
+TEST_F(ContentCheckerTest, AMegabyteOfTextIsAShortFinding) {
+    ASSERT_NE(measure, nullptr) << "no Japanese font installed";
+    Doc doc = cleanDocument();
+    const std::string megabyte = repeated("あ", 1024 * 1024 / 3);
+    firstQuestion(doc)["text_answer_1"] = str(doc, megabyte);
+    firstStage(doc)["name"] = str(doc, megabyte);
+    const std::vector<std::string> findings = check(text(doc));
+    const std::string all = joined(findings);
+    EXPECT_LT(all.size(), 4000u) << all.substr(0, 1000);
+    const std::string place =
+        "data_date_1, stage 1 (" + repeated("あ", 40) + "\xE2\x80\xA6 (349525 characters)), section 1: ";
+    EXPECT_NE(all.find(place + "\"text_answer_1\" does not fit the answer bubble: it takes more than "),
+              std::string::npos)
+        << all.substr(0, 1000);
+    EXPECT_NE(
+        all.find(place + "\"text_answer_1\" does not fit the answer review's answer: it takes more than "),
+        std::string::npos);
 }
 
 // Stages open from "first_open" and by finishing the date of an earlier stage

@@ -25,7 +25,7 @@ TEST(TextResourceCheck, FilesTheGameReadsAsWrittenAreClean) {
     };
     for (const char* file : files) {
         SCOPED_TRACE(file);
-        EXPECT_EQ(joined(checkTextResources(file)), "");
+        EXPECT_EQ(joined(checkTextResourceLines(file)), "");
     }
 }
 
@@ -89,7 +89,7 @@ TEST(TextResourceCheck, WhatTheGameReadsOtherwiseIsReportedAtItsLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(joined(checkTextResources(c.file)), c.findings);
+        EXPECT_EQ(joined(checkTextResourceLines(c.file)), c.findings);
     }
 }
 
@@ -97,7 +97,7 @@ TEST(TextResourceCheck, WhatTheGameReadsOtherwiseIsReportedAtItsLine) {
 // game's reader then loses the first key.
 TEST(TextResourceCheck, ByteOrderMarkIsReportedAsTheGameReadsIt) {
     const std::string file = "\xEF\xBB\xBF\"app_key\" = \"quillmere_sample\";\n\"privacy_url\" = \"x\";\n";
-    const std::vector<ContentFinding> findings = checkTextResources(file);
+    const std::vector<ContentFinding> findings = checkTextResourceLines(file);
     ASSERT_EQ(findings.size(), 1u) << joined(findings);
     EXPECT_EQ(findings[0].place, "line 1");
     EXPECT_NE(findings[0].message.find("the file starts with a UTF-8 byte-order mark"), std::string::npos);
@@ -107,4 +107,62 @@ TEST(TextResourceCheck, ByteOrderMarkIsReportedAsTheGameReadsIt) {
         EXPECT_NE(findings[0].message.find("\"app_key\" is not found"), std::string::npos)
             << findings[0].message;
     }
+}
+
+// The texts the game looks up must be there, and the share text and the
+// privacy address of a shape the game uses (its own rules decide).
+TEST(TextResourceCheck, WhatTheGameRefusesOrFallsBackOnIsAProblem) {
+    const std::string good = "\"app_key\" = \"quillmere_sample\";\n"
+                             "\"privacy_url\" = \"https://quillmere.example/privacy\";\n"
+                             "\"share_text_finish\" = \"100%%中%d点！\\n%s\";\n"
+                             "\"rakuten_action_code_android\" = \"QM-1\";\n"
+                             "\"five_app_id_android\" = \"1\";\n\"five_rectangle_id_android\" = \"2\";\n";
+    EXPECT_EQ(joined(checkTextResources(good)), "");
+    const auto with = [&good](const std::string& key, const std::string& value) {
+        const size_t line = good.find("\"" + key + "\"");
+        return good.substr(0, line) + "\"" + key + "\" = \"" + value + "\";" +
+               good.substr(good.find('\n', line));
+    };
+    struct Case {
+        std::string file;
+        std::string finding;
+    };
+    const Case cases[] = {
+        {with("share_text_finish", "%s%s%s%s%n%d"),
+         "\"share_text_finish\" \"%s%s%s%s%n%d\" is not one integer conversion (%d or %i) followed by one "
+         "string conversion (%s)"},
+        {with("share_text_finish", "%s %d"), "\"share_text_finish\" \"%s %d\" is not one integer conversion"},
+        {with("share_text_finish", "%d点 %s %"), "\"share_text_finish\" \"%d点 %s %\" is not one integer"},
+        {with("privacy_url", "file:///etc/passwd"),
+         "\"privacy_url\" \"file:///etc/passwd\" is not an http, https or mailto address: the game does not "
+         "open it"},
+        {good.substr(good.find('\n') + 1), "the game finds no text for \"app_key\": the configuration is "
+                                           "asked for under an empty name"},
+        {with("app_key", ""), "the game finds no text for \"app_key\": the configuration is asked for"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string found = joined(checkTextResources(c.file));
+        EXPECT_NE(found.find(c.finding), std::string::npos) << found;
+    }
+    // An empty file: every text the game looks up is missing.
+    const std::vector<ContentFinding> empty = checkTextResources("");
+    ASSERT_EQ(empty.size(), 6u) << joined(empty);
+    for (const ContentFinding& finding : empty) {
+        EXPECT_FALSE(finding.warning);
+        EXPECT_EQ(finding.message.rfind("the game finds no text for \"", 0), 0u) << finding.message;
+    }
+}
+
+// A finding shows a long text by its beginning, and control characters spelt out.
+TEST(TextResourceCheck, LongAndControlTextIsShownShortAndReadable) {
+    const std::string file = "\"share_text_finish\" = \"" + std::string(1000000, 'x') + "\x01\";\n";
+    const std::string found = joined(checkTextResources(file));
+    EXPECT_LT(found.size(), 4000u) << found.substr(0, 400);
+    EXPECT_NE(found.find("\"" + std::string(60, 'x') + "\"\xE2\x80\xA6 (1000001 characters)"),
+              std::string::npos)
+        << found.substr(0, 400);
+    const std::string control = joined(checkTextResources("\"share_text_finish\" = \"a\x01\x1b\";\n"));
+    EXPECT_NE(control.find("\"a\\u0001\\u001B\" is not one integer conversion"), std::string::npos)
+        << control;
 }

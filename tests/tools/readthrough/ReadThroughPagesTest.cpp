@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -83,6 +84,13 @@ TEST(ReadThroughPagesTest, EachFindingGoesBesideWhatItConcerns) {
 TEST(ReadThroughPagesTest, EscapesEveryTextAndBreaksItsLines) {
     EXPECT_EQ(escapeHtml("a<b>&\"c'\nd"), "a&lt;b&gt;&amp;&quot;c&#39;<br>d");
     EXPECT_EQ(escapeHtml("こんばんは。"), "こんばんは。");
+    // No control character reaches the page as it is.
+    EXPECT_EQ(escapeHtml(std::string("名\0前\x01\x1f\r\x7f\tz", 13)),
+              "名\xE2\x90\x80前\xE2\x90\x81\xE2\x90\x9F\xE2\x90\x8D\xE2\x90\xA1\tz");
+    EXPECT_EQ(escapeHtml("a\xC2\x85\xC2\x9F\xC2\xA0"
+                         "b"),
+              "a\xEF\xBF\xBD\xEF\xBF\xBD\xC2\xA0"
+              "b");
 }
 
 TEST(ReadThroughPagesTest, WritesTheIndexAndOnePagePerVolumeWithTheFindingsInTheirQuestion) {
@@ -126,3 +134,41 @@ TEST(ReadThroughPagesTest, WritesTheIndexAndOnePagePerVolumeWithTheFindingsInThe
 }
 
 } // namespace
+
+// Every field of the pages (names, profiles, questions, answers, notes,
+// findings, summaries, the document's name) reaches them without a raw
+// control character.
+TEST(ReadThroughPagesTest, NoControlCharacterOfAnyFieldReachesThePages) {
+    const std::string controls("\0\x01\x1b\r\x7f", 5);
+    std::vector<Volume> volumes = sampleVolumes();
+    Character& character = volumes[0].characters[0];
+    character.stage.name += controls;
+    character.stage.job = "job" + controls;
+    character.stage.personality = "personality" + controls;
+    character.stage.profile = "profile" + controls;
+    Question& question = character.situations[0].questions[0];
+    question.text += controls;
+    question.note = "note" + controls;
+    question.answers[0].text += controls;
+    volumes[0].summary.push_back("summary" + controls);
+    const std::vector<ContentFinding> findings = {
+        {"data_date_1, stage 1 (" + character.stage.name + "), section 1", "finding" + controls},
+        {"trap_a", "document finding" + controls}};
+    TempWritableDir dir;
+    std::string error;
+    ASSERT_TRUE(writePages(dir.path(), volumes, findings, {"doc" + controls + ".json", 1, 1}, error))
+        << error;
+    for (const char* name : {"Date1.html", "index.html"}) {
+        SCOPED_TRACE(name);
+        const std::string page = readFileText(dir.path() + name);
+        ASSERT_FALSE(page.empty());
+        const auto raw = std::find_if(page.begin(), page.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return (byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7F;
+        });
+        EXPECT_EQ(raw, page.end())
+            << "at byte " << (raw - page.begin()) << ": "
+            << page.substr(static_cast<size_t>(std::max<std::ptrdiff_t>(0, raw - page.begin() - 40)), 80);
+    }
+    EXPECT_NE(readFileText(dir.path() + "Date1.html").find("profile\xE2\x90\x80"), std::string::npos);
+}
