@@ -106,10 +106,9 @@ std::vector<GradeClash> GradeConsistency::find(const std::vector<AnswerPlace>& a
         groups.push_back(std::move(list));
     }
 
-    std::vector<GradeClash> within;
-    std::vector<GradeClash> across;
-    // The same places found through another pair are told once.
-    std::set<std::pair<bool, std::vector<size_t>>> told;
+    // Each clash as the answers' indices; one whose places another clash
+    // of the same kind holds too is told with that one.
+    std::set<std::pair<bool, std::vector<size_t>>> found;
     for (std::vector<size_t>& list : groups) {
         std::sort(list.begin(), list.end());
         list.erase(std::unique(list.begin(), list.end()), list.end());
@@ -117,10 +116,7 @@ std::vector<GradeClash> GradeConsistency::find(const std::vector<AnswerPlace>& a
         std::map<size_t, std::vector<size_t>> byVolume;
         for (const size_t m : list) byVolume[answers[m].volume].push_back(m);
         for (const auto& [volume, inVolume] : byVolume) {
-            if (!differ(answers, inVolume) || !told.insert({true, inVolume}).second) continue;
-            GradeClash clash;
-            for (const size_t m : inVolume) clash.places.push_back(answers[m]);
-            within.push_back(std::move(clash));
+            if (differ(answers, inVolume)) found.insert({true, inVolume});
         }
         // Across volumes: two of its grades differ between two volumes.
         bool acrossVolumes = false;
@@ -130,11 +126,20 @@ std::vector<GradeClash> GradeConsistency::find(const std::vector<AnswerPlace>& a
                                  gradeClass(answers[m].grade) != gradeClass(answers[n].grade);
             }
         }
-        if (!acrossVolumes || !told.insert({false, list}).second) continue;
+        if (acrossVolumes) found.insert({false, list});
+    }
+    std::vector<GradeClash> within;
+    std::vector<GradeClash> across;
+    for (const auto& [inVolume, list] : found) {
+        const bool held = std::any_of(found.begin(), found.end(), [&](const auto& other) {
+            return other.first == inVolume && other.second.size() > list.size() &&
+                   std::includes(other.second.begin(), other.second.end(), list.begin(), list.end());
+        });
+        if (held) continue;
         GradeClash clash;
-        clash.withinVolume = false;
+        clash.withinVolume = inVolume;
         for (const size_t m : list) clash.places.push_back(answers[m]);
-        across.push_back(std::move(clash));
+        (inVolume ? within : across).push_back(std::move(clash));
     }
     const auto firstPlace = [](const GradeClash& a, const GradeClash& b) {
         const AnswerPlace& x = a.places.front();

@@ -127,9 +127,9 @@ bool print(const std::string& file, const std::vector<ContentFinding>& findings,
 }
 
 // Written beside the file, then renamed over it: a reader never sees half of it.
-bool writeTellsJson(const std::string& path, const ContentReport& report) {
+bool writeTellsJson(const std::string& path, const ContentReport& report, bool tells) {
     if (!report.tells) {
-        std::cerr << path << ": not written: the document is not JSON\n";
+        std::cerr << path << ": not written: " << (tells ? "the document is not JSON" : "--no-tells") << "\n";
         return false;
     }
     const std::string temporary = path + ".part";
@@ -173,7 +173,8 @@ int checkDocument(const Options& options, const ResourceFinder& resources) {
     const std::vector<std::string> tells =
         report.tells ? SurfaceTells::describe(*report.tells) : std::vector<std::string>{};
     const bool clean = print(options.document, report.findings, report.volumes, tells);
-    if (!options.tellsJson.empty() && !writeTellsJson(options.tellsJson, report)) return kUnreadable;
+    if (!options.tellsJson.empty() && !writeTellsJson(options.tellsJson, report, options.tells))
+        return kUnreadable;
     return clean ? kClean : kFindings;
 }
 

@@ -1,3 +1,4 @@
+#include "TellFixture.h"
 #include "engine/platform/HttpClient.h"
 #include "support/FileText.h"
 #include "support/SourceDir.h"
@@ -162,4 +163,32 @@ TEST(ContentCheckProgram, NothingToCheckIsAUsageError) {
     const Outcome outcome = runWith("--font x.ttf");
     EXPECT_EQ(outcome.exitCode, 2) << outcome.output;
     EXPECT_NE(outcome.output.find("usage: quillmere-content-check"), std::string::npos) << outcome.output;
+}
+
+// The surface tells follow the volumes' summaries, their warnings count as
+// warnings (the exit code stays clean), and --tells-json writes the figures.
+TEST(ContentCheckProgram, PrintsAndWritesTheSurfaceTells) {
+    const TempFile planted(tellfixture::document(
+        7, [](tellfixture::Writer&, int grade) { return grade == 2 ? std::string("！") : std::string(); }));
+    const std::string json = (fs::temp_directory_path() / "content-tells.json").string();
+    const Outcome outcome = runWith("--tells-json '" + json + "' '" + planted.path() + "'");
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.output; // the fixture lacks settings and volumes
+    EXPECT_NE(outcome.output.find(": surface tells ("), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find(
+                  "\n    document: 144 questions that count, 24 situations\n        best rule 100 % "
+                  "(has ！) — chance "),
+              std::string::npos)
+        << outcome.output;
+    EXPECT_NE(outcome.output.find("data_date_1: warning: surface tell: choosing the answer that has ！"),
+              std::string::npos)
+        << outcome.output;
+    const std::string written = readText(json);
+    fs::remove(json);
+    EXPECT_NE(written.find("\"best_rule_name\": \"has ！\""), std::string::npos) << written;
+    EXPECT_FALSE(fs::exists(json + ".part"));
+
+    const Outcome unwritable = runWith("--tells-json /no-such-dir/tells.json '" + planted.path() + "'");
+    EXPECT_EQ(unwritable.exitCode, 2) << unwritable.output;
+    EXPECT_NE(unwritable.output.find("/no-such-dir/tells.json: cannot be written"), std::string::npos)
+        << unwritable.output;
 }
