@@ -56,7 +56,8 @@ bool GradeConsistency::nearlySame(const std::u32string& a, const std::u32string&
     return commonSubsequence(shorter, longer) + allowedMissing(shorter.size()) >= shorter.size();
 }
 
-std::vector<GradeClash> GradeConsistency::find(const std::vector<AnswerPlace>& answers) {
+std::vector<GradeClash> GradeConsistency::find(const std::vector<AnswerPlace>& answers,
+                                               bool* nearlySameSkipped) {
     // The same letters first: one entry per distinct text.
     std::map<std::u32string, std::vector<size_t>> byLetters;
     for (size_t i = 0; i < answers.size(); ++i) {
@@ -81,8 +82,11 @@ std::vector<GradeClash> GradeConsistency::find(const std::vector<AnswerPlace>& a
     }
     std::vector<size_t> shared(texts.size(), 0);
     std::vector<size_t> touched;
+    const bool near = texts.size() <= kMaxNearlySameTexts;
+    if (nearlySameSkipped) *nearlySameSkipped = !near;
     for (size_t t = 0; t < texts.size(); ++t) {
         pairs.emplace_back(t, t);
+        if (!near) continue;
         touched.clear();
         for (const char32_t c : characters[t]) {
             for (const size_t other : postings[c]) {

@@ -38,10 +38,14 @@ struct GradeConsistency {
     static constexpr size_t kMinLetters = 6;
     static constexpr double kMaxMissingShare = 0.1;
     static constexpr double kMinLengthShare = 0.4;
+    // With more distinct texts than this only the same letters are compared
+    // (nearly the same would cost too much); nearlySameSkipped tells.
+    static constexpr size_t kMaxNearlySameTexts = 20000;
 
     // Within-volume clashes first (by volume, then first place), then those
     // across volumes.
-    static std::vector<GradeClash> find(const std::vector<AnswerPlace>& answers);
+    static std::vector<GradeClash> find(const std::vector<AnswerPlace>& answers,
+                                        bool* nearlySameSkipped = nullptr);
     // The longest common subsequence's length, in characters.
     static size_t commonSubsequence(const std::u32string& a, const std::u32string& b);
     static bool nearlySame(const std::u32string& a, const std::u32string& b);

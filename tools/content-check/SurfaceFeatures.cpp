@@ -332,6 +332,14 @@ SurfaceFeatureSet surfaceFeatures(const std::vector<SurfaceQuestion>& questions)
 
     numeric("length", "the longest", "the shortest",
             [&answers](size_t q, size_t a) { return answers[q][a].length; });
+    flag("longest", "one of the longest", "not the longest",
+         [rank](size_t q, size_t a) { return rank(q, a) == 1 ? 1.0 : 0.0; });
+    flag("shortest", "one of the shortest", "not the shortest", [&answers](size_t q, size_t a) {
+        for (const Answer& other : answers[q]) {
+            if (other.length < answers[q][a].length) return 0.0;
+        }
+        return 1.0;
+    });
     flag("second longest", "the second longest", "not the second longest",
          [rank](size_t q, size_t a) { return rank(q, a) == 2 ? 1.0 : 0.0; });
     flag("third longest", "the third longest", "not the third longest",

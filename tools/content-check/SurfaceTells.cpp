@@ -374,7 +374,10 @@ SurfaceTellReport Analysis::run() {
     for (size_t q = 0; q < questions_.size(); ++q) real[q] = questions_[q].grades;
     const Figures actual = figures(real, true);
 
-    const int copies = std::max(0, options_.copies);
+    const long affordable =
+        SurfaceTells::kQuestionCopyBudget / std::max<long>(1, static_cast<long>(questions_.size()));
+    const int copies = static_cast<int>(
+        std::min<long>(std::max(0, options_.copies), std::max<long>(SurfaceTells::kMinCopies, affordable)));
     std::vector<Figures> copyFigures(static_cast<size_t>(copies));
     std::atomic<int> nextCopy{0};
     const auto work = [&] {
@@ -401,7 +404,8 @@ SurfaceTellReport Analysis::run() {
                        : StageManager::getDataName(static_cast<StageManager::kGameType>(scope));
         out.questions = counting_[scope];
         out.situations = situationCount_[scope];
-        const bool enough = out.questions >= SurfaceTells::kMinQuestions && !ruleNames_.empty();
+        const bool enough = out.questions >= SurfaceTells::kMinQuestions && !ruleNames_.empty() &&
+                            copies >= SurfaceTells::kMinCopies;
         const bool enoughSituations = enough && out.situations >= SurfaceTells::kMinSituations;
         const auto copiesOf = [&copyFigures, scope](auto member) {
             std::vector<double> values;
@@ -436,7 +440,7 @@ SurfaceTellReport Analysis::run() {
         }
         (scope == kDocument ? report.document : report.volumes.emplace_back()) = std::move(out);
     }
-    report.clashes = GradeConsistency::find(answers_);
+    report.clashes = GradeConsistency::find(answers_, &report.nearlySameSkipped);
     return report;
 }
 
@@ -495,12 +499,23 @@ std::string clashText(const GradeClash& clash) {
     return text;
 }
 
-std::string figureLine(const ChanceFigure& figure) {
-    if (figure.chanceHigh == 0 && figure.chanceLow == 0 && !figure.measured) return percent(figure.share);
-    return percent(figure.share) + " — chance " + range(figure) +
-           (figure.beyondChance() ? " TELL"
-            : figure.measured     ? ""
-                                  : " (too few to tell)");
+// " — chance 26-28 %", with TELL when the figure is above it.
+std::string chanceText(const ChanceFigure& figure) {
+    if (!figure.measured) return " (too few questions or copies to tell)";
+    return " — chance " + range(figure) + (figure.beyondChance() ? " TELL" : "");
+}
+
+// The other rules above the best rule's chance range, the best first.
+std::string othersBeyondChance(const TellScope& scope) {
+    std::string others;
+    if (!scope.bestRule.measured) return others;
+    size_t named = 0;
+    for (const RuleShare& rule : scope.rules) {
+        if (rule.rule == scope.bestRuleName || rule.share <= scope.bestRule.chanceHigh) continue;
+        if (named++ == kNamedRules) break;
+        others += (others.empty() ? "" : ", ") + rule.rule + " " + percent(rule.share);
+    }
+    return others;
 }
 
 } // namespace
@@ -514,6 +529,8 @@ std::optional<SurfaceTellReport> SurfaceTells::analyze(const std::string& docume
 
 std::vector<std::string> SurfaceTells::describe(const SurfaceTellReport& report) {
     std::vector<std::string> lines;
+    lines.push_back("chance: the 1st to 99th percentile of " + std::to_string(report.copies) +
+                    " copies with the grades shuffled within each question; TELL: above it");
     std::vector<const TellScope*> scopes;
     for (const TellScope& scope : report.volumes) scopes.push_back(&scope);
     scopes.push_back(&report.document);
@@ -522,16 +539,21 @@ std::vector<std::string> SurfaceTells::describe(const SurfaceTellReport& report)
                         std::to_string(scope->situations) + " situations");
         if (scope->questions == 0) continue;
         lines.push_back("    best rule " + percent(scope->bestRule.share) + " (" + scope->bestRuleName + ")" +
-                        figureLine(scope->bestRule).substr(percent(scope->bestRule.share).size()));
-        if (!scope->leans.empty() || scope->model.measured) {
-            lines.push_back("    model on the other volumes " + figureLine(scope->model) + "; leans on " +
-                            leansText(*scope));
+                        chanceText(scope->bestRule));
+        const std::string others = othersBeyondChance(*scope);
+        if (!others.empty()) lines.push_back("    beyond chance too: " + others);
+        if (!scope->leans.empty()) {
+            lines.push_back("    model trained on the other volumes " + percent(scope->model.share) +
+                            chanceText(scope->model) + "; leans on " + leansText(*scope));
         } else {
-            lines.push_back("    model on the other volumes: not tested (too few questions elsewhere)");
+            lines.push_back("    model: not tested (too few questions in the other volumes)");
         }
-        std::string hearts =
-            "    hearts without reading: " + figureLine(scope->ruleHearts) + " following the best rule";
-        if (!scope->leans.empty()) hearts += ", " + figureLine(scope->modelHearts) + " following the model";
+        std::string hearts = "    hearts without reading: " + percent(scope->ruleHearts.share) +
+                             " following the best rule" + chanceText(scope->ruleHearts);
+        if (!scope->leans.empty()) {
+            hearts += "; " + percent(scope->modelHearts.share) + " following the model" +
+                      chanceText(scope->modelHearts);
+        }
         lines.push_back(hearts);
     }
     int within = 0;
@@ -539,7 +561,8 @@ std::vector<std::string> SurfaceTells::describe(const SurfaceTellReport& report)
     lines.push_back("grade consistency: " + std::to_string(within) +
                     " answers graded differently within a volume" + (within ? " (warnings above)" : "") +
                     ", " + std::to_string(report.clashes.size() - static_cast<size_t>(within)) +
-                    " across volumes");
+                    " across volumes" +
+                    (report.nearlySameSkipped ? " (too many answers: only the same letters compared)" : ""));
     for (const GradeClash& clash : report.clashes) {
         if (!clash.withinVolume) lines.push_back("    " + clashText(clash));
     }
@@ -556,13 +579,7 @@ std::vector<ContentFinding> SurfaceTells::findings(const SurfaceTellReport& repo
         const std::string where = (scope == &report.document ? " of the document's " : " of its ") +
                                   std::to_string(scope->questions) + " questions";
         if (scope->bestRule.beyondChance()) {
-            std::string others;
-            size_t named = 0;
-            for (const RuleShare& rule : scope->rules) {
-                if (rule.rule == scope->bestRuleName || rule.share <= scope->bestRule.chanceHigh) continue;
-                if (named++ == kNamedRules) break;
-                others += (others.empty() ? "" : ", ") + rule.rule + " " + percent(rule.share);
-            }
+            const std::string others = othersBeyondChance(*scope);
             out.push_back({place,
                            "surface tell: choosing the answer that " + scope->bestRuleName +
                                " finds a good one in " + percent(scope->bestRule.share) + where +

@@ -68,11 +68,12 @@ struct TellScope {
 };
 
 struct SurfaceTellReport {
-    int copies = 0;
+    int copies = 0; // those made: fewer than asked for in a large document
     uint64_t seed = 0;
     std::vector<TellScope> volumes; // the game's six, in its order
     TellScope document;
     std::vector<GradeClash> clashes;
+    bool nearlySameSkipped = false; // too many answers: only the same letters compared
 };
 
 struct SurfaceTells {
@@ -83,6 +84,12 @@ struct SurfaceTells {
     static constexpr double kChancePercentile = 0.99;
     // Leans shown per scope.
     static constexpr size_t kLeans = 4;
+    // A large document gets fewer copies, so that a full check stays a
+    // matter of seconds: at most this many questions times copies...
+    static constexpr long kQuestionCopyBudget = 1'000'000;
+    // ...but never fewer copies than this; and figures are measured against
+    // chance only from this many on.
+    static constexpr int kMinCopies = 20;
 
     // Nothing when the text is not one JSON value.
     static std::optional<SurfaceTellReport> analyze(const std::string& documentText,

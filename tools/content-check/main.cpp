@@ -30,8 +30,7 @@ constexpr int kUnreadable = 2;
 // The text resources the game reads, found in the resource roots.
 constexpr const char* kTextResources = "Localizable.strings";
 
-const char* const kTellsMethod = "good answers found without reading; chance: the 1st to 99th percentile of "
-                                 "copies with the grades shuffled within each question; TELL: above it";
+const char* const kTellsMethod = "how often a player who never reads finds a good answer";
 
 const char* const kUsage =
     "usage: quillmere-content-check [--resources DIR]... [--font FILE] [--strings FILE]... [--tells-json "
