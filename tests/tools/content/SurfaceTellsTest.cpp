@@ -57,6 +57,15 @@ TEST(SurfaceTells, APlantedMarkWarnsAndIsNamed) {
         << warnings;
     EXPECT_NE(warnings.find("surface tell: a model of the answers' surface alone"), std::string::npos)
         << warnings;
+
+    // Too few copies to tell chance from a tell: shown, never warned.
+    SurfaceTellOptions few = quick();
+    few.copies = SurfaceTells::kMinCopies - 1;
+    const std::optional<SurfaceTellReport> unsure = SurfaceTells::analyze(text, few);
+    ASSERT_TRUE(unsure);
+    EXPECT_EQ(unsure->copies, few.copies);
+    EXPECT_FALSE(unsure->document.bestRule.measured);
+    EXPECT_EQ(joined(SurfaceTells::findings(*unsure)).find("surface tell"), std::string::npos);
 }
 
 // A tell of two features at once: good and bad answers are long, the bad
