@@ -41,7 +41,7 @@ class ChoiceFitter {
 public:
     static constexpr int kMaxSteps = 50;
     // The fit stops once no weight moves by more than this in a step.
-    static constexpr double kTolerance = 1e-7;
+    static constexpr double kTolerance = 1e-5;
 
     ChoiceFitter(const ChoiceData& data, std::vector<size_t> training, double lambda)
         : data_(data), training_(std::move(training)), lambda_(lambda) {}
