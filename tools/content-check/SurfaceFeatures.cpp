@@ -248,6 +248,9 @@ std::u32string decodeUtf8(const std::string& text) {
             good = (next & 0xC0) == 0x80;
             c = (c << 6) | (next & 0x3Fu);
         }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8 either.
+        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        good = good && c >= kLeast[extra] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
         if (!good) {
             out += U'\uFFFD';
             ++i;
@@ -363,11 +366,13 @@ SurfaceFeatureSet surfaceFeatures(const std::vector<SurfaceQuestion>& questions)
     hasMark("ー", [](char32_t c) { return c == U'ー'; });
     flag("ends with 。", "ends with 。", "does not end with 。", [text](size_t q, size_t a) {
         const std::u32string& t = text(q, a);
-        return !t.empty() && t.back() == U'。' ? 1.0 : 0.0;
+        const auto last = std::find_if_not(t.rbegin(), t.rend(), isBlank);
+        return last != t.rend() && *last == U'。' ? 1.0 : 0.0;
     });
     flag("ends with a mark", "ends with a mark", "ends with a letter", [text](size_t q, size_t a) {
         const std::u32string& t = text(q, a);
-        return !t.empty() && !isLetter(t.back()) && t.back() != U'。' ? 1.0 : 0.0;
+        const auto last = std::find_if_not(t.rbegin(), t.rend(), isBlank);
+        return last != t.rend() && !isLetter(*last) && *last != U'。' ? 1.0 : 0.0;
     });
     flag("polite ending", "ends politely (です/ます)", "does not end politely",
          [text](size_t q, size_t a) { return endsPolitely(text(q, a)) ? 1.0 : 0.0; });

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -390,7 +391,11 @@ SurfaceTellReport Analysis::run() {
         std::clamp(options_.threads > 0 ? options_.threads : static_cast<int>(std::min(hardware, 8u)), 1,
                    std::max(1, copies));
     std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    try {
+        for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started and this one do the rest.
+    }
     work();
     for (std::thread& thread : pool) thread.join();
 
@@ -624,6 +629,14 @@ std::vector<ContentFinding> SurfaceTells::findings(const SurfaceTellReport& repo
     return out;
 }
 
+namespace {
+
+// Bytes that are not UTF-8 (the checker reports them) as U+FFFD, so that the
+// JSON stays readable.
+std::string wellFormed(const std::string& text) { return encodeUtf8(decodeUtf8(text)); }
+
+} // namespace
+
 std::string SurfaceTells::json(const SurfaceTellReport& report) {
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
@@ -662,7 +675,7 @@ std::string SurfaceTells::json(const SurfaceTellReport& report) {
         for (const ModelLean& lean : s.leans) {
             w.StartObject();
             w.Key("feature");
-            w.String(lean.feature.c_str());
+            w.String(wellFormed(lean.feature).c_str());
             w.Key("weight");
             w.Double(lean.weight);
             w.EndObject();
@@ -705,7 +718,7 @@ std::string SurfaceTells::json(const SurfaceTellReport& report) {
             w.Key("volume");
             w.String(volumeOf(p.volume).c_str());
             w.Key("character");
-            w.String(p.character.c_str());
+            w.String(wellFormed(p.character).c_str());
             w.Key("stage_id");
             w.Int(p.stageId);
             w.Key("situation");
@@ -717,7 +730,8 @@ std::string SurfaceTells::json(const SurfaceTellReport& report) {
             w.Key("grade");
             w.Int(p.grade);
             w.Key("text");
-            w.String(p.text.c_str(), static_cast<rapidjson::SizeType>(p.text.size()));
+            const std::string text = wellFormed(p.text);
+            w.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
             w.EndObject();
         }
         w.EndArray();

@@ -1,8 +1,10 @@
 #include "GradeConsistency.h"
+#include "SurfaceFeatures.h"
 #include "SurfaceTells.h"
 #include "TellFixture.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <cstdint>
 #include <string>
@@ -180,4 +182,37 @@ TEST(SurfaceTells, AClashWithinAVolumeWarnsNamingBothPlaces) {
                   "小野 蒼 (stage 5), phone chat question 1 answer 2 「土曜か。行けたら行くね」"),
               std::string::npos)
         << warnings;
+}
+
+// Text that is not UTF-8 reads as U+FFFD, byte by byte, and the JSON stays
+// UTF-8 (a script reading it must not choke on the document's faults).
+TEST(SurfaceTells, BytesThatAreNotUtf8ReadAsReplacements) {
+    const struct {
+        std::string bytes;
+        std::u32string read;
+    } cases[] = {
+        {"あa", U"あa"},
+        {"\xE3\x81", U"\uFFFD\uFFFD"},                     // cut short
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},                     // overlong
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},           // a surrogate
+        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"}, // past U+10FFFF
+        {"\xFF!", U"\uFFFD!"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.read);
+
+    const std::string text = R"({"data_date_1": [{"stageId": 1, "name": "名)"
+                             "\xFF"
+                             R"(", "section": [
+      {"type": 1, "text_answer_1": "行けたら行くね)"
+                             "\xE3\x81"
+                             R"(", "score1": 1},
+      {"type": 1, "text_answer_1": "行けたら行くね)"
+                             "\xE3\x81"
+                             R"(", "score1": 0}]}]})";
+    const std::optional<SurfaceTellReport> report = SurfaceTells::analyze(text, quick());
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->clashes.size(), 1u);
+    rapidjson::Document json;
+    json.Parse<rapidjson::kParseValidateEncodingFlag>(SurfaceTells::json(*report).c_str());
+    EXPECT_FALSE(json.HasParseError());
 }
