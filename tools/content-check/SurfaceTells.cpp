@@ -490,14 +490,21 @@ std::string placeText(const AnswerPlace& place, bool withVolume) {
            std::to_string(place.question) + " answer " + std::to_string(place.answer);
 }
 
+// An answer on one line: its line breaks as "\n".
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (const char c : text) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out;
+}
+
 std::string clashText(const GradeClash& clash) {
-    std::string text = "「" + clash.places.front().text + "」";
+    std::string text = "「" + oneLine(clash.places.front().text) + "」";
     for (const int grade : {2, 1, 0}) {
         std::string places;
         for (const AnswerPlace& place : clash.places) {
             if (gradeClass(place.grade) != grade) continue;
             places += (places.empty() ? "" : "; ") + placeText(place, !clash.withinVolume);
-            if (place.text != clash.places.front().text) places += " 「" + place.text + "」";
+            if (place.text != clash.places.front().text) places += " 「" + oneLine(place.text) + "」";
         }
         if (!places.empty()) text += std::string(", ") + gradeName(grade) + " at " + places;
     }

@@ -172,14 +172,14 @@ TEST(SurfaceTells, AClashWithinAVolumeWarnsNamingBothPlaces) {
     const std::optional<SurfaceTellReport> report = SurfaceTells::analyze(
         R"({"data_friend_2": [{"stageId": 1, "name": "森 健太", "section": [{"type": 2, "text_answer_1": "行けたら行くね",
         "score1": 1}]}, {"stageId": 5, "name": "小野 蒼", "section": [{"type": 1, "text_answer_1": "x",
-        "text_answer_2": "土曜か。行けたら行くね", "score2": 0}]}]})",
+        "text_answer_2": "土曜か。\n行けたら行くね", "score2": 0}]}]})",
         quick());
     ASSERT_TRUE(report);
     const std::string warnings = joined(SurfaceTells::findings(*report));
     EXPECT_NE(warnings.find(
                   "data_friend_2: warning: grade consistency: the same answer graded differently in this "
                   "volume: 「行けたら行くね」, normal at 森 健太 (stage 1), date question 1 answer 1, bad at "
-                  "小野 蒼 (stage 5), phone chat question 1 answer 2 「土曜か。行けたら行くね」"),
+                  "小野 蒼 (stage 5), phone chat question 1 answer 2 「土曜か。\\n行けたら行くね」: "),
               std::string::npos)
         << warnings;
 }
