@@ -78,11 +78,16 @@ void GameManager::addCurrentScore(kScore score) {
             questions += section.type == currentSituation ? 1 : 0;
         }
     }
-    const int32_t points = pointsPerQuestion(questions);
-    currentScore += score == StageManager::kScoreGood ? points : (points >> 1) + (points & 1);
+    currentScore += pointsOfAnswer(score, questions);
     if (currentScore > kFullScore) {
         currentScore = kFullScore;
     }
+}
+
+int32_t GameManager::pointsOfAnswer(kScore score, int32_t questions) {
+    if (score == StageManager::kScoreBad) return 0;
+    const int32_t points = pointsPerQuestion(questions);
+    return score == StageManager::kScoreGood ? points : (points >> 1) + (points & 1);
 }
 
 GameManager::StageData GameManager::getCurrentStageData() const {

@@ -39,6 +39,9 @@ public:
     // situation), any other grade but bad half of that rounded up; the total
     // stops at 100.
     void addCurrentScore(kScore score);
+    // The points an answer of that grade earns in a situation of that many
+    // questions (before the total is cut at 100).
+    static int32_t pointsOfAnswer(kScore score, int32_t questions);
 
     // The answer chosen (0 to 3) for the current question, in place of an
     // earlier choice for it. Kept with the play for its review, never stored.

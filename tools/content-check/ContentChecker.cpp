@@ -772,5 +772,10 @@ ContentReport ContentChecker::run(const std::string& documentText) const {
         const std::vector<ContentFinding> tells = tellFindings(volume);
         findings.insert(findings.end(), tells.begin(), tells.end());
     }
+    if (surfaceTells_) result.tells = SurfaceTells::analyze(documentText, *surfaceTells_);
+    if (result.tells) {
+        const std::vector<ContentFinding> tells = SurfaceTells::findings(*result.tells);
+        findings.insert(findings.end(), tells.begin(), tells.end());
+    }
     return result;
 }

@@ -6,6 +6,7 @@
 #include "BubbleLayout.h"
 #include "ContentChecker.h"
 #include "ResourceFinder.h"
+#include "SurfaceTells.h"
 #include "TextMeasure.h"
 #include "TextResourceCheck.h"
 
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -32,14 +35,21 @@ constexpr int kUnreadable = 2;
 // The text resources the game reads, found in the resource roots.
 constexpr const char* kTextResources = "Localizable.strings";
 
+const char* const kTellsMethod = "how often a player who never reads finds a good answer";
+
 const char* const kUsage =
-    "usage: quillmere-content-check [--resources DIR]... [--font FILE] [--strings FILE]... [DOCUMENT.json]\n"
+    "usage: quillmere-content-check [--resources DIR]... [--font FILE] [--strings FILE]... [--tells-json "
+    "FILE]\n"
+    "                               [--no-tells] [DOCUMENT.json]\n"
     "       quillmere-content-check --help | --version\n"
     "  --resources DIR  a resource root to find pictures and text resources in (repeatable; default:\n"
     "                   the build's generated resources, then the repository's resources/)\n"
     "  --font FILE      the font to measure bubble text with (default: the play screen's)\n"
     "  --strings FILE   a text-resource file to check (repeatable; default: the Localizable.strings\n"
     "                   the game reads from the resource roots)\n"
+    "  --tells-json FILE  write the document's surface tells (figures, chance ranges, grade clashes) as "
+    "JSON\n"
+    "  --no-tells       leave the surface tells and grade clashes out (quicker)\n"
     "  DOCUMENT.json    the configuration document to check and sum up per volume\n"
     "  --help           this text\n"
     "  --version        the version and the commit the program was built from\n"
@@ -51,6 +61,8 @@ struct Options {
     std::string font;
     std::vector<std::string> strings;
     std::string document;
+    std::string tellsJson;
+    bool tells = true;
 };
 
 enum class Request { Check, Help, Version };
@@ -60,12 +72,16 @@ std::optional<Options> parseOptions(int argc, char** argv, Request& request) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool withValue = arg == "--resources" || arg == "--font" || arg == "--strings";
+        const bool withValue =
+            arg == "--resources" || arg == "--font" || arg == "--strings" || arg == "--tells-json";
         if (withValue && i + 1 < argc) {
             const std::string value = argv[++i];
             if (arg == "--font") options.font = value;
             if (arg == "--resources") options.roots.push_back(value);
             if (arg == "--strings") options.strings.push_back(value);
+            if (arg == "--tells-json") options.tellsJson = value;
+        } else if (arg == "--no-tells") {
+            options.tells = false;
         } else if (arg == "-h" || arg == "--help") {
             request = Request::Help;
             return options;
@@ -114,7 +130,7 @@ std::string readFile(const std::string& path, std::string& text) {
 
 // Prints a file's findings and their count; true when none is a problem.
 bool print(const std::string& file, const std::vector<ContentFinding>& findings,
-           const std::vector<VolumeSummary>& volumes = {}) {
+           const std::vector<VolumeSummary>& volumes = {}, const std::vector<std::string>& tells = {}) {
     size_t warnings = 0;
     for (const ContentFinding& finding : findings) {
         std::cout << file << ": " << finding.toString() << "\n";
@@ -124,6 +140,8 @@ bool print(const std::string& file, const std::vector<ContentFinding>& findings,
         std::cout << file << ": summary of " << volume.volume << ":\n";
         for (const std::string& line : volume.describe()) std::cout << "    " << line << "\n";
     }
+    if (!tells.empty()) std::cout << file << ": surface tells (" << kTellsMethod << "):\n";
+    for (const std::string& line : tells) std::cout << "    " << line << "\n";
     if (findings.empty()) {
         std::cout << file << ": no problems found\n";
         return true;
@@ -136,6 +154,34 @@ bool print(const std::string& file, const std::vector<ContentFinding>& findings,
     std::cout << "\n";
     // Warnings alone leave a document the game shows whole.
     return problems == 0;
+}
+
+// Written beside the file, then renamed over it: a reader never sees half of it.
+bool writeTellsJson(const std::string& path, const ContentReport& report, bool tells) {
+    if (!report.tells) {
+        std::cerr << path << ": not written: " << (tells ? "the document is not JSON" : "--no-tells") << "\n";
+        return false;
+    }
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << SurfaceTells::json(*report.tells);
+        out.close();
+        if (!out) {
+            std::cerr << path << ": cannot be written\n";
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::cerr << path << ": cannot be written (" << error.message() << ")\n";
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
 }
 
 // kClean, kFindings or kUnreadable.
@@ -151,8 +197,15 @@ int checkDocument(const Options& options, const ResourceFinder& resources) {
         std::cerr << options.document << ": warning: no font to measure with (" << font
                   << "); text length not checked\n";
     }
-    const ContentReport report = ContentChecker(resources, measure.get()).run(text);
-    return print(options.document, report.findings, report.volumes) ? kClean : kFindings;
+    ContentChecker checker(resources, measure.get());
+    if (options.tells) checker.measureSurfaceTells();
+    const ContentReport report = checker.run(text);
+    const std::vector<std::string> tells =
+        report.tells ? SurfaceTells::describe(*report.tells) : std::vector<std::string>{};
+    const bool clean = print(options.document, report.findings, report.volumes, tells);
+    if (!options.tellsJson.empty() && !writeTellsJson(options.tellsJson, report, options.tells))
+        return kUnreadable;
+    return clean ? kClean : kFindings;
 }
 
 int checkStrings(const std::string& file) {

@@ -1,3 +1,4 @@
+#include "TellFixture.h"
 #include "engine/platform/HttpClient.h"
 #include "support/FileText.h"
 #include "support/SourceDir.h"
@@ -66,8 +67,10 @@ std::string readText(const std::string& path) { return readFileText(path); }
 
 } // namespace
 
+// The sample's surface tells are being written out; until then it is clean
+// of every other finding.
 TEST(ContentCheckProgram, TheSampleDocumentIsClean) {
-    const Outcome outcome = run(sourcePath(kSample));
+    const Outcome outcome = runWith("--no-tells '" + sourcePath(kSample) + "'");
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
     EXPECT_EQ(outcome.output.find("warning"), std::string::npos) << outcome.output;
 }
@@ -80,7 +83,7 @@ TEST(ContentCheckProgram, WarningsAloneLeaveTheExitCodeClean) {
     text.replace(text.find(answer), answer.size(),
                  "\"おかげでなんとか書けそうだからお礼にラーメンおごるわ\"");
     const TempFile withWidow(text);
-    const Outcome outcome = run(withWidow.path());
+    const Outcome outcome = runWith("--no-tells '" + withWidow.path() + "'");
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
     EXPECT_NE(outcome.output.find("warning: \"text_answer_"), std::string::npos) << outcome.output;
     EXPECT_NE(outcome.output.find(": 1 warning\n"), std::string::npos) << outcome.output;
@@ -129,7 +132,7 @@ TEST(ContentCheckProgram, ADocumentOverTheDownloadCapIsAProblemNamingBothSizes) 
     const size_t cap = engine::HttpSettings{}.maxBodyBytes;
     text.resize(cap + 1, ' '); // blanks after the value: still one JSON value
     const TempFile large(text);
-    const Outcome outcome = run(large.path());
+    const Outcome outcome = runWith("--no-tells '" + large.path() + "'");
     EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
     EXPECT_NE(outcome.output.find(": the document is " + std::to_string(cap + 1) +
                                   " bytes (64.0 MiB), more than the game's download cap of " +
@@ -201,4 +204,32 @@ TEST(ContentCheckProgram, HelpAndVersionGoToStandardOutput) {
         std::regex_match(version.output, std::regex("quillmere-content-check [0-9]+\\.[0-9]+\\.[0-9]+ "
                                                     "\\(commit ([0-9a-f]{7,}(-dirty)?|unknown)\\)\n")))
         << version.output;
+}
+
+// The surface tells follow the volumes' summaries, their warnings count as
+// warnings (the exit code stays clean), and --tells-json writes the figures.
+TEST(ContentCheckProgram, PrintsAndWritesTheSurfaceTells) {
+    const TempFile planted(tellfixture::document(
+        7, [](tellfixture::Writer&, int grade) { return grade == 2 ? std::string("！") : std::string(); }));
+    const std::string json = (fs::temp_directory_path() / "content-tells.json").string();
+    const Outcome outcome = runWith("--tells-json '" + json + "' '" + planted.path() + "'");
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.output; // the fixture lacks settings and volumes
+    EXPECT_NE(outcome.output.find(": surface tells ("), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find(
+                  "\n    document: 144 questions that count, 24 situations\n        best rule 100 % "
+                  "(has ！) — chance "),
+              std::string::npos)
+        << outcome.output;
+    EXPECT_NE(outcome.output.find("data_date_1: warning: surface tell: choosing the answer that has ！"),
+              std::string::npos)
+        << outcome.output;
+    const std::string written = readText(json);
+    fs::remove(json);
+    EXPECT_NE(written.find("\"best_rule_name\": \"has ！\""), std::string::npos) << written;
+    EXPECT_FALSE(fs::exists(json + ".part"));
+
+    const Outcome unwritable = runWith("--tells-json /no-such-dir/tells.json '" + planted.path() + "'");
+    EXPECT_EQ(unwritable.exitCode, 2) << unwritable.output;
+    EXPECT_NE(unwritable.output.find("/no-such-dir/tells.json: cannot be written"), std::string::npos)
+        << unwritable.output;
 }
