@@ -144,7 +144,8 @@ bool checkCombinations(const GameOptions& game, std::string& error) {
         return false;
     }
     const bool rateGiven = game.monkeyRate != static_cast<long>(Autoplay::kDefaultMonkeyRate);
-    if (!game.autoplay && (!game.screenshotDir.empty() || game.monkey > 0 || rateGiven || game.reportMemory)) {
+    if (!game.autoplay &&
+        (!game.screenshotDir.empty() || game.monkey > 0 || rateGiven || game.reportMemory)) {
         error = "--screenshots, --monkey, --monkey-rate and --report-memory go with --autoplay";
         return false;
     }
@@ -159,18 +160,25 @@ const char* const kUsage =
     "                 [--content FILE] [--warp VOLUME:STAGE:SITUATION[:QUESTION]]\n"
     "                 [--read-through DIR [--volume N]]\n";
 
-// A local document named on the command line, as a full path; false when it cannot be read.
-bool takeContentPath(std::string& path, std::string& error) {
+// A local document named on the command line: its full path, and its text
+// read once, so that the checker's review and the game's load take the same
+// bytes. False when it is not a regular file of at most the download cap (a
+// FIFO or a device is refused without waiting on it).
+bool takeContent(std::string& path, std::string& text, std::string& error) {
     std::error_code failure;
     const std::filesystem::path full = std::filesystem::absolute(path, failure);
-    std::FILE* file = failure ? nullptr : std::fopen(full.c_str(), "rb");
-    if (!file || !std::filesystem::is_regular_file(full, failure)) {
-        if (file) std::fclose(file);
-        error = "--content " + path + ": cannot be read";
+    if (failure) {
+        error = "--content " + path + ": cannot be read: " + failure.message();
         return false;
     }
-    std::fclose(file);
+    engine::FileUtils::RegularFileReading reading =
+        engine::FileUtils::readRegularFile(full.string(), LiveContent::kMaxDocumentBytes);
+    if (!reading.ok) {
+        error = "--content " + path + ": cannot be read: " + reading.error;
+        return false;
+    }
     path = full.string();
+    text = std::move(reading.text);
     return true;
 }
 
@@ -191,7 +199,8 @@ int main(int argc, char** argv) {
     const bool readingThrough = !game.readThroughDir.empty();
     if (readingThrough && options->frames)
         return refuse("--read-through runs to its end: leave out --frames");
-    if (!game.content.empty() && !takeContentPath(game.content, error)) return refuse(error);
+    std::string contentText;
+    if (!game.content.empty() && !takeContent(game.content, contentText, error)) return refuse(error);
     options->designSize = engine::Size(DesignSize::kWidth, DesignSize::kHeight);
     if (!options->headless && !engine::Application::hasDisplay()) {
         std::fprintf(stderr, "quillmere: no display found; run it without a window with --headless "
@@ -210,7 +219,7 @@ int main(int argc, char** argv) {
 
     // Offline by default on a desktop: the bundled sample configuration.
     if (!game.content.empty()) {
-        AppInfo::getInstance().setLocalDocument(game.content);
+        AppInfo::getInstance().setLocalDocument(game.content, contentText);
     } else if (!game.configBase.empty()) {
         AppInfo::getInstance().setConfigBase(game.configBase);
     } else if (!std::getenv("QUILLMERE_CONFIG_BASE")) {
@@ -251,7 +260,7 @@ int main(int argc, char** argv) {
     // A read-through pictures the document as it was when it began.
     if (!game.content.empty() && !readingThrough) {
         live.emplace(game.content, [&review](const std::string& text) { return review->lines(text); });
-        live->start();
+        live->start(contentText);
     }
     int refusal = 0;
     if (game.warp) {
@@ -275,9 +284,14 @@ int main(int argc, char** argv) {
         const std::string document = game.content.empty() ? StageManager::stageFilePath() : game.content;
         readOptions.documentName =
             game.content.empty() ? "the downloaded document (" + document + ")" : document;
-        readOptions.documentText = [document] {
-            return engine::FileUtils::getInstance().getStringFromFile(document);
-        };
+        // The local document as it was read at the start, the bytes the game plays.
+        if (!game.content.empty()) {
+            readOptions.documentText = [contentText] { return contentText; };
+        } else {
+            readOptions.documentText = [document] {
+                return engine::FileUtils::getInstance().getStringFromFile(document);
+            };
+        }
         readOptions.check = [&review](const std::string& text) { return review->report(text); };
         readThrough.emplace(std::move(readOptions), desktopHost, application);
         application.setOpening([&readThrough] { readThrough->begin(); });
