@@ -1,5 +1,6 @@
 // The desktop program: the engine's frame loop, the game and the desktop host
 // that plays the part of the phone's host activity and its ad networks.
+#include "BuildInfo.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -47,6 +48,8 @@ struct GameOptions {
     std::string readThroughDir;
     std::optional<long> volume;
     std::string content;
+    bool help = false;
+    bool version = false;
 };
 
 // A whole decimal number within [low, high].
@@ -91,6 +94,10 @@ bool takeGameOptions(int argc, char** argv, GameOptions& game, std::vector<std::
             game.reportMemory = true;
             continue;
         }
+        if (argument == "--help" || argument == "--version") {
+            (argument == "--help" ? game.help : game.version) = true;
+            continue;
+        }
         const auto text = texts.find(argument);
         const auto number = numbers.find(argument);
         if (text == texts.end() && number == numbers.end()) {
@@ -114,6 +121,8 @@ bool takeGameOptions(int argc, char** argv, GameOptions& game, std::vector<std::
         if (argument == "--autoplay") game.autoplay = autoplay;
         if (argument == "--volume") game.volume = volume;
     }
+    // Asked for help or the version, the rest of the line does not matter.
+    if (game.help || game.version) return true;
     if (!warp.empty()) {
         game.warp = PlayPoint::parse(warp, error);
         if (!game.warp) {
@@ -158,7 +167,36 @@ const char* const kUsage =
     "                 [--autoplay N [--seed S] [--screenshots DIR] [--monkey EVENTS [--monkey-rate "
     "PER_SECOND]] [--report-memory]]\n"
     "                 [--content FILE] [--warp VOLUME:STAGE:SITUATION[:QUESTION]]\n"
-    "                 [--read-through DIR [--volume N]]\n";
+    "                 [--read-through DIR [--volume N]]\n"
+    "       quillmere --help | --version\n";
+
+const char* const kOptions =
+    "\n"
+    "The quiz game in a window, or headless; see README.md.\n"
+    "\n"
+    "  --headless              run the frame loop offscreen, without a window or sound\n"
+    "  --frames N              stop after N frames\n"
+    "  --screenshot FILE       write the last frame as PNG\n"
+    "  --data-dir DIR          the writable directory (progress, the stage file, the host's log);\n"
+    "                          default $QUILLMERE_DATA_DIR, else $XDG_DATA_HOME/quillmere/\n"
+    "  --config-base URL       where the configuration is fetched (URL/kw-json-bucket/date/<key>.json);\n"
+    "                          default $QUILLMERE_CONFIG_BASE, else the bundled sample (offline)\n"
+    "  --host SETTINGS         the desktop host's behaviour, key=value items separated by ';'\n"
+    "  --ca-file FILE          trust the certificates in FILE (PEM) for the download\n"
+    "  --http-timeout SECONDS  give up the download after SECONDS (1 to 3600)\n"
+    "  --autoplay N            play N situations through touches, then stop (0: stop at the top screen)\n"
+    "    --seed S              the seed of its choices (default 1)\n"
+    "    --screenshots DIR     a picture of every screen it enters\n"
+    "    --monkey EVENTS       random touches, drags and host answers between its moves\n"
+    "    --monkey-rate N       their rate, a second of game time (1 to 6000, default 10)\n"
+    "    --report-memory       the pictures held and the resident memory at every screen\n"
+    "  --content FILE          play the local document FILE (a regular file of at most 64 MiB) instead\n"
+    "                          of the download, and take in its edits while the game runs\n"
+    "  --warp V:S:SIT[:Q]      start on question Q of situation SIT (1 chat, 2 date) of stage S of volume V\n"
+    "  --read-through DIR      (headless) picture every question and reaction into DIR, with its pages\n"
+    "    --volume N            read volume N (0 to 5) only\n"
+    "  --help                  this text\n"
+    "  --version               the version and the commit of this build\n";
 
 // A local document named on the command line: its full path, and its text
 // read once, so that the checker's review and the game's load take the same
@@ -194,6 +232,14 @@ int main(int argc, char** argv) {
     std::vector<std::string> engineArguments;
     std::string error;
     if (!takeGameOptions(argc, argv, game, engineArguments, error)) return refuse(error);
+    if (game.help) {
+        std::fprintf(stdout, "%s%s", kUsage, kOptions);
+        return 0;
+    }
+    if (game.version) {
+        std::fprintf(stdout, "quillmere %s (commit %s)\n", build_info::kVersion, build_info::kCommit);
+        return 0;
+    }
     auto options = engine::AppOptions::parse(engineArguments, error);
     if (!options) return refuse(error);
     const bool readingThrough = !game.readThroughDir.empty();
