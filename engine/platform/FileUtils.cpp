@@ -159,26 +159,6 @@ bool lockShared(int fd) {
     return false;
 }
 
-template <typename Container>
-Container readWholeFile(const std::string& fullPath) {
-    Container content;
-    if (fullPath.empty() || isDirectory(fullPath)) return content;
-    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
-    if (file == nullptr) return content;
-    char buffer[64 * 1024];
-    size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        content.insert(content.end(), buffer, buffer + count);
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        Log::error(kTag, "read error in " + fullPath);
-        return Container();
-    }
-    return content;
-}
-
 // Closes a descriptor however a read ends.
 struct Descriptor {
     int fd = -1;
@@ -195,6 +175,37 @@ const char* fileKind(mode_t mode) {
     if (S_ISDIR(mode)) return "a directory";
     if (S_ISSOCK(mode)) return "a socket";
     return nullptr;
+}
+
+// A whole file; empty when it is missing or not a regular file. Opened
+// without waiting, so that a FIFO (or a device) in a file's place is refused
+// at once instead of holding the thread up.
+template <typename Container>
+Container readWholeFile(const std::string& fullPath) {
+    Container content;
+    if (fullPath.empty()) return content;
+    Descriptor file{::open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0) return content;
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0 || S_ISDIR(info.st_mode)) return content;
+    if (!S_ISREG(info.st_mode)) {
+        const char* kind = fileKind(info.st_mode);
+        Log::error(kTag, fullPath + " is " + (kind ? std::string(kind) + ", " : "") +
+                             "not a regular file: not read");
+        return content;
+    }
+    char buffer[64 * 1024];
+    while (true) {
+        const ssize_t count = ::read(file.fd, buffer, sizeof buffer);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            Log::error(kTag, "read error in " + fullPath);
+            return Container();
+        }
+        content.insert(content.end(), buffer, buffer + count);
+    }
+    return content;
 }
 
 } // namespace
