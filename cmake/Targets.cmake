@@ -8,6 +8,18 @@ target_compile_options(quillmere_options INTERFACE
   -Woverloaded-virtual -Wnull-dereference -Wpedantic)
 if(QUILLMERE_WERROR)
   target_compile_options(quillmere_options INTERFACE -Werror)
+  # gcc finds these two in the optimised code, and at -O2/-O3 they misfire in
+  # library code inlined into ours: gcc 12 at -O3 (Release) says "potential
+  # null pointer dereference" in basic_string.h for a vector<string>::insert
+  # (FileUtils::addSearchPath), and -Wrestrict that memcpy "may overlap up to
+  # 9223372036854775813 bytes" in char_traits.h for a string's operator+
+  # (gcc bug 105651). In gcc's optimised builds they stay warnings, shown
+  # but never an error; in a Debug build and with clang they are errors like
+  # the rest.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(quillmere_options INTERFACE
+      $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-error=null-dereference -Wno-error=restrict>)
+  endif()
 endif()
 if(QUILLMERE_SANITIZE)
   target_compile_options(quillmere_options INTERFACE

@@ -1,5 +1,6 @@
 // The desktop program: the engine's frame loop, the game and the desktop host
 // that plays the part of the phone's host activity and its ad networks.
+#include "BuildInfo.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -47,6 +48,8 @@ struct GameOptions {
     std::string readThroughDir;
     std::optional<long> volume;
     std::string content;
+    bool help = false;
+    bool version = false;
 };
 
 // A whole decimal number within [low, high].
@@ -91,6 +94,10 @@ bool takeGameOptions(int argc, char** argv, GameOptions& game, std::vector<std::
             game.reportMemory = true;
             continue;
         }
+        if (argument == "--help" || argument == "--version") {
+            (argument == "--help" ? game.help : game.version) = true;
+            continue;
+        }
         const auto text = texts.find(argument);
         const auto number = numbers.find(argument);
         if (text == texts.end() && number == numbers.end()) {
@@ -114,6 +121,8 @@ bool takeGameOptions(int argc, char** argv, GameOptions& game, std::vector<std::
         if (argument == "--autoplay") game.autoplay = autoplay;
         if (argument == "--volume") game.volume = volume;
     }
+    // Asked for help or the version, the rest of the line does not matter.
+    if (game.help || game.version) return true;
     if (!warp.empty()) {
         game.warp = PlayPoint::parse(warp, error);
         if (!game.warp) {
@@ -144,7 +153,8 @@ bool checkCombinations(const GameOptions& game, std::string& error) {
         return false;
     }
     const bool rateGiven = game.monkeyRate != static_cast<long>(Autoplay::kDefaultMonkeyRate);
-    if (!game.autoplay && (!game.screenshotDir.empty() || game.monkey > 0 || rateGiven || game.reportMemory)) {
+    if (!game.autoplay &&
+        (!game.screenshotDir.empty() || game.monkey > 0 || rateGiven || game.reportMemory)) {
         error = "--screenshots, --monkey, --monkey-rate and --report-memory go with --autoplay";
         return false;
     }
@@ -157,20 +167,56 @@ const char* const kUsage =
     "                 [--autoplay N [--seed S] [--screenshots DIR] [--monkey EVENTS [--monkey-rate "
     "PER_SECOND]] [--report-memory]]\n"
     "                 [--content FILE] [--warp VOLUME:STAGE:SITUATION[:QUESTION]]\n"
-    "                 [--read-through DIR [--volume N]]\n";
+    "                 [--read-through DIR [--volume N]]\n"
+    "       quillmere --help | --version\n";
 
-// A local document named on the command line, as a full path; false when it cannot be read.
-bool takeContentPath(std::string& path, std::string& error) {
+const char* const kOptions =
+    "\n"
+    "The quiz game in a window, or headless; see README.md.\n"
+    "\n"
+    "  --headless              run the frame loop offscreen, without a window or sound\n"
+    "  --frames N              stop after N frames\n"
+    "  --screenshot FILE       write the last frame as PNG\n"
+    "  --data-dir DIR          the writable directory (progress, the stage file, the host's log);\n"
+    "                          default $QUILLMERE_DATA_DIR, else $XDG_DATA_HOME/quillmere/\n"
+    "  --config-base URL       where the configuration is fetched (URL/kw-json-bucket/date/<key>.json);\n"
+    "                          default $QUILLMERE_CONFIG_BASE, else the bundled sample (offline)\n"
+    "  --host SETTINGS         the desktop host's behaviour, key=value items separated by ';'\n"
+    "  --ca-file FILE          trust the certificates in FILE (PEM) for the download\n"
+    "  --http-timeout SECONDS  give up the download after SECONDS (1 to 3600)\n"
+    "  --autoplay N            play N situations through touches, then stop (0: stop at the top screen)\n"
+    "    --seed S              the seed of its choices (default 1)\n"
+    "    --screenshots DIR     a picture of every screen it enters\n"
+    "    --monkey EVENTS       random touches, drags and host answers between its moves\n"
+    "    --monkey-rate N       their rate, a second of game time (1 to 6000, default 10)\n"
+    "    --report-memory       the pictures held and the resident memory at every screen\n"
+    "  --content FILE          play the local document FILE (a regular file of at most 64 MiB) instead\n"
+    "                          of the download, and take in its edits while the game runs\n"
+    "  --warp V:S:SIT[:Q]      start on question Q of situation SIT (1 chat, 2 date) of stage S of volume V\n"
+    "  --read-through DIR      (headless) picture every question and reaction into DIR, with its pages\n"
+    "    --volume N            read volume N (0 to 5) only\n"
+    "  --help                  this text\n"
+    "  --version               the version and the commit of this build\n";
+
+// A local document named on the command line: its full path, and its text
+// read once, so that the checker's review and the game's load take the same
+// bytes. False when it is not a regular file of at most the download cap (a
+// FIFO or a device is refused without waiting on it).
+bool takeContent(std::string& path, std::string& text, std::string& error) {
     std::error_code failure;
     const std::filesystem::path full = std::filesystem::absolute(path, failure);
-    std::FILE* file = failure ? nullptr : std::fopen(full.c_str(), "rb");
-    if (!file || !std::filesystem::is_regular_file(full, failure)) {
-        if (file) std::fclose(file);
-        error = "--content " + path + ": cannot be read";
+    if (failure) {
+        error = "--content " + path + ": cannot be read: " + failure.message();
         return false;
     }
-    std::fclose(file);
+    engine::FileUtils::RegularFileReading reading =
+        engine::FileUtils::readRegularFile(full.string(), LiveContent::kMaxDocumentBytes);
+    if (!reading.ok) {
+        error = "--content " + path + ": cannot be read: " + reading.error;
+        return false;
+    }
     path = full.string();
+    text = std::move(reading.text);
     return true;
 }
 
@@ -186,12 +232,21 @@ int main(int argc, char** argv) {
     std::vector<std::string> engineArguments;
     std::string error;
     if (!takeGameOptions(argc, argv, game, engineArguments, error)) return refuse(error);
+    if (game.help) {
+        std::fprintf(stdout, "%s%s", kUsage, kOptions);
+        return 0;
+    }
+    if (game.version) {
+        std::fprintf(stdout, "quillmere %s (commit %s)\n", build_info::kVersion, build_info::kCommit);
+        return 0;
+    }
     auto options = engine::AppOptions::parse(engineArguments, error);
     if (!options) return refuse(error);
     const bool readingThrough = !game.readThroughDir.empty();
     if (readingThrough && options->frames)
         return refuse("--read-through runs to its end: leave out --frames");
-    if (!game.content.empty() && !takeContentPath(game.content, error)) return refuse(error);
+    std::string contentText;
+    if (!game.content.empty() && !takeContent(game.content, contentText, error)) return refuse(error);
     options->designSize = engine::Size(DesignSize::kWidth, DesignSize::kHeight);
     if (!options->headless && !engine::Application::hasDisplay()) {
         std::fprintf(stderr, "quillmere: no display found; run it without a window with --headless "
@@ -210,7 +265,7 @@ int main(int argc, char** argv) {
 
     // Offline by default on a desktop: the bundled sample configuration.
     if (!game.content.empty()) {
-        AppInfo::getInstance().setLocalDocument(game.content);
+        AppInfo::getInstance().setLocalDocument(game.content, contentText);
     } else if (!game.configBase.empty()) {
         AppInfo::getInstance().setConfigBase(game.configBase);
     } else if (!std::getenv("QUILLMERE_CONFIG_BASE")) {
@@ -251,7 +306,7 @@ int main(int argc, char** argv) {
     // A read-through pictures the document as it was when it began.
     if (!game.content.empty() && !readingThrough) {
         live.emplace(game.content, [&review](const std::string& text) { return review->lines(text); });
-        live->start();
+        live->start(contentText);
     }
     int refusal = 0;
     if (game.warp) {
@@ -275,9 +330,14 @@ int main(int argc, char** argv) {
         const std::string document = game.content.empty() ? StageManager::stageFilePath() : game.content;
         readOptions.documentName =
             game.content.empty() ? "the downloaded document (" + document + ")" : document;
-        readOptions.documentText = [document] {
-            return engine::FileUtils::getInstance().getStringFromFile(document);
-        };
+        // The local document as it was read at the start, the bytes the game plays.
+        if (!game.content.empty()) {
+            readOptions.documentText = [contentText] { return contentText; };
+        } else {
+            readOptions.documentText = [document] {
+                return engine::FileUtils::getInstance().getStringFromFile(document);
+            };
+        }
         readOptions.check = [&review](const std::string& text) { return review->report(text); };
         readThrough.emplace(std::move(readOptions), desktopHost, application);
         application.setOpening([&readThrough] { readThrough->begin(); });

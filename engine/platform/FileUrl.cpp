@@ -81,7 +81,8 @@ HttpResponse readFileUrl(const std::string& url, size_t maxBodyBytes) {
     std::string why;
     const std::optional<std::string> path = pathOfFileUrl(url, why);
     if (!path) return failure(why + ": " + url);
-    OpenFile file{::open(path->c_str(), O_RDONLY | O_CLOEXEC)};
+    // O_NONBLOCK: a FIFO opens at once (and is refused below) instead of holding the worker.
+    OpenFile file{::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.descriptor < 0) return failure("cannot open " + *path + ": " + std::strerror(errno));
     struct stat info {};
     if (::fstat(file.descriptor, &info) != 0 || !S_ISREG(info.st_mode))

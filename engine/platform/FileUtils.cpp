@@ -159,22 +159,51 @@ bool lockShared(int fd) {
     return false;
 }
 
+// Closes a descriptor however a read ends.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// What a file that is not a regular one is, when it is a kind with a name.
+const char* fileKind(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISSOCK(mode)) return "a socket";
+    return nullptr;
+}
+
+// A whole file; empty when it is missing or not a regular file. Opened
+// without waiting, so that a FIFO (or a device) in a file's place is refused
+// at once instead of holding the thread up.
 template <typename Container>
 Container readWholeFile(const std::string& fullPath) {
     Container content;
-    if (fullPath.empty() || isDirectory(fullPath)) return content;
-    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
-    if (file == nullptr) return content;
-    char buffer[64 * 1024];
-    size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        content.insert(content.end(), buffer, buffer + count);
+    if (fullPath.empty()) return content;
+    Descriptor file{::open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0) return content;
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0 || S_ISDIR(info.st_mode)) return content;
+    if (!S_ISREG(info.st_mode)) {
+        const char* kind = fileKind(info.st_mode);
+        Log::error(kTag, fullPath + " is " + (kind ? std::string(kind) + ", " : "") +
+                             "not a regular file: not read");
+        return content;
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        Log::error(kTag, "read error in " + fullPath);
-        return Container();
+    char buffer[64 * 1024];
+    while (true) {
+        const ssize_t count = ::read(file.fd, buffer, sizeof buffer);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            Log::error(kTag, "read error in " + fullPath);
+            return Container();
+        }
+        content.insert(content.end(), buffer, buffer + count);
     }
     return content;
 }
@@ -259,6 +288,44 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     return readWholeFile<std::vector<uint8_t>>(fullPathForFilename(name));
 }
 
+FileUtils::RegularFileReading FileUtils::readRegularFile(const std::string& fullPath, size_t maxBytes) {
+    RegularFileReading reading;
+    const auto fail = [&reading](std::string why) {
+        reading.text.clear();
+        reading.error = std::move(why);
+        return std::move(reading);
+    };
+    // O_NONBLOCK: a FIFO opens at once, writer or not; a regular file reads as ever.
+    Descriptor file{::open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0) return fail(fullPath + " cannot be opened: " + errnoText());
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) return fail(fullPath + " cannot be looked at: " + errnoText());
+    if (!S_ISREG(info.st_mode)) {
+        const char* kind = fileKind(info.st_mode);
+        return fail(fullPath + " is " + (kind ? std::string(kind) + ", " : "") + "not a regular file");
+    }
+    const std::string tooLarge = fullPath + " holds more than " + std::to_string(maxBytes) + " bytes";
+    if (info.st_size < 0 || static_cast<uintmax_t>(info.st_size) > maxBytes) return fail(tooLarge);
+    // One byte beyond the size seen, so that a file growing meanwhile is noticed.
+    std::string& text = reading.text;
+    text.resize(static_cast<size_t>(info.st_size) + 1);
+    size_t got = 0;
+    while (true) {
+        if (got == text.size()) text.resize(std::min(text.size() * 2, maxBytes + 1));
+        const ssize_t count = ::read(file.fd, text.data() + got, text.size() - got);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return fail("read error in " + fullPath + ": " + errnoText());
+        }
+        got += static_cast<size_t>(count);
+        if (got > maxBytes) return fail(tooLarge);
+    }
+    text.resize(got);
+    reading.ok = true;
+    return reading;
+}
+
 bool FileUtils::isFileExist(const std::string& name) const {
     const std::string path = fullPathForFilename(name);
     return !path.empty() && !isDirectory(path);
@@ -280,6 +347,14 @@ bool FileUtils::createDirectories(const std::string& path) const {
 
 bool FileUtils::removeFile(const std::string& path) const {
     return !path.empty() && ::unlink(path.c_str()) == 0;
+}
+
+bool FileUtils::removeFileDurably(const std::string& path) const {
+    if (path.empty()) return false;
+    if (::unlink(path.c_str()) != 0) return errno == ENOENT;
+    syncDirectory(parentDirectory(path));
+    DurableStorage::persist();
+    return true;
 }
 
 std::string FileUtils::getWritablePath() const {

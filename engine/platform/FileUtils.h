@@ -43,10 +43,29 @@ public:
     std::string getStringFromFile(const std::string& name) const;
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;
 
+    // What readRegularFile found: the text, or why there is none.
+    struct RegularFileReading {
+        bool ok = false;
+        std::string text;
+        std::string error; // "<path> is not a regular file", "... holds more than N bytes", ...
+    };
+    // The whole of the regular file at fullPath, never more than maxBytes.
+    // It never blocks on what is not a regular file: opened without waiting
+    // (a FIFO without a writer, a device), then looked at through the opened
+    // descriptor, so that nothing can be swapped in between a check and the
+    // read; a FIFO, a device or a directory is refused unread, and so is a
+    // file that holds (or grows, while it is read, to) more than maxBytes.
+    // Safe to call on any thread.
+    static RegularFileReading readRegularFile(const std::string& fullPath, size_t maxBytes);
+
     bool isFileExist(const std::string& name) const;
     bool isDirectoryExist(const std::string& path) const;
     bool createDirectories(const std::string& path) const;
     bool removeFile(const std::string& path) const;
+    // Removes path and syncs its directory, so that the removal survives a
+    // kill or a power loss; true when path is gone (or was never there).
+    // Safe to call on any thread.
+    bool removeFileDurably(const std::string& path) const;
 
     // The writable directory, always absolute and ending with '/'. Default:
     // the value of the QUILLMERE_DATA_DIR environment variable, else

@@ -168,7 +168,11 @@ AppInfo::Answer AppInfo::prepareAnswer(const engine::HttpResponse& response) {
     // Summed up while the body is read and written.
     std::future<StageFileValidators> validators =
         engine::startConcurrently([&response, body] { return StageFileValidators::of(response, body); });
-    answer.replacement = StageManager::prepareReplacement(body, {kStatusMember, kTrapMember});
+    // The old file's validators are gone for good before the new file takes
+    // its place, and the new ones come after it: a kill in between leaves
+    // none, never the old file's beside the new one.
+    answer.replacement = StageManager::prepareReplacement(body, {kStatusMember, kTrapMember},
+                                                          [] { return StageFileValidators::remove(); });
     // They go with the file just written, and with no other.
     if (answer.replacement->replacement.written) validators.get().store();
     return answer;
@@ -192,6 +196,13 @@ void AppInfo::takeAnswer(const engine::HttpResponse& response, Answer answer) {
     if (!stored.rootIsObject) {
         engine::Log::error(kLogTag, "the configuration is JSON but not an object; the stored stage file "
                                     "stays and the settings keep their defaults");
+        return;
+    }
+    if (!stored.hasStageList) {
+        engine::Log::error(kLogTag, "the configuration holds none of the six stage lists (data_date_1 to "
+                                    "data_date_3, data_friend_1 to data_friend_3): not a stage file but a "
+                                    "failed download; the stored stage file and its validators stay and "
+                                    "the settings keep their defaults");
         return;
     }
     if (!stored.written) {
@@ -225,7 +236,19 @@ void AppInfo::useStoredDocument(Answer answer) {
 }
 
 void AppInfo::loadLocalDocument() {
-    const std::string text = engine::FileUtils::getInstance().getStringFromFile(localDocument_);
+    std::string text;
+    if (localText_) {
+        text = std::move(*localText_);
+        localText_.reset();
+    } else {
+        engine::FileUtils::RegularFileReading reading =
+            engine::FileUtils::readRegularFile(localDocument_, engine::HttpSettings::kDefaultMaxBodyBytes);
+        if (!reading.ok) {
+            engine::Log::error(kLogTag, reading.error + ": no stages until it is mended");
+            return;
+        }
+        text = std::move(reading.text);
+    }
     const StageManager::Replacement played =
         StageManager::getInstance().playDocument(text, {kStatusMember, kTrapMember});
     if (!played.parsed) {
@@ -312,4 +335,5 @@ void AppInfo::reset() {
     trapTimings.clear();
     configBase_.clear();
     localDocument_.clear();
+    localText_.reset();
 }

@@ -6,6 +6,7 @@
 #include <rapidjson/fwd.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,8 +77,15 @@ public:
 
     // Plays the document at path (a full path) in place of the download:
     // initialize then reads it instead of making a request, and the stage
-    // file is neither read nor written. "" goes back to the download.
-    void setLocalDocument(const std::string& path) { localDocument_ = path; }
+    // file is neither read nor written. "" goes back to the download. With
+    // text, the document as the caller read it, initialize plays those
+    // bytes instead of reading the file again (so that what the caller
+    // checked is what plays); without, it reads the file: a regular file of
+    // at most the download cap, else no stages (logged).
+    void setLocalDocument(const std::string& path, std::optional<std::string> text = std::nullopt) {
+        localDocument_ = path;
+        localText_ = std::move(text);
+    }
     const std::string& getLocalDocument() const { return localDocument_; }
 
     void setConfigBase(const std::string& base);
@@ -108,4 +116,5 @@ private:
 
     std::string configBase_;
     std::string localDocument_;
+    std::optional<std::string> localText_;
 };

@@ -63,9 +63,20 @@ LiveContent::~LiveContent() {
 }
 
 void LiveContent::start() {
+    const engine::FileUtils::RegularFileReading reading =
+        engine::FileUtils::readRegularFile(path_, kMaxDocumentBytes);
+    if (!reading.ok) {
+        refusal_ = reading.error;
+        engine::Log::warning(kTag, reading.error + ": not read");
+    }
+    start(reading.text);
+}
+
+void LiveContent::start(std::string text) {
+    // Taken before the text was read: a later edit moves it.
     seen_ = stampOf(path_);
     settled_ = seen_.modified + kCoarseStepNs < wallClockNs();
-    lastText_ = engine::FileUtils::getInstance().getStringFromFile(path_);
+    lastText_ = std::move(text);
     logReview(lastText_);
     lastPoll_ = steadySeconds();
     engine::Director::getInstance()->getScheduler()->scheduleUpdate(
@@ -102,7 +113,17 @@ void LiveContent::poll() {
         return;
     }
     unreadableLogged_ = false;
-    std::string text = engine::FileUtils::getInstance().getStringFromFile(path_);
+    engine::FileUtils::RegularFileReading reading =
+        engine::FileUtils::readRegularFile(path_, kMaxDocumentBytes);
+    if (!reading.ok) {
+        if (reading.error != refusal_ || !(stamp == refusedStamp_))
+            engine::Log::error(kTag, reading.error + ": not read; the last good stages stay in play");
+        refusal_ = reading.error;
+        refusedStamp_ = stamp;
+        return;
+    }
+    refusal_.clear();
+    std::string text = std::move(reading.text);
     if (text == lastText_) return;
     lastText_ = std::move(text);
     takeEdit(lastText_);

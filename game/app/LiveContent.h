@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/platform/HttpClient.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,12 +16,19 @@
 // screen, or at once on the play screen of a warp, which is built again on
 // the same question. A broken edit keeps the last good stages, and the log
 // says where it broke. The stage file is never read or written.
+//
+// Only a regular file is read, and never more than the download cap
+// (kMaxDocumentBytes): a FIFO, a device or a larger file put in the
+// document's place is refused without blocking the frame loop, and the last
+// good stages stay, with a log line saying why.
 class LiveContent {
 public:
     // The lines to log about a document's text (the content checker's findings).
     using Review = std::function<std::vector<std::string>(const std::string& text)>;
 
     static constexpr double kPollSeconds = 0.25;
+    // The most a document may hold: what a download may bring.
+    static constexpr size_t kMaxDocumentBytes = engine::HttpSettings::kDefaultMaxBodyBytes;
 
     LiveContent(std::string path, Review review, double pollSeconds = kPollSeconds);
     ~LiveContent();
@@ -27,6 +37,9 @@ public:
 
     // Reviews the document as it is now and follows it from the next frame on.
     void start();
+    // The same with the document's text as the caller read it at start (the
+    // text the game plays), so that the review is of those very bytes.
+    void start(std::string text);
     // The play screens from now until the next top or stage select screen
     // are a warp's.
     void followWarp() { warpPlay_ = true; }
@@ -64,6 +77,10 @@ private:
     // rewrite must move its stamp.
     bool settled_ = false;
     bool unreadableLogged_ = false;
+    // Why the file was last refused unread, and its stamp then (logged once
+    // for each file put in the document's place); "" after a read.
+    std::string refusal_;
+    FileStamp refusedStamp_;
     std::string lastText_;
     std::string pending_;
     bool hasPending_ = false;

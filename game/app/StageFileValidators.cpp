@@ -8,6 +8,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -95,10 +96,7 @@ bool StageFileValidators::read(const std::string& text) {
 }
 
 bool StageFileValidators::store() const {
-    if (isEmpty()) {
-        remove();
-        return true;
-    }
+    if (isEmpty()) return remove();
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
@@ -118,9 +116,11 @@ bool StageFileValidators::store() const {
     return false;
 }
 
-void StageFileValidators::remove() {
-    std::error_code error;
-    std::filesystem::remove(filePath(), error);
+bool StageFileValidators::remove() {
+    const std::string path = filePath();
+    if (engine::FileUtils::getInstance().removeFileDurably(path)) return true;
+    engine::Log::error(kLogTag, "cannot remove " + path + ": " + std::strerror(errno));
+    return false;
 }
 
 bool StageFileValidators::belongsTo(std::string_view text) const {

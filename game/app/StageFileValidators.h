@@ -29,7 +29,12 @@ struct StageFileValidators {
     // Stored in place of the old ones (atomically), or the old ones removed
     // when these are empty. False, with a log line, when that failed.
     bool store() const;
-    static void remove();
+    // The stored ones removed for good (their directory synced): true when
+    // there are none now. The stage file's replacement removes them just
+    // before its rename and stores the new ones after it, so that after a
+    // kill at any moment the validators on disk are the stored file's own
+    // or there are none.
+    static bool remove();
 
     bool belongsTo(std::string_view text) const;
     // If-None-Match and If-Modified-Since, when the stored stage file has

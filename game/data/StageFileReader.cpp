@@ -401,6 +401,7 @@ private:
             if (field == Field::Volume && !object) {
                 next.frame = Frame::Volume;
                 volume_ = &result_.volumes[slot_];
+                if (slot_ < static_cast<size_t>(SM::kGameTypeCount)) result_.stageLists |= 1u << slot_;
             }
             break;
         case Frame::Volume:
@@ -592,6 +593,7 @@ std::optional<StageFileReading> StageFileReader::readInParts(std::string_view te
             if (!(part.seen & bit) || (taken & bit)) continue;
             taken |= bit;
             whole.volumes[slot] = std::move(part.reading.volumes[slot]);
+            whole.stageLists |= part.reading.stageLists & bit;
         }
         for (size_t index = 0; index < whole.kept.size(); ++index) {
             if (!whole.kept[index] && part.reading.kept[index])

@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,12 @@ struct StageFileReading {
     // One JSON value and nothing after it but blanks.
     bool parsed = false;
     bool rootIsObject = false;
+    // A bit per volume (StageManager's order) whose member, the first of its
+    // name, holds an array: a stage list, empty or not.
+    uint32_t stageLists = 0;
+    // One of the six stage lists is there: the text is a stage file, not
+    // some other object (a server's {"error": ...}).
+    bool hasStageList() const { return stageLists != 0; }
     // One per volume, in StageManager's order, then the empty data name.
     std::array<std::vector<StageManager::StageData>, kSlots> volumes;
     // The members asked for, in that order; a null value when absent.

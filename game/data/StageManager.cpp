@@ -212,15 +212,17 @@ StageManager::Replacement StageManager::replaceStageFile(std::string_view text,
 }
 
 StageManager::PreparedReplacement
-StageManager::prepareReplacement(std::string_view text, const std::vector<std::string>& keptMembers) {
+StageManager::prepareReplacement(std::string_view text, const std::vector<std::string>& keptMembers,
+                                 std::function<bool()> beforeReplacing) {
     const std::string path = stageFilePath();
     // The file is written (and synced) while the text is read; it replaces
-    // the old one only once the text has been read as valid.
+    // the old one only once the text has been read as a stage file.
     std::promise<bool> readable;
     std::shared_future<bool> verdict = readable.get_future().share();
-    const auto write = [text, path, verdict] {
-        return engine::FileUtils::getInstance().writeStringToFile(text, path,
-                                                                  [verdict] { return verdict.get(); });
+    const auto write = [text, path, verdict, beforeReplacing = std::move(beforeReplacing)] {
+        return engine::FileUtils::getInstance().writeStringToFile(text, path, [&verdict, &beforeReplacing] {
+            return verdict.get() && (!beforeReplacing || beforeReplacing());
+        });
     };
     std::future<bool> writing = engine::startConcurrently(write);
     StageFileReading reading;
@@ -232,12 +234,14 @@ StageManager::prepareReplacement(std::string_view text, const std::vector<std::s
         writing.wait();
         throw;
     }
-    // Any other root would hold no stages and no settings: never a stage file.
-    readable.set_value(reading.parsed && reading.rootIsObject);
+    // Any other root would hold no stages and no settings, and an object
+    // without a stage list is some other document: never a stage file.
+    readable.set_value(reading.parsed && reading.rootIsObject && reading.hasStageList());
     PreparedReplacement prepared;
     Replacement& replacement = prepared.replacement;
     replacement.parsed = reading.parsed;
     replacement.rootIsObject = reading.rootIsObject;
+    replacement.hasStageList = reading.hasStageList();
     replacement.kept = std::move(reading.kept);
     replacement.written = writing.get();
     if (!replacement.written) {
@@ -294,6 +298,8 @@ StageManager::Replacement StageManager::playDocument(std::string_view text,
     StageFileReading reading = StageFileReader::read(copy, keptMembers);
     Replacement replacement;
     replacement.parsed = reading.parsed;
+    replacement.rootIsObject = reading.rootIsObject;
+    replacement.hasStageList = reading.hasStageList();
     replacement.kept = std::move(reading.kept);
     if (!reading.parsed) {
         return replacement;

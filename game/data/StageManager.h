@@ -136,16 +136,19 @@ public:
         bool parsed = false;
         // That value is an object, as a stage file's root is (else nothing was written).
         bool rootIsObject = false;
+        // That object holds one of the six stage lists, as a stage file does
+        // (else nothing was written: a server's {"error": ...} is no stage file).
+        bool hasStageList = false;
         // The stage file on disk now holds the text.
         bool written = false;
         // The root members asked for, as documents (null values when absent).
         std::vector<std::unique_ptr<rapidjson::Document>> kept;
     };
-    // Reads text as a stage file and, when it is a valid JSON object, makes
-    // it the stage file: written (atomically, while it is read) in place of
-    // the old one, its records taken from this reading instead of reading the
-    // file back, and kept while the file keeps the stamp it has then. When
-    // the file cannot be written (logged), the old one stays in use.
+    // Reads text as a stage file and, when it is a valid JSON object holding
+    // at least one of the six stage lists, makes it the stage file: written (atomically, while it is read) in
+    // place of the old one, its records taken from this reading instead of reading the file back, and kept
+    // while the file keeps the stamp it has then. When the file cannot be written (logged), the old one stays
+    // in use.
     Replacement replaceStageFile(std::string_view text, const std::vector<std::string>& keptMembers = {});
     // A replacement done in two halves, for a text that arrives on another
     // thread: prepareReplacement reads and writes (from any thread; it
@@ -155,8 +158,13 @@ public:
         Replacement replacement;
         std::unique_ptr<StageFile> file; // set once written
     };
+    // beforeReplacing, when given, is called on the writer's thread once the
+    // new file is on disk and known to be a stage file, just before it
+    // replaces the old one (what goes with the old file is removed there);
+    // false leaves the old file in place.
     static PreparedReplacement prepareReplacement(std::string_view text,
-                                                  const std::vector<std::string>& keptMembers = {});
+                                                  const std::vector<std::string>& keptMembers = {},
+                                                  std::function<bool()> beforeReplacing = nullptr);
     Replacement takeReplacement(PreparedReplacement prepared);
     // What a reading of the stored stage file found.
     struct StoredReading {

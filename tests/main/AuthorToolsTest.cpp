@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <set>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace game_files;
@@ -123,9 +125,11 @@ protected:
 
 TEST_F(AuthorToolsTest, TheCommandLineOfTheToolsIsCheckedBeforeAnythingRuns) {
     const std::string dir = root_ + "pages";
+    const std::string fifo = root_ + "document.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         std::vector<std::string> arguments;
-        const char* error;
+        std::string error;
     } cases[] = {
         {{"--warp", "0:1"}, "--warp: \"0:1\" is not VOLUME:STAGE:SITUATION[:QUESTION]"},
         {{"--warp", "6:1:1"}, "--warp: the volume is a number from 0 to 5"},
@@ -139,6 +143,9 @@ TEST_F(AuthorToolsTest, TheCommandLineOfTheToolsIsCheckedBeforeAnythingRuns) {
         {{"--read-through", dir, "--autoplay", "1"}, "--read-through does not go with --autoplay"},
         {{"--content", root_ + "missing.json"}, ": cannot be read"},
         {{"--content", root_}, ": cannot be read"},
+        // Refused without waiting for a writer, or reading a device without end.
+        {{"--content", fifo}, ": cannot be read: " + fifo + " is a FIFO, not a regular file"},
+        {{"--content", "/dev/zero"}, ": cannot be read: /dev/zero is a character device, not a regular file"},
         {{"--content", "document.json", "--config-base", "file:///nowhere"},
          "--content plays a local document"},
     };
@@ -216,6 +223,73 @@ TEST_F(AuthorToolsTest, WithoutAWarpAnEditComesInAtTheTopScreen) {
     ASSERT_TRUE(waitForLog("its stages are in play (on the top screen)")) << errors();
     program.killAfter(0.0);
     EXPECT_FALSE(fs::exists(data_ + "data.json")) << "no download, no stage file";
+}
+
+// The document swapped, while the game runs, for a link to a device without
+// end and to a FIFO: each refused with a line (the game once read /dev/zero
+// until it ran out of memory, and waited in open() for a FIFO's writer for
+// good), the frames go on and a mended document comes in.
+TEST_F(AuthorToolsTest, ADeviceOrAFifoInTheDocumentsPlaceIsRefusedAndTheGameGoesOn) {
+    const std::string link = root_ + "link.json";
+    const std::string fifo = root_ + "document.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto swapTo = [&link](const std::string& target) {
+        fs::remove(link + ".new");
+        fs::create_symlink(target, link + ".new");
+        fs::rename(link + ".new", link);
+    };
+    swapTo(document_);
+    ProgramRunner program(withData({"--content", link}), errorFile());
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(waitForLog("checkUnclaimeCount")) << "the top screen asks for its badge";
+
+    swapTo("/dev/zero");
+    ASSERT_TRUE(waitForLog(link + " is a character device, not a regular file: not read")) << errors();
+    swapTo(fifo);
+    ASSERT_TRUE(waitForLog(link + " is a FIFO, not a regular file: not read")) << errors();
+    writeFile(root_ + "mended.json", smallDocument("書き直した問い"));
+    swapTo(root_ + "mended.json");
+    ASSERT_TRUE(waitForLog("its stages are in play (on the top screen)")) << errors();
+    const auto result = program.killAfter(0.0);
+    EXPECT_NE(result.signal, 0) << "it ran until killed";
+}
+
+// The document checked and the document played are one reading of the file:
+// while it flips between a good and a broken text, every start's review and
+// load agree (they once read it apart, and an edit between them gave "no
+// problems found" and then "no stages until it is mended").
+TEST_F(AuthorToolsTest, TheReviewAndTheLoadAtTheStartReadTheSameBytes) {
+    const std::string good = smallDocument();
+    const std::string broken = good.substr(0, good.size() / 2);
+    const std::string flipping = root_ + "flipping.json";
+    writeFile(flipping, good);
+    std::atomic<bool> done{false};
+    std::thread flipper([&] {
+        for (int turn = 0; !done; ++turn) {
+            writeFile(flipping + ".new", turn % 2 == 0 ? broken : good);
+            fs::rename(flipping + ".new", flipping);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+    constexpr int kStarts = 20;
+    int disagreements = 0, goodStarts = 0, brokenStarts = 0;
+    for (int start = 0; start < kStarts; ++start) {
+        const auto result = run({"--content", flipping, "--frames", "3"});
+        EXPECT_EQ(result.exitCode, 0);
+        // The review at the start (before any edit is followed) says whether
+        // the text it saw was JSON; the load says so when it was not.
+        const std::string whole = errors();
+        const std::string log = whole.substr(0, whole.find(flipping + " changed"));
+        const bool reviewedBroken = log.find(flipping + ": JSON syntax error") != std::string::npos;
+        const bool loadedBroken =
+            log.find("is not valid JSON: no stages until it is mended") != std::string::npos;
+        if (reviewedBroken != loadedBroken) ++disagreements;
+        (reviewedBroken ? brokenStarts : goodStarts) += 1;
+    }
+    done = true;
+    flipper.join();
+    EXPECT_EQ(disagreements, 0) << "of " << kStarts << " starts (" << goodStarts << " good, " << brokenStarts
+                                << " broken)";
 }
 
 TEST_F(AuthorToolsTest, TheReadThroughOfAVolumePicturesEveryQuestionAndReactionIntoItsPage) {

@@ -1,4 +1,5 @@
 // Runs the game program itself, headless, as a player's machine would.
+#include "BuildInfo.h"
 #include "GameFiles.h"
 #include "ProgramRunner.h"
 #include "engine/render/Image.h"
@@ -87,6 +88,28 @@ TEST_F(DesktopProgramTest, AnAutoplayThatDrawsNothingStillPicturesItsLastFrame) 
     };
     const size_t bannerY = static_cast<size_t>(drawn.getHeight()) - 20;
     EXPECT_EQ(pixel(b, 20, bannerY), pixel(a, 20, bannerY));
+}
+
+// As command-line users expect: usage on standard output and exit 0; the
+// version and the build's commit (they were refused as unknown options, exit 2).
+TEST_F(DesktopProgramTest, HelpAndVersionAreAnsweredOnStandardOutputWithExitZero) {
+    const std::string errors = (dir_ / "errors.txt").string();
+    const auto help = ProgramRunner::run({"--help"}, errors, 60);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: quillmere ", 0), 0u) << help.out;
+    for (const char* option : {"--headless", "--content FILE", "--warp", "--read-through DIR", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    EXPECT_EQ(game_files::readFile(errors), "");
+    EXPECT_EQ(ProgramRunner::run({"--headless", "--help", "--frames", "x"}, errors, 60).exitCode, 0)
+        << "help whatever else the line says";
+
+    const auto version = ProgramRunner::run({"--version"}, errors, 60);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out,
+              std::string("quillmere ") + QUILLMERE_VERSION + " (commit " + QUILLMERE_COMMIT + ")\n");
+    EXPECT_NE(std::string(QUILLMERE_VERSION), "");
+    EXPECT_NE(std::string(QUILLMERE_COMMIT), "");
+    EXPECT_EQ(game_files::readFile(errors), "");
 }
 
 TEST_F(DesktopProgramTest, BadOptionsAreRefusedWithUsage) {

@@ -292,6 +292,7 @@ TEST_F(EndToEndTest, AFailedDownloadKeepsTheStoredDocumentAndReachesTheTopScreen
         {"not JSON", 200, "<html>maintenance</html>", false},
         {"truncated body", 200, stored.substr(0, stored.size() / 2), false},
         {"JSON that is not an object", 200, "[]", false},
+        {"an object without a stage list", 200, R"({"error":"maintenance"})", false},
         {"never answers", 0, "", true},
     };
     for (const Case& c : cases) {

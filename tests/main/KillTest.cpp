@@ -7,15 +7,20 @@
 // directory (scripts/soak.sh).
 #include "GameFiles.h"
 #include "ProgramRunner.h"
+#include "support/LocalHttpsServer.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <rapidjson/document.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 
 using namespace game_files;
 
@@ -168,6 +173,129 @@ TEST(KillTest, EveryStartAfterAKillFindsTheStoreTheStageFileAndEveryFlushedScore
     std::printf("kill soak: %d runs, %d killed (%d while the stage file was written, %d temporaries "
                 "left by kills), %zu reported scores read back\n",
                 ran, kills, killedWhileReplacing, leftovers, flushed.size());
+    if (!HasFailure()) fs::remove_all(root);
+}
+
+// Wakes as soon as a file named name is renamed into directory.
+class RenameWatch {
+public:
+    RenameWatch(const std::string& directory, std::string name)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(std::move(name)) {
+        if (fd_ >= 0) ::inotify_add_watch(fd_, directory.c_str(), IN_MOVED_TO);
+    }
+    ~RenameWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RenameWatch(const RenameWatch&) = delete;
+    RenameWatch& operator=(const RenameWatch&) = delete;
+    bool ok() const { return fd_ >= 0; }
+
+    // Whether the rename came, waiting for it up to milliseconds.
+    bool seen(int milliseconds) {
+        if (seen_) return true;
+        pollfd waiting{fd_, POLLIN, 0};
+        if (::poll(&waiting, 1, milliseconds) <= 0) return false;
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && name_ == event->name) seen_ = true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+        return seen_;
+    }
+
+private:
+    int fd_;
+    std::string name_;
+    bool seen_ = false;
+};
+
+// The stored validators (data.json.validators) as a reader checks them.
+struct StoredValidators {
+    bool present = false;
+    std::string etag;
+    uint64_t size = 0;
+};
+
+StoredValidators storedValidators(const std::string& dataDir) {
+    StoredValidators found;
+    const std::string path = dataDir + "data.json.validators";
+    if (!fs::exists(path)) return found;
+    found.present = true;
+    rapidjson::Document document;
+    const std::string text = readFile(path);
+    document.Parse(text.c_str(), text.size());
+    if (document.HasParseError() || !document.IsObject()) return found;
+    if (document.HasMember("etag") && document["etag"].IsString()) found.etag = document["etag"].GetString();
+    if (document.HasMember("size") && document["size"].IsUint64()) found.size = document["size"].GetUint64();
+    return found;
+}
+
+// Killed the moment the downloaded data.json has been renamed into place:
+// the validators stored beside it then (if any) must be its own, never the
+// ones of the file it replaced. Every round serves a new document with its
+// own tag, so that every start replaces the stage file.
+TEST(KillTest, AKillRightAfterTheStageFileIsReplacedLeavesNoValidatorsOfTheOldFile) {
+    const std::string root = makeTempDir("kill-validators");
+    const std::string data = root + "data/";
+    fs::create_directories(data);
+    constexpr const char* kPath = "/kw-json-bucket/date/quillmere_sample.json";
+    const std::string sample = sampleDocument();
+    // Documents of different sizes, each with its own tag.
+    const auto version = [&sample](int round) {
+        std::string document = sample;
+        document.insert(document.find('{') + 1,
+                        "\"round\": \"" + std::string(static_cast<size_t>(round) + 1, 'r') + "\",");
+        return document;
+    };
+    const auto tag = [](int round) { return "\"round-" + std::to_string(round) + "\""; };
+    LocalHttpsServer server;
+    const auto arguments = [&] {
+        return std::vector<std::string>{"--headless",    "--data-dir",   data,
+                                        "--config-base", server.url(""), "--ca-file",
+                                        server.caFile(), "--autoplay",   "0"};
+    };
+    server.document(kPath, {version(0), tag(0), LocalHttpsServer::httpDate(1700000000)});
+    const auto first = ProgramRunner::run(arguments(), root + "stderr.txt", 120.0);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    ASSERT_EQ(storedValidators(data).etag, tag(0));
+
+    const int rounds = std::max(roundsAsked(), 20);
+    int aimed = 0, withoutValidators = 0, wrong = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        server.document(kPath, {version(round), tag(round), LocalHttpsServer::httpDate(1700000000 + round)});
+        RenameWatch watch(data, "data.json");
+        ASSERT_TRUE(watch.ok());
+        ProgramRunner runner(arguments(), root + "stderr.txt");
+        ASSERT_TRUE(runner.started());
+        const auto result = runner.killWhen([&watch] { return watch.seen(20); }, 60.0);
+        if (result.signal != 0 && watch.seen(0)) ++aimed;
+
+        const std::string stored = readFile(data + "data.json");
+        EXPECT_TRUE(isJson(stored));
+        const StoredValidators validators = storedValidators(data);
+        if (!validators.present) {
+            ++withoutValidators;
+            continue;
+        }
+        // Which round's document is stored: its tag and its size go with it.
+        int storedRound = -1;
+        for (int each = round; each >= round - 1 && storedRound < 0; --each) {
+            if (stored == version(each)) storedRound = each;
+        }
+        const bool theirs = validators.etag == tag(storedRound) && validators.size == stored.size();
+        if (!theirs) ++wrong;
+        EXPECT_TRUE(theirs) << "data.json is round " << storedRound << "'s (" << stored.size()
+                            << " bytes); the validators name " << validators.etag << " (" << validators.size
+                            << " bytes)";
+    }
+    EXPECT_GE(aimed, rounds / 2) << "most kills should come right after the rename";
+    std::printf(
+        "validator kills: %d rounds, %d killed right after the rename, %d left no validators, %d left "
+        "the old file's\n",
+        rounds, aimed, withoutValidators, wrong);
     if (!HasFailure()) fs::remove_all(root);
 }
 

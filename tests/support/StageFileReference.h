@@ -70,6 +70,7 @@ inline StageFileReading read(const std::string& text) {
                                      : "";
         const auto member = root.FindMember(name.c_str());
         if (member == root.MemberEnd() || !member->value.IsArray()) continue;
+        if (slot < static_cast<size_t>(StageManager::kGameTypeCount)) reading.stageLists |= 1u << slot;
         for (const auto& element : member->value.GetArray()) reading.volumes[slot].push_back(stage(element));
     }
     return reading;
@@ -105,6 +106,7 @@ inline std::string difference(const StageFileReading& a, const StageFileReading&
     if (a.parsed != b.parsed) return "parsed";
     if (!a.parsed) return "";
     if (a.rootIsObject != b.rootIsObject) return "root";
+    if (a.stageLists != b.stageLists) return "stage lists";
     for (size_t slot = 0; slot < StageFileReading::kSlots; ++slot) {
         if (a.volumes[slot].size() != b.volumes[slot].size()) return "count of slot " + std::to_string(slot);
         for (size_t i = 0; i < a.volumes[slot].size(); ++i) {

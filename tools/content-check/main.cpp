@@ -4,6 +4,7 @@
 // be read or the command line is wrong.
 
 #include "BubbleLayout.h"
+#include "BuildInfo.h"
 #include "ContentChecker.h"
 #include "ResourceFinder.h"
 #include "SurfaceTells.h"

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using engine::FileUtils;
@@ -124,6 +125,41 @@ TEST_F(FileUtilsTest, WholeFileReadsKeepEveryByteAndGiveEmptyWhenMissing) {
     EXPECT_EQ(files.getStringFromFile(dir.file("missing.bin")), "");
     EXPECT_TRUE(files.getDataFromFile(dir.file("missing.bin")).empty());
     EXPECT_EQ(files.getStringFromFile(dir.path()), "") << "a directory reads as empty";
+}
+
+// What is not a regular file is refused at once, unread: a FIFO without a
+// writer (an open() of it for reading would wait for one for good), a
+// device without end; a regular file only up to the size asked for.
+TEST_F(FileUtilsTest, OnlyRegularFilesAreReadAndAFifoNeverWaitsForAWriter) {
+    const std::string fifo = dir.file("document.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const LogCapture log;
+    EXPECT_EQ(files.getStringFromFile(fifo), "");
+    EXPECT_TRUE(files.getDataFromFile("/dev/zero").empty());
+    EXPECT_EQ(log.countContaining(fifo + " is a FIFO, not a regular file: not read"), 1);
+    EXPECT_EQ(log.countContaining("/dev/zero is a character device, not a regular file: not read"), 1);
+
+    const auto refused = FileUtils::readRegularFile(fifo, 100);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, fifo + " is a FIFO, not a regular file");
+    EXPECT_EQ(FileUtils::readRegularFile("/dev/urandom", 100).error,
+              "/dev/urandom is a character device, not a regular file");
+    EXPECT_EQ(FileUtils::readRegularFile(dir.path(), 100).error,
+              dir.path() + " is a directory, not a regular file");
+    EXPECT_FALSE(FileUtils::readRegularFile(dir.file("missing"), 100).ok);
+
+    put(dir.path(), "ten.txt", "0123456789");
+    const auto whole = FileUtils::readRegularFile(dir.file("ten.txt"), 10);
+    EXPECT_TRUE(whole.ok);
+    EXPECT_EQ(whole.text, "0123456789");
+    const auto large = FileUtils::readRegularFile(dir.file("ten.txt"), 9);
+    EXPECT_FALSE(large.ok);
+    EXPECT_EQ(large.error, dir.file("ten.txt") + " holds more than 9 bytes");
+    EXPECT_EQ(large.text, "");
+    const std::string link = dir.file("link.txt");
+    std::filesystem::create_symlink(fifo, link);
+    EXPECT_EQ(FileUtils::readRegularFile(link, 100).error, link + " is a FIFO, not a regular file")
+        << "a link is looked at where it leads";
 }
 
 TEST_F(FileUtilsTest, WritablePathComesFromOverrideEnvironmentOrHome) {

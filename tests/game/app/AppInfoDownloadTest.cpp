@@ -378,6 +378,57 @@ TEST_F(AppInfoDownloadTest, AFailedOrInvalidAnswerKeepsTheStoredFileAndTheDefaul
     }
 }
 
+// A server in trouble may answer 200 with an object of its own ("error":
+// "maintenance"): JSON, an object, but none of the six stage lists. That is
+// no stage file: a failed download, the stored file and its validators kept.
+TEST_F(AppInfoDownloadTest, AnObjectWithoutAnyStageListIsAFailedDownload) {
+    const std::string document = versionedDocument("kept");
+    const std::string date = LocalHttpsServer::httpDate(1700000000);
+    server.document(kPath, {document, "\"v1\"", date});
+    download();
+    ASSERT_EQ(stageFile(), document);
+    ASSERT_TRUE(hasValidators());
+    const std::string validators = engine::FileUtils::getInstance().getStringFromFile(validatorsPath());
+    const FileIdentity stored = identityOf(stageFilePath());
+
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"the server's own error", R"({"error":"maintenance"})"},
+        {"an empty object", "{}"},
+        {"settings and no stages", R"({"status_a": {"trap_count": 3, "trap_on": 1}, "trap_a": []})"},
+        {"a list's name with another value", R"({"data_date_1": {"stageId": 1}, "data_friend_3": null})"},
+        {"names that are no volume's", R"({"data_date_4": [], "data_date": [], "Data_date_1": []})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.document(kPath, {c.body, "\"m1\"", LocalHttpsServer::httpDate(1700000100)});
+        restart();
+        const LogCapture log;
+
+        download();
+
+        EXPECT_EQ(server.lastStatus(kPath), 200);
+        EXPECT_EQ(stageFile(), document) << "the stored stage file stays";
+        EXPECT_EQ(identityOf(stageFilePath()), stored) << "not written";
+        EXPECT_EQ(engine::FileUtils::getInstance().getStringFromFile(validatorsPath()), validators)
+            << "its validators stay with it";
+        expectDefaults();
+        EXPECT_THAT(calls, IsEmpty()) << "no set-up without a configuration";
+        EXPECT_EQ(log.countContaining("holds none of the six stage lists"), 1);
+        EXPECT_EQ(firstStageName(), "kept");
+    }
+
+    // The next start still asks with the stored file's validators.
+    server.document(kPath, {document, "\"v1\"", date});
+    restart();
+    download();
+    EXPECT_EQ(server.lastRequestHeader(kPath, "If-None-Match"), "\"v1\"");
+    EXPECT_EQ(server.lastStatus(kPath), 304);
+    EXPECT_EQ(info.trapCount, 5);
+}
+
 // Only a start that has no stage file and gets none takes the stages the
 // game ships; its settings stay the defaults, and nothing is written.
 TEST_F(AppInfoDownloadTest, AFailedFirstDownloadTakesTheBundledStagesForTheRun) {
@@ -438,7 +489,7 @@ TEST_F(AppInfoDownloadTest, MissingKeysAndOtherTypesReadAsAbsent) {
         Timings timings;
     };
     const Case cases[] = {
-        {"an empty object", "{}", "", 0, false, false, {}, {}},
+        {"no settings", R"({"data_date_1": []})", "", 0, false, false, {}, {}},
         {"values of other types",
          R"({"status_a": {"share_link": 5, "trap_count": "3", "trap_on": true, "use_rakuten": 1,
              "admob_ratio": 1.5, "five_ratio": 2, "adg_ratio": -1},
@@ -495,11 +546,15 @@ TEST_F(AppInfoDownloadTest, MissingKeysAndOtherTypesReadAsAbsent) {
         info.reset();
         info.setConfigBase(server.url(""));
         calls.clear();
-        server.route(kPath, 200, c.body);
+        // A stage list makes it a stage file; the settings around it are what is read here.
+        const std::string body = c.body.find("data_date_1") == std::string::npos
+                                     ? R"({"data_date_1": [], )" + c.body.substr(1)
+                                     : c.body;
+        server.route(kPath, 200, body);
 
         download();
 
-        EXPECT_EQ(stageFile(), c.body) << "valid JSON is stored as it came";
+        EXPECT_EQ(stageFile(), body) << "valid JSON is stored as it came";
         EXPECT_EQ(info.shareLink, c.shareLink);
         EXPECT_EQ(info.trapCount, c.trapCount);
         EXPECT_EQ(info.trapOn, c.trapOn);

@@ -61,6 +61,29 @@ TEST(StageFileReader, ReadsAsLookUpsInTheWholeDocumentWould) {
     EXPECT_EQ(reference::difference(fromFixture, reference::read(fixture)), "");
 }
 
+// A stage file holds at least one of the six stage lists (an array, empty or
+// not, the first member of its name); other objects are not stage files.
+TEST(StageFileReader, TheStageListsThereAreToldApart) {
+    const struct {
+        const char* text;
+        uint32_t lists;
+    } cases[] = {
+        {R"({"data_date_1": []})", 1u},
+        {R"({"data_friend_3": [{"stageId": 1}], "data_date_2": []})", (1u << 5) | (1u << 1)},
+        {R"({"error": "maintenance"})", 0u},
+        {R"({})", 0u},
+        {R"({"data_date_1": {"stageId": 1}, "data_date_2": null, "data_friend_1": "[]"})", 0u},
+        {R"({"data_date_1": 1, "data_date_1": []})", 0u},
+        {R"({"": [], "data_date_4": [], "status_a": {"data_date_1": []}})", 0u},
+        {R"([{"data_date_1": []}])", 0u},
+    };
+    for (const auto& c : cases) {
+        const StageFileReading reading = readCopy(c.text);
+        EXPECT_EQ(reading.stageLists, c.lists) << c.text;
+        EXPECT_EQ(reading.hasStageList(), c.lists != 0) << c.text;
+    }
+}
+
 TEST(StageFileReader, AZeroByteInsideTheTextFailsTheReading) {
     EXPECT_FALSE(readCopy(std::string("{\"data_date_1\": []}\0", 20)).parsed);
     EXPECT_FALSE(readCopy(std::string("{\"data_date_1\": [\"a\0b\"]}", 25)).parsed);

@@ -328,6 +328,16 @@ TEST_F(StageManagerTest, InvalidTextOrAFileThatCannotBeReplacedLeavesWhatIsOnDis
             << invalid;
         EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 1) << invalid;
     }
+    // JSON objects, but none of the six stage lists: not stage files.
+    for (const char* other : {R"({"error":"maintenance"})", "{}", R"({"data_date_1": {}})"}) {
+        const auto replaced = stages.replaceStageFile(other);
+        EXPECT_TRUE(replaced.parsed && replaced.rootIsObject) << other;
+        EXPECT_FALSE(replaced.hasStageList) << other;
+        EXPECT_FALSE(replaced.written) << other;
+        EXPECT_EQ(engine::FileUtils::getInstance().getStringFromFile(dir.path() + "data.json"), stored)
+            << other;
+        EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 1) << other;
+    }
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
             << "left behind: " << entry.path();

@@ -11,8 +11,17 @@
 #include "support/LogCapture.h"
 #include "support/TempWritableDir.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -49,6 +58,13 @@ protected:
     }
     void write(const std::string& text) const {
         std::ofstream(path_, std::ios::binary | std::ios::trunc) << text;
+    }
+    // The document's name made a link to target, as an editor or a script may swap it.
+    void linkTo(const std::string& target) const {
+        const std::string link = path_ + ".link";
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(target, link);
+        std::filesystem::rename(link, path_);
     }
     void edit(const std::string& from, const std::string& to) {
         replace(from, to);
@@ -153,6 +169,82 @@ TEST_F(LiveContentTest, ABrokenEditKeepsTheLastGoodStagesUntilItIsMended) {
     game_.advance(0.1);
     EXPECT_EQ(live_->getReloadCount(), 1);
     EXPECT_EQ(question(1, SM::kSituationLine, 0), "直した質問");
+}
+
+// The document swapped for a link to a device that never ends: refused
+// unread (the program once read /dev/zero until it ran out of memory), the
+// last good stages kept, one log line saying why; the mended file comes in.
+TEST_F(LiveContentTest, ADeviceOrAFileLargerThanADownloadIsRefusedAndTheLastGoodStagesStay) {
+    game_.runScene(StageSelectScene::createScene());
+    const std::string good = local_;
+    int refusals = 0;
+    for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+        SCOPED_TRACE(device);
+        linkTo(device);
+        game_.advance(0.1);
+        game_.advance(0.1);
+        EXPECT_EQ(log_.countContaining(path_ + " is a character device, not a regular file: not read"),
+                  ++refusals)
+            << "once for each swap";
+        EXPECT_FALSE(live_->hasPendingEdit());
+        EXPECT_EQ(live_->getReloadCount(), 0);
+        EXPECT_EQ(SM::getInstance().getStageData(1).name, "ローカルの名前");
+        std::filesystem::remove(path_);
+    }
+
+    // Beyond the download cap: refused before anything is read (a sparse file).
+    write(good);
+    game_.advance(0.1);
+    ASSERT_EQ(live_->getReloadCount(), 0) << "the same text as before";
+    ASSERT_EQ(::truncate(path_.c_str(), static_cast<off_t>(LiveContent::kMaxDocumentBytes) + 1), 0);
+    game_.advance(0.1);
+    EXPECT_EQ(log_.countContaining(" holds more than " + std::to_string(LiveContent::kMaxDocumentBytes) +
+                                   " bytes: not read"),
+              1);
+    EXPECT_EQ(live_->getReloadCount(), 0);
+    EXPECT_EQ(reviewed_.size(), 1u) << "nothing reviewed";
+
+    std::filesystem::remove(path_);
+    edit("質問1", "直した質問");
+    game_.advance(0.1);
+    EXPECT_EQ(live_->getReloadCount(), 1);
+    EXPECT_EQ(question(1, SM::kSituationLine, 0), "直した質問");
+}
+
+// The document swapped for a link to a FIFO: the frame loop goes on (it
+// once blocked for good in open(), waiting for a writer).
+TEST_F(LiveContentTest, AFifoInTheDocumentsPlaceIsRefusedWithoutWaitingForAWriter) {
+    game_.runScene(StageSelectScene::createScene());
+    const std::string fifo = path_ + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Should a read wait for a writer, writers come after a while, so that the test ends.
+    std::atomic<bool> done{false};
+    std::thread rescuer([&fifo, &done] {
+        const auto from = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (std::chrono::steady_clock::now() < from) continue;
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        }
+    });
+    linkTo(fifo);
+    const auto started = std::chrono::steady_clock::now();
+    game_.advance(0.1);
+    game_.advance(0.1);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    done = true;
+    rescuer.join();
+    EXPECT_LT(seconds, 2.0) << "the frames waited for a writer";
+    EXPECT_EQ(log_.countContaining(path_ + " is a FIFO, not a regular file: not read"), 1);
+    EXPECT_EQ(live_->getReloadCount(), 0);
+    EXPECT_EQ(SM::getInstance().getStageData(1).name, "ローカルの名前");
+    std::filesystem::remove(path_);
+    std::filesystem::remove(fifo);
+
+    edit("質問1", "直した質問");
+    game_.advance(0.1);
+    EXPECT_EQ(live_->getReloadCount(), 1);
 }
 
 } // namespace
