@@ -3,15 +3,14 @@
 Usage: build_sample.py [OUTPUT]   (default: resources/server/kw-json-bucket/date/quillmere_sample.json)
 
 The document carries the advertising and retention settings ("status_a",
-"trap_a") and the six volumes' stage lists. Answers are written good first in
-stages.txt; here each question's answers are put in a fixed pseudo-random order
-(seeded by volume, stage and question), so the good answer is not always first
-and the output never changes between runs.
+"trap_a") and the six volumes' stage lists. Answers keep the order stages.txt
+writes them in, which is the order the bubbles show them: the author places
+the good answer (spread evenly over the four places). The output never changes
+between runs.
 """
 
 import json
 import os
-import random
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -49,6 +48,8 @@ TRAP_TIMINGS = [
 ]
 
 STAGE_KEYS = {"name": str, "gender": int, "age": int, "job": str, "personality": str, "profile": str}
+# The character's last line of a situation, by its score: 70 or more, 40 to 69, under 40.
+CLOSINGS = [f"closing_{situation}_{band}" for situation in (1, 2) for band in ("high", "middle", "low")]
 
 
 class SourceError(Exception):
@@ -97,9 +98,16 @@ def parse(lines):
         elif line[:2] in ("0 ", "1 ", "2 "):
             if question is None or len(question["answers"]) == 4:
                 raise SourceError(f"{where}: answer without a question, or a fifth answer")
-            question["answers"].append((int(line[0]), bubble_text(line[2:])))
+            question["answers"].append([int(line[0]), bubble_text(line[2:]), None])
+        elif line.startswith("  = "):
+            if question is None or not question["answers"] or question["answers"][-1][2] is not None:
+                raise SourceError(f"{where}: a reply belongs right under its answer, once")
+            question["answers"][-1][2] = bubble_text(line[4:])
         elif ": " in line and stage is not None and situation is None:
             key, _, value = line.partition(": ")
+            if key in CLOSINGS:
+                stage[key] = bubble_text(value)
+                continue
             if key not in STAGE_KEYS:
                 raise SourceError(f"{where}: unknown stage member {key!r}")
             # The personality has a line of the character card, set like a bubble.
@@ -118,7 +126,7 @@ def check(volumes):
             if missing:
                 raise SourceError(f"{label}: missing {', '.join(missing)}")
             for q in stage["section"]:
-                grades = [g for g, _ in q["answers"]]
+                grades = [g for g, _, _ in q["answers"]]
                 if len(grades) != 4 or 2 not in grades:
                     raise SourceError(f"{label}: {q['text']!r} needs four answers, one of them good")
                 if q["bg"] not in places:
@@ -129,17 +137,18 @@ def check(volumes):
                     raise SourceError(f"{label}: situation {kind} has {count} questions (6 to 8 wanted)")
 
 
-def stage_json(volume, stage):
+def stage_json(stage):
     out = {key: stage[key] for key in ("stageId", "charaId", "first_open", "name", "gender", "age",
                                        "job", "personality", "profile")}
+    out.update({"text_" + key: stage[key] for key in CLOSINGS if key in stage})
     sections = []
     for number, q in enumerate(stage["section"], 1):
-        answers = list(q["answers"])
-        random.Random(f"{volume}/{stage['stageId']}/{number}").shuffle(answers)
         s = {"sectionId": number, "type": q["type"], "bg": q["bg"], "text_question": q["text"]}
-        for i, (grade, text) in enumerate(answers, 1):
+        for i, (grade, text, reply) in enumerate(q["answers"], 1):
             s[f"text_answer_{i}"] = text
             s[f"score{i}"] = grade
+            if reply is not None:
+                s[f"text_reaction_{i}"] = reply
         sections.append(s)
     out["section"] = sections
     return out
@@ -148,7 +157,7 @@ def stage_json(volume, stage):
 def document(volumes):
     doc = {"status_a": STATUS, "trap_a": TRAP_TIMINGS}
     for volume in VOLUMES:
-        doc[volume] = [stage_json(volume, s) for s in volumes.get(volume, [])]
+        doc[volume] = [stage_json(s) for s in volumes.get(volume, [])]
     return doc
 
 

@@ -1,13 +1,19 @@
 #include "ResourceTree.h"
+#include "support/FileText.h"
+#include "support/SourceDir.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 using namespace resource_tree;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -136,4 +142,16 @@ TEST_F(SampleConfig, EveryNamedPictureIsGenerated) {
             }
         }
     }
+}
+
+// The document is made from its compact source: what is committed is what the
+// source builds, byte for byte, so an edit to one alone cannot slip in.
+TEST_F(SampleConfig, IsWhatItsSourceBuilds) {
+    const fs::path built = fs::temp_directory_path() / ("sample-built-" + std::to_string(getpid()) + ".json");
+    const std::string command =
+        "python3 '" + sourcePath("tools/content/build_sample.py") + "' '" + built.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string rebuilt = readFileText(built.string());
+    fs::remove(built);
+    EXPECT_TRUE(rebuilt == text) << "run python3 tools/content/build_sample.py and commit both files";
 }

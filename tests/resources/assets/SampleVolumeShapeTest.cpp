@@ -23,9 +23,12 @@ constexpr int kCharacters = 8;
 constexpr int kCharactersOfEachGender = 4;
 constexpr int kFewestQuestions = 6;
 constexpr int kMostQuestions = 8;
-// Shares of a volume's questions, in percent.
+// Shares of a volume's questions, in percent: with one good and one bad
+// answer of four, either is the longest in about a quarter of them, and the
+// length tells nothing either way.
 constexpr int kMostGoodIsLongest = 35;
-constexpr int kFewestLongestIsBad = 25;
+constexpr int kFewestLongestIsBad = 15;
+constexpr int kMostLongestIsBad = 35;
 
 struct Volume {
     StageManager::kGameType type;
@@ -194,8 +197,11 @@ TEST_P(SampleVolume, TheLongestAnswerGivesNoGradeAway) {
         << " questions with one good answer";
     const std::vector<StageManager::SectionData> questions = questionsOf(read);
     const auto longestBad = std::count_if(questions.begin(), questions.end(), longestIsBad);
-    EXPECT_GE(longestBad * 100, kFewestLongestIsBad * static_cast<std::ptrdiff_t>(questions.size()))
-        << "the longest answer is bad in " << longestBad << " of " << questions.size() << " questions";
+    const auto all = static_cast<std::ptrdiff_t>(questions.size());
+    EXPECT_GE(longestBad * 100, kFewestLongestIsBad * all)
+        << "the longest answer is bad in " << longestBad << " of " << all << " questions";
+    EXPECT_LE(longestBad * 100, kMostLongestIsBad * all)
+        << "the longest answer is bad in " << longestBad << " of " << all << " questions";
 }
 
 INSTANTIATE_TEST_SUITE_P(Written, SampleVolume, ::testing::ValuesIn(kVolumes),

@@ -67,10 +67,10 @@ std::string readText(const std::string& path) { return readFileText(path); }
 
 } // namespace
 
-// The sample's surface tells are being written out; until then it is clean
-// of every other finding.
+// The sample is clean of every finding, its surface tells and grade clashes
+// included.
 TEST(ContentCheckProgram, TheSampleDocumentIsClean) {
-    const Outcome outcome = runWith("--no-tells '" + sourcePath(kSample) + "'");
+    const Outcome outcome = runWith("'" + sourcePath(kSample) + "'");
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
     EXPECT_EQ(outcome.output.find("warning"), std::string::npos) << outcome.output;
 }
@@ -78,10 +78,14 @@ TEST(ContentCheckProgram, TheSampleDocumentIsClean) {
 // A stray last character is worth a warning, not a failed build: the game still shows it.
 TEST(ContentCheckProgram, WarningsAloneLeaveTheExitCodeClean) {
     std::string text = readText(sourcePath(kSample));
-    const std::string answer = "\"うん、おいしかったよ\"";
-    ASSERT_NE(text.find(answer), std::string::npos);
-    text.replace(text.find(answer), answer.size(),
-                 "\"おかげでなんとか書けそうだからお礼にラーメンおごるわ\"");
+    // The first answer of the document, whatever it says.
+    const std::string member = "\"text_answer_1\": \"";
+    const size_t start = text.find(member);
+    ASSERT_NE(start, std::string::npos);
+    const size_t value = start + member.size() - 1;
+    const size_t end = text.find('"', value + 1);
+    ASSERT_NE(end, std::string::npos);
+    text.replace(value, end + 1 - value, "\"おかげでなんとか書けそうだからお礼にラーメンおごるわ\"");
     const TempFile withWidow(text);
     const Outcome outcome = runWith("--no-tells '" + withWidow.path() + "'");
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
