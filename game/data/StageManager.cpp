@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kLogTag = "StageManager";
+constexpr const char* kTag = "StageManager";
 // File times advance in coarse steps: a scheduler tick (at most 10 ms) on
 // file systems with fine times, whole seconds (or two) on the others. A file
 // modified within one step of our look may change again without its time moving.
@@ -78,7 +78,7 @@ std::string readOptionalString(const rapidjson::Value& object, const char* key) 
     const auto member = object.FindMember(key);
     if (member == object.MemberEnd()) return {};
     if (!member->value.IsString()) {
-        engine::Log::warning(kLogTag, std::string("\"") + key + "\" is not a string: read as absent");
+        engine::Log::warning(kTag, std::string("\"") + key + "\" is not a string: read as absent");
         return {};
     }
     return std::string(member->value.GetString(), member->value.GetStringLength());
@@ -337,7 +337,7 @@ std::unique_ptr<StageManager::StageFile> StageManager::fileOf(StageFileReading r
         return file;
     }
     if (!reading.rootIsObject) {
-        engine::Log::warning(kLogTag, "the stage file's root is not an object: no stages");
+        engine::Log::warning(kTag, "the stage file's root is not an object: no stages");
     }
     for (size_t slot = 0; slot < file->volumes.size(); ++slot) {
         file->counts[slot] = static_cast<int32_t>(reading.volumes[slot].size());
@@ -352,8 +352,8 @@ bool StageManager::hasStageFile() { return !isPlayingDocument() && storedFile().
 bool StageManager::useBundledStages(const std::string& path) {
     std::unique_ptr<StageFile> file = readStageFile(path);
     if (!file->parsed) {
-        engine::Log::error(kLogTag, "the bundled stage document \"" + path +
-                                        "\" is missing or not valid JSON: no stages to fall back on");
+        engine::Log::error(kTag, "the bundled stage document \"" + path +
+                                     "\" is missing or not valid JSON: no stages to fall back on");
         return false;
     }
     bundled_ = std::move(file);
@@ -369,7 +369,7 @@ std::string StageManager::getCharaImagePath(kSituationType type, int32_t charaId
 void StageManager::changeGameType(kGameType type) {
     const StageFile& file = currentFile();
     if (!file.parsed) {
-        engine::Log::error(kLogTag, "parse error!!");
+        engine::Log::error(kTag, "parse error!!");
         return;
     }
     const Volume& volume = file.volumes[slotFor(type)];
@@ -392,7 +392,7 @@ StageManager::StageData StageManager::getStageData(int32_t stageId) const {
 int32_t StageManager::getAllStageCount(kGameType type) {
     const StageFile& file = currentFile();
     if (!file.parsed) {
-        engine::Log::error(kLogTag, "parse error!!");
+        engine::Log::error(kTag, "parse error!!");
         return 0;
     }
     return file.counts[slotFor(type)];

@@ -44,6 +44,8 @@
 
 namespace {
 
+constexpr const char* kTag = "play";
+
 const char* const kHintQuestion = "動画見ると選択肢を\n2つ消すことができます";
 const char* const kRetireQuestion = "あきらめると最初からになります\nよろしいですか？";
 const char* const kAskingName = "asking";
@@ -70,7 +72,7 @@ void takePlaces(engine::Node* parent, const engine::Node* places) {
     for (const engine::Node* place : places->getChildren()) {
         engine::Node* node = parent->getChildByName(place->getName());
         if (!node) {
-            engine::Log::warning("play",
+            engine::Log::warning(kTag,
                                  "the date places name \"" + place->getName() + "\", which the screen lacks");
             continue;
         }
@@ -122,7 +124,8 @@ PlayScene::onLocateClickCallback(const std::string& callbackName) {
 std::string PlayScene::screenName() const {
     auto& game = GameManager::getInstance();
     const StageManager::StageData stage = game.getCurrentStageData();
-    return format("ステージ%d_", game.getCurrentGameType()) + (stage.gender == 1 ? "男性" : "女性") +
+    return format("ステージ%d_", game.getCurrentGameType()) +
+           (stage.gender == StageManager::StageData::kGenderMale ? "男性" : "女性") +
            std::to_string(stage.stageId) + "_" +
            (sectionData.type == StageManager::kSituationLine ? "LINE" : "DATE") + "_" +
            std::to_string(sectionData.sectionId);
@@ -153,12 +156,12 @@ void PlayScene::setupOnFirstEnter() {
         if (engine::FileUtils::isSafeContentName(sectionData.bg)) {
             bg->setTexture("Common/images/bg/" + sectionData.bg);
         } else {
-            engine::Log::error("play",
+            engine::Log::error(kTag,
                                "background name \"" + sectionData.bg + "\" refused; no background shown");
             bg->setVisible(false);
         }
     }
-    const char* gender = stage.gender == 2 ? "female" : "male";
+    const char* gender = stage.gender == StageManager::StageData::kGenderFemale ? "female" : "male";
     UtilNode::setSpriteImage(
         getChildByName("frame"),
         game.getResourcePathWithGameType(std::string("images/play/frame_") + gender + ".png"));
@@ -174,7 +177,7 @@ void PlayScene::setupOnFirstEnter() {
         const std::string name = format("item_%d", static_cast<int>(i));
         auto* item = dynamic_cast<engine::Sprite*>(UtilNode::child(itemsNode, name));
         if (!item) {
-            engine::Log::warning("play", "no answer bubble \"" + name + "\" in the layout");
+            engine::Log::warning(kTag, "no answer bubble \"" + name + "\" in the layout");
             continue;
         }
         appendItemLabel(item, sectionData.answers[i - 1]);
@@ -213,7 +216,7 @@ void PlayScene::setupOnFirstEnter() {
         StartLayer::create(stage.name, stage.age, stage.job, stage.personality, game.getCurrentSituation());
     if (!card) {
         // Without its title card the question must still begin.
-        engine::Log::error("play", "no start card; the question starts at once");
+        engine::Log::error(kTag, "no start card; the question starts at once");
         start();
         return;
     }
@@ -475,7 +478,7 @@ void PlayScene::openHint() {
     state = kStateHint;
     setHintEnabled(false);
     if (items.size() != 4 || sectionData.scores.size() != 4) {
-        engine::Log::error("play", "the hint needs four answers; none removed");
+        engine::Log::error(kTag, "the hint needs four answers; none removed");
         showItems([this] { state = kStateChoosing; });
         return;
     }
@@ -525,7 +528,7 @@ void PlayScene::onClickRetire() {
         if (!sceneChange_.take()) return;
         // The play is over: a movie reward arriving from now on has no question to serve.
         hostListeners_.forget();
-        engine::Director::getInstance()->popSceneWithTransition(0.5f);
+        engine::Director::getInstance()->popSceneWithTransition(kScreenFadeSeconds);
     });
     ask(dialog);
 }

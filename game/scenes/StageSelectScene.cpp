@@ -35,6 +35,20 @@
 
 namespace {
 
+constexpr const char* kTag = "StageSelect";
+// A situation without a question to answer is drawn this grey.
+constexpr engine::Color3B kUnofferedGrey(128, 128, 128);
+// An open thumbnail grows by this much while pressed; a locked one stays.
+constexpr float kOpenThumbnailZoom = 0.1f;
+// How long a stage that opened shows its lock before the open effect.
+constexpr float kOpenEffectDelay = 0.5f;
+// The angel and the panel go with a hop up, a pause and a slide down;
+// the panel comes back with the slide alone.
+constexpr float kHopSeconds = 0.1f;
+constexpr float kHopHeight = 10.0f;
+constexpr float kHopPause = 0.05f;
+constexpr float kSlideSeconds = 0.1f;
+
 GameManager& game() { return GameManager::getInstance(); }
 StageManager& stages() { return StageManager::getInstance(); }
 
@@ -60,7 +74,7 @@ void offerSituation(engine::Node* node, bool playable) {
     auto* button = dynamic_cast<engine::ui::Widget*>(node);
     if (!button) return;
     button->setEnabled(playable);
-    button->setColor(playable ? engine::Color3B::white() : engine::Color3B(128, 128, 128));
+    button->setColor(playable ? engine::Color3B::white() : kUnofferedGrey);
 }
 
 // A thumbnail for a stage past the layout's: the layout's thumbnail of the
@@ -87,8 +101,8 @@ engine::ui::Button* copyThumbnail(const engine::ui::Button& model, int stageId) 
 }
 
 void goToTop() {
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(0.5f, TopScene::createScene(), engine::Color3B::black()));
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
+        kScreenFadeSeconds, TopScene::createScene(), engine::Color3B::black()));
 }
 
 } // namespace
@@ -191,8 +205,7 @@ void StageSelectScene::showPlayedStage() {
 void StageSelectScene::arrangeThumbnails(int count) {
     const std::vector<engine::ui::Button*> models = thumbnailModels();
     if (models.empty()) {
-        if (count > 0)
-            engine::Log::warning("StageSelect", "the layout has no thumbnails: no stage can be chosen");
+        if (count > 0) engine::Log::warning(kTag, "the layout has no thumbnails: no stage can be chosen");
         return;
     }
     pages_.arrange(static_cast<int>(models.size()), count);
@@ -271,9 +284,9 @@ void StageSelectScene::reloadList(bool animate) {
         drawThumbnail(i, animate);
     }
     if (withoutThumbnail > 0) {
-        engine::Log::warning("StageSelect", std::to_string(withoutThumbnail) + " of the volume's " +
-                                                std::to_string(count) +
-                                                " stages have no thumbnail and cannot be chosen");
+        engine::Log::warning(kTag, std::to_string(withoutThumbnail) + " of the volume's " +
+                                       std::to_string(count) +
+                                       " stages have no thumbnail and cannot be chosen");
     }
 }
 
@@ -300,7 +313,7 @@ void StageSelectScene::drawThumbnail(int stageId, bool animate) {
         return;
     }
 
-    thumbnail->setZoomScale(0.1f);
+    thumbnail->setZoomScale(kOpenThumbnailZoom);
     if (thumbnail->getChildByTag(kLockTag) && animate) {
         if (pages_.pageOf(stageId) == pages_.page()) {
             scheduleOpenEffect(stageId);
@@ -327,7 +340,7 @@ void StageSelectScene::drawThumbnail(int stageId, bool animate) {
 void StageSelectScene::scheduleOpenEffect(int stageId) {
     if (!opening_.insert(stageId).second) return;
     runAction(engine::Sequence::create({
-        engine::DelayTime::create(0.5f),
+        engine::DelayTime::create(kOpenEffectDelay),
         engine::CallFunc::create([this, stageId] {
             opening_.erase(stageId);
             playOpenEffect(stageId);
@@ -394,29 +407,23 @@ void StageSelectScene::redrawSection() {
 }
 
 void StageSelectScene::hideAngel(const Continuation& then) {
-    if (!angelNode) {
-        if (then) then();
-        return;
-    }
-    angelNode->runAction(engine::Sequence::create({
-        engine::MoveBy::create(0.1f, engine::Vec2(0, 10)),
-        engine::DelayTime::create(0.05f),
-        engine::MoveTo::create(0.1f, angelHiddenPosition),
-        engine::CallFunc::create([then] {
-            if (then) then();
-        }),
-    }));
+    slideAway(angelNode, angelHiddenPosition, then);
 }
 
 void StageSelectScene::hideSection(const Continuation& then) {
-    if (!sectionNode) {
+    slideAway(sectionNode, sectionHiddenPosition, then);
+}
+
+void StageSelectScene::slideAway(engine::Node* node, const engine::Vec2& hiddenPosition,
+                                 const Continuation& then) {
+    if (!node) {
         if (then) then();
         return;
     }
-    sectionNode->runAction(engine::Sequence::create({
-        engine::MoveBy::create(0.1f, engine::Vec2(0, 10)),
-        engine::DelayTime::create(0.05f),
-        engine::MoveTo::create(0.1f, sectionHiddenPosition),
+    node->runAction(engine::Sequence::create({
+        engine::MoveBy::create(kHopSeconds, engine::Vec2(0, kHopHeight)),
+        engine::DelayTime::create(kHopPause),
+        engine::MoveTo::create(kSlideSeconds, hiddenPosition),
         engine::CallFunc::create([then] {
             if (then) then();
         }),
@@ -429,7 +436,7 @@ void StageSelectScene::showSection(const Continuation& then) {
         return;
     }
     sectionNode->runAction(engine::Sequence::create({
-        engine::MoveTo::create(0.1f, sectionPosition),
+        engine::MoveTo::create(kSlideSeconds, sectionPosition),
         engine::CallFunc::create([then] {
             if (then) then();
         }),
@@ -467,7 +474,7 @@ void StageSelectScene::onClickThumbnail(engine::Ref* sender) {
     char message[512];
     std::snprintf(message, sizeof message,
                   "☆ロックされています☆\n\nまだ会話のやりとりをしていない%sと\n会話すると解除されますよ！",
-                  stage.gender == 1 ? "男性" : "女性");
+                  stage.gender == StageManager::StageData::kGenderMale ? "男性" : "女性");
     DialogLayer* dialog = DialogLayer::create(message, DialogLayer::kBtnTypeOk, DialogLayer::kBtnTypeNone);
     if (!dialog) {
         isTouchEnable = true;
@@ -482,15 +489,15 @@ void StageSelectScene::startPlay(int situation) {
     const auto type = static_cast<StageManager::kSituationType>(situation);
     const StageManager::StageData* stage = stages().findStageData(selectedStageId);
     if (!stage || !StageManager::hasPlayableQuestion(*stage, type)) {
-        engine::Log::warning("StageSelect", "stage " + std::to_string(selectedStageId) + " situation " +
-                                                std::to_string(situation) + " has no question to answer");
+        engine::Log::warning(kTag, "stage " + std::to_string(selectedStageId) + " situation " +
+                                       std::to_string(situation) + " has no question to answer");
         return;
     }
     if (!sceneChange_.take()) return;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
     game().setCurrentStageId(selectedStageId, type);
-    engine::Director::getInstance()->pushScene(
-        engine::TransitionFade::create(0.5f, PlayScene::createScene(), engine::Color3B::black()));
+    engine::Director::getInstance()->pushScene(engine::TransitionFade::create(
+        kScreenFadeSeconds, PlayScene::createScene(), engine::Color3B::black()));
 }
 
 void StageSelectScene::onClickLine() { startPlay(StageManager::kSituationLine); }

@@ -115,8 +115,8 @@ TopScene::onLocateClickCallback(const std::string& callbackName) {
 void TopScene::onClickStart() {
     if (!isStartEnable || !sceneChange_.take()) return;
     SoundManager::getInstance().playSe(SoundManager::kSePlayTap);
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(0.5f, StageSelectScene::createScene(), engine::Color3B::black()));
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
+        kScreenFadeSeconds, StageSelectScene::createScene(), engine::Color3B::black()));
 }
 
 // A second press of any volume before the screen has changed changes nothing, not even the volume.

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr const char* kTag = "UtilDate";
+
 constexpr std::array<const char*, 12> kMonths{"January",   "February", "March",    "April",
                                               "May",       "June",     "July",     "August",
                                               "September", "October",  "November", "December"};
@@ -79,7 +81,7 @@ double UtilDate::diffTimeWithSecond(TimeWithMillSecond later, TimeWithMillSecond
 
 std::string UtilDate::getString(time_t time, const char* pattern) {
     if (!pattern || !isDateFormat(pattern)) {
-        engine::Log::warning("UtilDate", "refused a date format that is not made of integer fields");
+        engine::Log::warning(kTag, "refused a date format that is not made of integer fields");
         return {};
     }
     const std::tm local = localTime(time);
