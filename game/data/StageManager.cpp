@@ -5,9 +5,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/data/StageFileReader.h"
+#include "game/util/UtilString.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 #include <future>
 #include <sys/stat.h>
@@ -85,31 +85,18 @@ std::string readOptionalString(const rapidjson::Value& object, const char* key) 
 }
 
 std::string charaImagePath(StageManager::kSituationType type, int32_t charaId) {
-    const char* format = type == StageManager::kSituationLine ? "Common/images/chara/%d/phone.png"
-                                                              : "Common/images/chara/%d/chara.png";
-    char path[64];
-    std::snprintf(path, sizeof path, format, charaId);
-    return path;
-}
-
-std::string formatKey(const char* format, int a, int b) {
-    char key[64];
-    std::snprintf(key, sizeof key, format, a, b);
-    return key;
-}
-
-std::string formatKey(const char* format, int a, int b, int c) {
-    char key[64];
-    std::snprintf(key, sizeof key, format, a, b, c);
-    return key;
+    return type == StageManager::kSituationLine
+               ? UtilString::format("Common/images/chara/%d/phone.png", charaId)
+               : UtilString::format("Common/images/chara/%d/chara.png", charaId);
 }
 
 std::string scoreKey(StageManager::kGameType type, int32_t stageId, StageManager::kSituationType situation) {
-    return formatKey("stage_score_%d_%d_%d", type, stageId, situation);
+    return UtilString::format("stage_score_%d_%d_%d", static_cast<int>(type), stageId,
+                              static_cast<int>(situation));
 }
 
 std::string openKey(StageManager::kGameType type, int32_t stageId) {
-    return formatKey("stage_open_%d_%d", type, stageId);
+    return UtilString::format("stage_open_%d_%d", static_cast<int>(type), stageId);
 }
 
 const rapidjson::Value* findArray(const rapidjson::Value& object, const char* key) {

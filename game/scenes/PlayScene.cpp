@@ -35,11 +35,11 @@
 #include "game/util/UtilColor.h"
 #include "game/util/UtilKeys.h"
 #include "game/util/UtilNode.h"
+#include "game/util/UtilString.h"
 #include "game/util/Utility.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <random>
 
 namespace {
@@ -52,12 +52,6 @@ const char* const kAskingName = "asking";
 // A hidden branch of the layout: for each node named in it, where that node
 // stands on a date (position, anchor, scale and, for a bubble, its picture).
 const char* const kDatePlaces = "places_date";
-
-std::string format(const char* pattern, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
 
 void playTap() { SoundManager::getInstance().playSe(SoundManager::kSeTap); }
 
@@ -124,7 +118,7 @@ PlayScene::onLocateClickCallback(const std::string& callbackName) {
 std::string PlayScene::screenName() const {
     auto& game = GameManager::getInstance();
     const StageManager::StageData stage = game.getCurrentStageData();
-    return format("ステージ%d_", game.getCurrentGameType()) +
+    return UtilString::format("ステージ%d_", static_cast<int>(game.getCurrentGameType())) +
            (stage.gender == StageManager::StageData::kGenderMale ? "男性" : "女性") +
            std::to_string(stage.stageId) + "_" +
            (sectionData.type == StageManager::kSituationLine ? "LINE" : "DATE") + "_" +
@@ -165,7 +159,8 @@ void PlayScene::setupOnFirstEnter() {
     UtilNode::setSpriteImage(
         getChildByName("frame"),
         game.getResourcePathWithGameType(std::string("images/play/frame_") + gender + ".png"));
-    UtilNode::setText(getChildByName("label_rest"), format("%d問目", game.getCurrentSectionIndex() + 1));
+    UtilNode::setText(getChildByName("label_rest"),
+                      UtilString::format("%d問目", game.getCurrentSectionIndex() + 1));
     UtilNode::setSpriteImage(getChildByName("chara"), sectionData.imagePath);
     // Face to face the character is in view: the date has places of its own.
     if (sectionData.type == StageManager::kSituationDate) {
@@ -174,7 +169,7 @@ void PlayScene::setupOnFirstEnter() {
 
     engine::Node* itemsNode = getChildByName("items");
     for (size_t i = 1; i <= sectionData.answers.size(); ++i) {
-        const std::string name = format("item_%d", static_cast<int>(i));
+        const std::string name = UtilString::format("item_%d", static_cast<int>(i));
         auto* item = dynamic_cast<engine::Sprite*>(UtilNode::child(itemsNode, name));
         if (!item) {
             engine::Log::warning(kTag, "no answer bubble \"" + name + "\" in the layout");
@@ -538,8 +533,8 @@ void PlayScene::onClickProfile() {
     playTap();
     const StageManager::StageData stage = GameManager::getInstance().getCurrentStageData();
     ProfileLayer* card =
-        ProfileLayer::create(format("Common/images/chara/%d/chara.png", stage.charaId), stage.name, stage.age,
-                             stage.job, stage.personality, stage.profile);
+        ProfileLayer::create(UtilString::format("Common/images/chara/%d/chara.png", stage.charaId),
+                             stage.name, stage.age, stage.job, stage.personality, stage.profile);
     UtilNode::addOnTop(this, card);
 }
 

@@ -28,10 +28,10 @@
 #include "game/scenes/TopScene.h"
 #include "game/util/UtilKeys.h"
 #include "game/util/UtilNode.h"
+#include "game/util/UtilString.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 namespace {
 
@@ -52,11 +52,7 @@ constexpr float kSlideSeconds = 0.1f;
 GameManager& game() { return GameManager::getInstance(); }
 StageManager& stages() { return StageManager::getInstance(); }
 
-std::string charaIcon(int charaId) {
-    char path[64];
-    std::snprintf(path, sizeof path, "Common/images/chara/%d/icon.png", charaId);
-    return path;
-}
+std::string charaIcon(int charaId) { return UtilString::format("Common/images/chara/%d/icon.png", charaId); }
 
 // A picture of the current volume.
 void setVolumeImage(engine::Node* node, const std::string& volumePath) {
@@ -131,9 +127,8 @@ StageSelectScene::onLocateClickCallback(const std::string& callbackName) {
 void StageSelectScene::onEnter() {
     ReachabilityScene::onEnter();
     NativeManager::hideRectangle(NativeManager::kRectanglePlaceOther);
-    char name[64];
-    std::snprintf(name, sizeof name, "ステージセレクト%d", static_cast<int>(game().getCurrentGameType()));
-    NativeManager::sendScreen(name);
+    NativeManager::sendScreen(
+        UtilString::format("ステージセレクト%d", static_cast<int>(game().getCurrentGameType())));
     shortcuts_.startVisit();
     // Entered again after a play pushed over it: the way out is free again.
     sceneChange_.release();
@@ -268,9 +263,7 @@ void StageSelectScene::onClickNext() { turnPage(1); }
 
 void StageSelectScene::countHearts() {
     const StageManager::HeartCount hearts = stages().countHearts(game().getCurrentGameType());
-    char text[32];
-    std::snprintf(text, sizeof text, "%d/%d", hearts.earned, hearts.possible);
-    if (heartLabel) heartLabel->setString(text);
+    if (heartLabel) heartLabel->setString(UtilString::format("%d/%d", hearts.earned, hearts.possible));
 }
 
 void StageSelectScene::reloadList(bool animate) {
@@ -387,9 +380,7 @@ void StageSelectScene::redrawSection() {
         const int score = stages().getStageScore(volume, selectedStageId, situation);
         setVolumeImage(heart, StageManager::hasHeart(score) ? "images/stage_select/heart_on_2.png"
                                                             : "images/stage_select/heart_on_1.png");
-        char text[32];
-        std::snprintf(text, sizeof text, "%d点", score);
-        UtilNode::setText(label, text);
+        UtilNode::setText(label, UtilString::format("%d点", score));
     };
     engine::Node* lineButton = sectionNode->getChildByName("btn_line");
     drawSituation(StageManager::kSituationLine, lineButton, "label_line_score");
@@ -471,10 +462,9 @@ void StageSelectScene::onClickThumbnail(engine::Ref* sender) {
         return;
     }
 
-    char message[512];
-    std::snprintf(message, sizeof message,
-                  "☆ロックされています☆\n\nまだ会話のやりとりをしていない%sと\n会話すると解除されますよ！",
-                  stage.gender == StageManager::StageData::kGenderMale ? "男性" : "女性");
+    const std::string message = UtilString::format(
+        "☆ロックされています☆\n\nまだ会話のやりとりをしていない%sと\n会話すると解除されますよ！",
+        stage.gender == StageManager::StageData::kGenderMale ? "男性" : "女性");
     DialogLayer* dialog = DialogLayer::create(message, DialogLayer::kBtnTypeOk, DialogLayer::kBtnTypeNone);
     if (!dialog) {
         isTouchEnable = true;
