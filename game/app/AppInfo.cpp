@@ -278,7 +278,7 @@ void AppInfo::applySettings(const rapidjson::Value& statusMember, const rapidjso
     }
 
     // The host asks for useOtherRectangleId while it sets up, so it is set first.
-    NativeManager::setupRectangle(6);
+    NativeManager::setupRectangle(NativeManager::kRectangleSetupArgument);
 
     rectangleAdIds = buildPickList(status, "admob_ratio", "five_ratio", "adg_ratio");
     trapRectangleAdIds = buildPickList(status, "trap_admob_ratio", "trap_five_ratio", "trap_adg_ratio");

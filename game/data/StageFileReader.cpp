@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr const char* kTag = "StageManager";
+
 using SM = StageManager;
 
 // One reader event, recorded while a kept member is read, to be played
@@ -350,8 +352,7 @@ private:
         std::string where = volumeName(slot_);
         if (volume_) where += ", stage #" + std::to_string(volume_->size());
         if (levels_.back().frame == Frame::Section) where += ", section #" + std::to_string(sections_.size());
-        engine::Log::warning("StageManager",
-                             where + ": \"" + std::string(key) + "\" is not a string: read as absent");
+        engine::Log::warning(kTag, where + ": \"" + std::string(key) + "\" is not a string: read as absent");
     }
 
     void setSectionMember(std::optional<int32_t> integer, const char* text, rapidjson::SizeType length) {

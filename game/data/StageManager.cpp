@@ -5,9 +5,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/data/StageFileReader.h"
+#include "game/util/UtilString.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 #include <future>
 #include <sys/stat.h>
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kLogTag = "StageManager";
+constexpr const char* kTag = "StageManager";
 // File times advance in coarse steps: a scheduler tick (at most 10 ms) on
 // file systems with fine times, whole seconds (or two) on the others. A file
 // modified within one step of our look may change again without its time moving.
@@ -78,38 +78,25 @@ std::string readOptionalString(const rapidjson::Value& object, const char* key) 
     const auto member = object.FindMember(key);
     if (member == object.MemberEnd()) return {};
     if (!member->value.IsString()) {
-        engine::Log::warning(kLogTag, std::string("\"") + key + "\" is not a string: read as absent");
+        engine::Log::warning(kTag, std::string("\"") + key + "\" is not a string: read as absent");
         return {};
     }
     return std::string(member->value.GetString(), member->value.GetStringLength());
 }
 
 std::string charaImagePath(StageManager::kSituationType type, int32_t charaId) {
-    const char* format = type == StageManager::kSituationLine ? "Common/images/chara/%d/phone.png"
-                                                              : "Common/images/chara/%d/chara.png";
-    char path[64];
-    std::snprintf(path, sizeof path, format, charaId);
-    return path;
-}
-
-std::string formatKey(const char* format, int a, int b) {
-    char key[64];
-    std::snprintf(key, sizeof key, format, a, b);
-    return key;
-}
-
-std::string formatKey(const char* format, int a, int b, int c) {
-    char key[64];
-    std::snprintf(key, sizeof key, format, a, b, c);
-    return key;
+    return type == StageManager::kSituationLine
+               ? UtilString::format("Common/images/chara/%d/phone.png", charaId)
+               : UtilString::format("Common/images/chara/%d/chara.png", charaId);
 }
 
 std::string scoreKey(StageManager::kGameType type, int32_t stageId, StageManager::kSituationType situation) {
-    return formatKey("stage_score_%d_%d_%d", type, stageId, situation);
+    return UtilString::format("stage_score_%d_%d_%d", static_cast<int>(type), stageId,
+                              static_cast<int>(situation));
 }
 
 std::string openKey(StageManager::kGameType type, int32_t stageId) {
-    return formatKey("stage_open_%d_%d", type, stageId);
+    return UtilString::format("stage_open_%d_%d", static_cast<int>(type), stageId);
 }
 
 const rapidjson::Value* findArray(const rapidjson::Value& object, const char* key) {
@@ -343,7 +330,7 @@ std::unique_ptr<StageManager::StageFile> StageManager::fileOf(StageFileReading r
         return file;
     }
     if (!reading.rootIsObject) {
-        engine::Log::warning(kLogTag, "the stage file's root is not an object: no stages");
+        engine::Log::warning(kTag, "the stage file's root is not an object: no stages");
     }
     for (size_t slot = 0; slot < file->volumes.size(); ++slot) {
         file->counts[slot] = static_cast<int32_t>(reading.volumes[slot].size());
@@ -358,8 +345,8 @@ bool StageManager::hasStageFile() { return !isPlayingDocument() && storedFile().
 bool StageManager::useBundledStages(const std::string& path) {
     std::unique_ptr<StageFile> file = readStageFile(path);
     if (!file->parsed) {
-        engine::Log::error(kLogTag, "the bundled stage document \"" + path +
-                                        "\" is missing or not valid JSON: no stages to fall back on");
+        engine::Log::error(kTag, "the bundled stage document \"" + path +
+                                     "\" is missing or not valid JSON: no stages to fall back on");
         return false;
     }
     bundled_ = std::move(file);
@@ -375,7 +362,7 @@ std::string StageManager::getCharaImagePath(kSituationType type, int32_t charaId
 void StageManager::changeGameType(kGameType type) {
     const StageFile& file = currentFile();
     if (!file.parsed) {
-        engine::Log::error(kLogTag, "parse error!!");
+        engine::Log::error(kTag, "parse error!!");
         return;
     }
     const Volume& volume = file.volumes[slotFor(type)];
@@ -398,7 +385,7 @@ StageManager::StageData StageManager::getStageData(int32_t stageId) const {
 int32_t StageManager::getAllStageCount(kGameType type) {
     const StageFile& file = currentFile();
     if (!file.parsed) {
-        engine::Log::error(kLogTag, "parse error!!");
+        engine::Log::error(kTag, "parse error!!");
         return 0;
     }
     return file.counts[slotFor(type)];

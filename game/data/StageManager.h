@@ -93,12 +93,16 @@ public:
 
     // One stage (one character). stageId -1 marks a missing stage.
     struct StageData {
+        // The stage file's "gender".
+        static constexpr int32_t kGenderMale = 1;
+        static constexpr int32_t kGenderFemale = 2;
+
         int32_t stageId = -1;
         int32_t charaId = -1;
         bool firstOpen = false;
         std::string name;
         std::string profile;
-        int32_t gender = 1;
+        int32_t gender = kGenderMale;
         int32_t age = 0;
         std::string job;
         std::string personality;

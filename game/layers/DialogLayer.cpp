@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr const char* kTag = "dialog";
+
 const char* const kOneButtonLayout = "Common/layers/DialogLayer.csb";
 const char* const kTwoButtonLayout = "Common/layers/DialogConfirmLayer.csb";
 
@@ -39,7 +41,7 @@ bool DialogLayer::init(const std::string& message, kBtnType left, kBtnType right
     engine::Node* panel = takePanel(layout);
     if (!panel) {
         // Without its panel the dialog would swallow every touch with no way out.
-        engine::Log::error("dialog", std::string("\"") + layout + "\" has no \"contents\"; no dialog");
+        engine::Log::error(kTag, std::string("\"") + layout + "\" has no \"contents\"; no dialog");
         return false;
     }
     if (right != kBtnTypeNone) attachButton(panel, "btn_right", 1, right);
@@ -62,7 +64,7 @@ std::string DialogLayer::escapeButton(kBtnType left, kBtnType right) {
 void DialogLayer::attachButton(engine::Node* panel, const std::string& name, int index, kBtnType type) {
     auto* button = dynamic_cast<engine::ui::Button*>(panel->getChildByName(name));
     if (!button) {
-        engine::Log::warning("dialog", "no button \"" + name + "\" in the dialog's layout");
+        engine::Log::warning(kTag, "no button \"" + name + "\" in the dialog's layout");
         return;
     }
     button->addTouchEventListener([this, index](engine::Ref*, engine::ui::Widget::TouchEventType event) {

@@ -13,6 +13,12 @@
 
 #include <new>
 
+namespace {
+
+constexpr const char* kTag = "profile";
+
+} // namespace
+
 ProfileLayer* ProfileLayer::create(std::string picturePath, std::string name, int age, std::string job,
                                    std::string personality, std::string profile) {
     return engine::autoreleased(new (std::nothrow) ProfileLayer(), [&](ProfileLayer& layer) {
@@ -31,7 +37,7 @@ bool ProfileLayer::init(const std::string& picturePath, const std::string& name,
         addChild(layoutNode);
         fillLayout(picturePath, heading, personality, profile);
     } else {
-        engine::Log::error("profile", "\"" + path + "\" could not be loaded; the card shows nothing");
+        engine::Log::error(kTag, "\"" + path + "\" could not be loaded; the card shows nothing");
     }
     // Without its OK button the card would never close: any touch does it.
     swallowTouches([this] {
@@ -63,7 +69,7 @@ void ProfileLayer::fillLayout(const std::string& picturePath, const std::string&
     stackTexts(frame);
     auto* ok = dynamic_cast<engine::ui::Widget*>(layoutNode->getChildByName("btn_ok"));
     if (!ok) {
-        engine::Log::warning("profile", "no \"btn_ok\" in the card's layout; any touch closes it");
+        engine::Log::warning(kTag, "no \"btn_ok\" in the card's layout; any touch closes it");
         return;
     }
     ok->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType event) {

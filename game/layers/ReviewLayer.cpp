@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kTag = "ReviewLayer";
+constexpr const char* kTag = "ReviewLayer";
 
 } // namespace
 

@@ -14,10 +14,12 @@
 
 namespace {
 
+constexpr const char* kTag = "start";
+
 // The card is filled by name: a missing text is worth a line in the log.
 void fillText(engine::Node* root, const char* name, const std::string& text) {
     if (UtilNode::setText(root->getChildByName(name), text)) return;
-    engine::Log::warning("start", std::string("no text \"") + name + "\" in the start card's layout");
+    engine::Log::warning(kTag, std::string("no text \"") + name + "\" in the start card's layout");
 }
 
 } // namespace
@@ -42,7 +44,7 @@ bool StartLayer::init(const std::string& name, int age, const std::string& job,
         fillText(layoutNode, "label_situation", StageManager::getSituationTitle(situation));
     } else {
         // The veil alone still introduces the question and goes away on time.
-        engine::Log::error("start", "\"" + path + "\" could not be loaded; the card shows no text");
+        engine::Log::error(kTag, "\"" + path + "\" could not be loaded; the card shows no text");
     }
     swallowTouches([this] { hide(); });
     swallowKeys([this] { hide(); });

@@ -18,6 +18,11 @@ public:
         kRectanglePlaceOther = 6, // screens without a rectangle
     };
 
+    // What the game passes to setupRectangle, at launch and after every
+    // configuration download. It is not a place: how the host reads it is
+    // the host's own affair.
+    static constexpr int kRectangleSetupArgument = 6;
+
     static void showBanner();
     static void hideBanner();
     // Initialises the FIVE plug-in, then asks the host to set up its rectangles.

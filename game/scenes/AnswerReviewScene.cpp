@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* const kTag = "AnswerReview";
+constexpr const char* kTag = "AnswerReview";
 const char* const kCardLayout = "scenes/AnswerReviewRow.csb";
 const char* const kNotAnswered = "（答えていません）";
 
@@ -288,5 +288,5 @@ void AnswerReviewScene::onClickClose() {
     if (closing_) return;
     closing_ = true;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
-    engine::Director::getInstance()->popSceneWithTransition(0.5f);
+    engine::Director::getInstance()->popSceneWithTransition(kScreenFadeSeconds);
 }

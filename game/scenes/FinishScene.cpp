@@ -30,7 +30,7 @@
 
 namespace {
 
-const char* const kTag = "FinishScene";
+constexpr const char* kTag = "FinishScene";
 
 engine::ActionInterval* pulseOnce() {
     return engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f),
@@ -257,7 +257,7 @@ void FinishScene::onClickAnswers() {
     // button then does nothing (the builder has said why in the log).
     engine::Scene* answers = AnswerReviewScene::createScene();
     if (!answers || answers->getChildren().empty()) return;
-    auto* fade = engine::TransitionFade::create(0.5f, answers, engine::Color3B::black());
+    auto* fade = engine::TransitionFade::create(kScreenFadeSeconds, answers, engine::Color3B::black());
     if (!fade || !sceneChange_.take()) return;
     answersShown_ = true;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
@@ -300,5 +300,5 @@ void FinishScene::onClickFinish() {
 
 void FinishScene::back() {
     if (!sceneChange_.take()) return;
-    engine::Director::getInstance()->popSceneWithTransition(0.5f);
+    engine::Director::getInstance()->popSceneWithTransition(kScreenFadeSeconds);
 }

@@ -18,8 +18,7 @@
 #include "game/util/Localize.h"
 #include "game/util/TextResourceKeys.h"
 #include "game/util/UtilNode.h"
-
-#include <cstdio>
+#include "game/util/UtilString.h"
 
 namespace {
 
@@ -125,8 +124,7 @@ void NextScene::sendRetentionOnce() {
     }
     const int target = AppInfo::getInstance().cpeStageId;
     if (cleared != target) return;
-    char key[48];
-    std::snprintf(key, sizeof key, "already_send_cpe_%d", cleared);
+    const std::string key = UtilString::format("already_send_cpe_%d", cleared);
     auto& store = engine::KeyValueStore::getInstance();
     if (store.getBoolForKey(key, false)) return;
     store.setBoolForKey(key, true);

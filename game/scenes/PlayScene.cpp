@@ -35,14 +35,16 @@
 #include "game/util/UtilColor.h"
 #include "game/util/UtilKeys.h"
 #include "game/util/UtilNode.h"
+#include "game/util/UtilString.h"
 #include "game/util/Utility.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <random>
 
 namespace {
+
+constexpr const char* kTag = "play";
 
 const char* const kHintQuestion = "動画見ると選択肢を\n2つ消すことができます";
 const char* const kRetireQuestion = "あきらめると最初からになります\nよろしいですか？";
@@ -50,12 +52,6 @@ const char* const kAskingName = "asking";
 // A hidden branch of the layout: for each node named in it, where that node
 // stands on a date (position, anchor, scale and, for a bubble, its picture).
 const char* const kDatePlaces = "places_date";
-
-std::string format(const char* pattern, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
 
 void playTap() { SoundManager::getInstance().playSe(SoundManager::kSeTap); }
 
@@ -70,7 +66,7 @@ void takePlaces(engine::Node* parent, const engine::Node* places) {
     for (const engine::Node* place : places->getChildren()) {
         engine::Node* node = parent->getChildByName(place->getName());
         if (!node) {
-            engine::Log::warning("play",
+            engine::Log::warning(kTag,
                                  "the date places name \"" + place->getName() + "\", which the screen lacks");
             continue;
         }
@@ -122,7 +118,8 @@ PlayScene::onLocateClickCallback(const std::string& callbackName) {
 std::string PlayScene::screenName() const {
     auto& game = GameManager::getInstance();
     const StageManager::StageData stage = game.getCurrentStageData();
-    return format("ステージ%d_", game.getCurrentGameType()) + (stage.gender == 1 ? "男性" : "女性") +
+    return UtilString::format("ステージ%d_", static_cast<int>(game.getCurrentGameType())) +
+           (stage.gender == StageManager::StageData::kGenderMale ? "男性" : "女性") +
            std::to_string(stage.stageId) + "_" +
            (sectionData.type == StageManager::kSituationLine ? "LINE" : "DATE") + "_" +
            std::to_string(sectionData.sectionId);
@@ -153,16 +150,17 @@ void PlayScene::setupOnFirstEnter() {
         if (engine::FileUtils::isSafeContentName(sectionData.bg)) {
             bg->setTexture("Common/images/bg/" + sectionData.bg);
         } else {
-            engine::Log::error("play",
+            engine::Log::error(kTag,
                                "background name \"" + sectionData.bg + "\" refused; no background shown");
             bg->setVisible(false);
         }
     }
-    const char* gender = stage.gender == 2 ? "female" : "male";
+    const char* gender = stage.gender == StageManager::StageData::kGenderFemale ? "female" : "male";
     UtilNode::setSpriteImage(
         getChildByName("frame"),
         game.getResourcePathWithGameType(std::string("images/play/frame_") + gender + ".png"));
-    UtilNode::setText(getChildByName("label_rest"), format("%d問目", game.getCurrentSectionIndex() + 1));
+    UtilNode::setText(getChildByName("label_rest"),
+                      UtilString::format("%d問目", game.getCurrentSectionIndex() + 1));
     UtilNode::setSpriteImage(getChildByName("chara"), sectionData.imagePath);
     // Face to face the character is in view: the date has places of its own.
     if (sectionData.type == StageManager::kSituationDate) {
@@ -171,10 +169,10 @@ void PlayScene::setupOnFirstEnter() {
 
     engine::Node* itemsNode = getChildByName("items");
     for (size_t i = 1; i <= sectionData.answers.size(); ++i) {
-        const std::string name = format("item_%d", static_cast<int>(i));
+        const std::string name = UtilString::format("item_%d", static_cast<int>(i));
         auto* item = dynamic_cast<engine::Sprite*>(UtilNode::child(itemsNode, name));
         if (!item) {
-            engine::Log::warning("play", "no answer bubble \"" + name + "\" in the layout");
+            engine::Log::warning(kTag, "no answer bubble \"" + name + "\" in the layout");
             continue;
         }
         appendItemLabel(item, sectionData.answers[i - 1]);
@@ -213,7 +211,7 @@ void PlayScene::setupOnFirstEnter() {
         StartLayer::create(stage.name, stage.age, stage.job, stage.personality, game.getCurrentSituation());
     if (!card) {
         // Without its title card the question must still begin.
-        engine::Log::error("play", "no start card; the question starts at once");
+        engine::Log::error(kTag, "no start card; the question starts at once");
         start();
         return;
     }
@@ -475,7 +473,7 @@ void PlayScene::openHint() {
     state = kStateHint;
     setHintEnabled(false);
     if (items.size() != 4 || sectionData.scores.size() != 4) {
-        engine::Log::error("play", "the hint needs four answers; none removed");
+        engine::Log::error(kTag, "the hint needs four answers; none removed");
         showItems([this] { state = kStateChoosing; });
         return;
     }
@@ -525,7 +523,7 @@ void PlayScene::onClickRetire() {
         if (!sceneChange_.take()) return;
         // The play is over: a movie reward arriving from now on has no question to serve.
         hostListeners_.forget();
-        engine::Director::getInstance()->popSceneWithTransition(0.5f);
+        engine::Director::getInstance()->popSceneWithTransition(kScreenFadeSeconds);
     });
     ask(dialog);
 }
@@ -535,8 +533,8 @@ void PlayScene::onClickProfile() {
     playTap();
     const StageManager::StageData stage = GameManager::getInstance().getCurrentStageData();
     ProfileLayer* card =
-        ProfileLayer::create(format("Common/images/chara/%d/chara.png", stage.charaId), stage.name, stage.age,
-                             stage.job, stage.personality, stage.profile);
+        ProfileLayer::create(UtilString::format("Common/images/chara/%d/chara.png", stage.charaId),
+                             stage.name, stage.age, stage.job, stage.personality, stage.profile);
     UtilNode::addOnTop(this, card);
 }
 

@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 
+// How long one screen fades through black into the next.
+inline constexpr float kScreenFadeSeconds = 0.5f;
+
 // Builds a screen's scene from its layout file: registers the screen's
 // reader (again on every call, which changes nothing), loads the file and
 // adds the root as the scene's only child when it is of the screen's class;
@@ -21,8 +24,9 @@ engine::Scene* createScreenScene(const std::string& readerName, const std::strin
     loader.registerReader(readerName, &Reader::getInstance);
     auto* screen = dynamic_cast<Screen*>(loader.createNode(layoutPath));
     if (!screen) {
-        engine::Log::error("scene", "\"" + layoutPath + "\" gave no screen for " + readerName +
-                                        "; the scene stays empty");
+        constexpr const char* kTag = "scene";
+        engine::Log::error(kTag, "\"" + layoutPath + "\" gave no screen for " + readerName +
+                                     "; the scene stays empty");
         return scene;
     }
     if (beforeAdding) beforeAdding(screen);

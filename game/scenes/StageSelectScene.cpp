@@ -28,22 +28,31 @@
 #include "game/scenes/TopScene.h"
 #include "game/util/UtilKeys.h"
 #include "game/util/UtilNode.h"
+#include "game/util/UtilString.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstdio>
 
 namespace {
+
+constexpr const char* kTag = "StageSelect";
+// A situation without a question to answer is drawn this grey.
+constexpr engine::Color3B kUnofferedGrey(128, 128, 128);
+// An open thumbnail grows by this much while pressed; a locked one stays.
+constexpr float kOpenThumbnailZoom = 0.1f;
+// How long a stage that opened shows its lock before the open effect.
+constexpr float kOpenEffectDelay = 0.5f;
+// The angel and the panel go with a hop up, a pause and a slide down;
+// the panel comes back with the slide alone.
+constexpr float kHopSeconds = 0.1f;
+constexpr float kHopHeight = 10.0f;
+constexpr float kHopPause = 0.05f;
+constexpr float kSlideSeconds = 0.1f;
 
 GameManager& game() { return GameManager::getInstance(); }
 StageManager& stages() { return StageManager::getInstance(); }
 
-std::string charaIcon(int charaId) {
-    char path[64];
-    std::snprintf(path, sizeof path, "Common/images/chara/%d/icon.png", charaId);
-    return path;
-}
+std::string charaIcon(int charaId) { return UtilString::format("Common/images/chara/%d/icon.png", charaId); }
 
 // A picture of the current volume.
 void setVolumeImage(engine::Node* node, const std::string& volumePath) {
@@ -61,7 +70,7 @@ void offerSituation(engine::Node* node, bool playable) {
     auto* button = dynamic_cast<engine::ui::Widget*>(node);
     if (!button) return;
     button->setEnabled(playable);
-    button->setColor(playable ? engine::Color3B::white() : engine::Color3B(128, 128, 128));
+    button->setColor(playable ? engine::Color3B::white() : kUnofferedGrey);
 }
 
 // A thumbnail for a stage past the layout's: the layout's thumbnail of the
@@ -88,8 +97,8 @@ engine::ui::Button* copyThumbnail(const engine::ui::Button& model, int stageId) 
 }
 
 void goToTop() {
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(0.5f, TopScene::createScene(), engine::Color3B::black()));
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
+        kScreenFadeSeconds, TopScene::createScene(), engine::Color3B::black()));
 }
 
 } // namespace
@@ -118,17 +127,16 @@ StageSelectScene::onLocateClickCallback(const std::string& callbackName) {
 void StageSelectScene::onEnter() {
     ReachabilityScene::onEnter();
     NativeManager::hideRectangle(NativeManager::kRectanglePlaceOther);
-    char name[64];
-    std::snprintf(name, sizeof name, "ステージセレクト%d", static_cast<int>(game().getCurrentGameType()));
-    NativeManager::sendScreen(name);
-    angelTapCount = 0;
+    NativeManager::sendScreen(
+        UtilString::format("ステージセレクト%d", static_cast<int>(game().getCurrentGameType())));
+    shortcuts_.startVisit();
     // Entered again after a play pushed over it: the way out is free again.
     sceneChange_.release();
     if (isFirstEnter) {
         setupOnFirstEnter();
     } else {
         // Back from a play: the page of the character just played.
-        if (selectedStageId > 0) showPage(pageOf(selectedStageId), false);
+        if (selectedStageId > 0) pages_.show(pages_.pageOf(selectedStageId), false);
         reloadList(true);
     }
     countHearts();
@@ -149,6 +157,8 @@ void StageSelectScene::setupOnFirstEnter() {
     angelNode = getChildByName("angel");
     sectionNode = getChildByName("section");
     thumbnails_ = getChildByName("thumbnails");
+    pages_.attach(this, thumbnails_);
+    pages_.setOnShown([this] { openWaitingOnPage(); });
     arrangeThumbnails(stages().getAllStageCount(game().getCurrentGameType()));
     if (angelNode) {
         angelHiddenPosition = angelNode->getPosition() - engine::Vec2(0, DesignSize::kHeight);
@@ -158,7 +168,7 @@ void StageSelectScene::setupOnFirstEnter() {
         sectionHiddenPosition = sectionPosition - engine::Vec2(0, DesignSize::kHeight);
         sectionNode->setPosition(sectionHiddenPosition);
     }
-    showPage(0, false);
+    pages_.show(0, false);
     showPlayedStage();
     reloadList(false);
 
@@ -168,7 +178,7 @@ void StageSelectScene::setupOnFirstEnter() {
         return false;
     };
     UtilNode::events().addEventListenerWithSceneGraphPriority(listener, this);
-    listenForSwipes();
+    pages_.listenForSwipes([this] { return isTouchEnable; });
 }
 
 // Entered first after a play it did not start: the page of the character
@@ -176,7 +186,7 @@ void StageSelectScene::setupOnFirstEnter() {
 // and the angel away, as a play started here leaves them.
 void StageSelectScene::showPlayedStage() {
     if (playedStageId_ < 1 || !stages().findStageData(playedStageId_)) return;
-    showPage(pageOf(playedStageId_), false);
+    pages_.show(pages_.pageOf(playedStageId_), false);
     if (!stages().isOpenStage(game().getCurrentGameType(), playedStageId_)) return;
     selectedStageId = playedStageId_;
     if (angelNode) angelNode->setPosition(angelHiddenPosition);
@@ -189,23 +199,19 @@ void StageSelectScene::showPlayedStage() {
 // its room, and the angel keeps the middle of the room under the rows.
 void StageSelectScene::arrangeThumbnails(int count) {
     const std::vector<engine::ui::Button*> models = thumbnailModels();
-    pageSize_ = static_cast<int>(models.size());
-    if (pageSize_ == 0) {
-        if (count > 0)
-            engine::Log::warning("StageSelect", "the layout has no thumbnails: no stage can be chosen");
+    if (models.empty()) {
+        if (count > 0) engine::Log::warning(kTag, "the layout has no thumbnails: no stage can be chosen");
         return;
     }
-    arrangedCount_ = std::max(count, 0);
-    pageCount_ = std::max(1, (arrangedCount_ + pageSize_ - 1) / pageSize_);
-    thumbnailsOrigin_ = thumbnails_->getPosition();
+    pages_.arrange(static_cast<int>(models.size()), count);
 
     std::vector<engine::Vec2> places;
     for (const engine::ui::Button* model : models) places.push_back(model->getPosition());
     const ThumbnailGrid grid(places);
-    for (int page = 0; page < pageCount_; ++page) placePage(grid, models, page);
-    if (pageCount_ == 1 && angelNode)
+    for (int page = 0; page < pages_.count(); ++page) placePage(grid, models, page);
+    if (pages_.count() == 1 && angelNode)
         angelNode->setPositionY(angelNode->getPositionY() + grid.rise(count) / 2);
-    makePageDots();
+    pages_.makeDots();
 }
 
 // The layout's thumbnails "1", "2", ... up to the first missing number.
@@ -220,9 +226,9 @@ std::vector<engine::ui::Button*> StageSelectScene::thumbnailModels() const {
 
 void StageSelectScene::placePage(const ThumbnailGrid& grid, const std::vector<engine::ui::Button*>& models,
                                  int page) {
-    const int first = page * pageSize_ + 1;
-    const int onPage = std::min(pageSize_, arrangedCount_ - first + 1);
-    const std::vector<engine::Vec2> places = grid.arrange(onPage, pageCount_ == 1);
+    const int first = page * pages_.pageSize() + 1;
+    const int onPage = std::min(pages_.pageSize(), pages_.stageCount() - first + 1);
+    const std::vector<engine::Vec2> places = grid.arrange(onPage, pages_.count() == 1);
     const engine::Vec2 pageOffset(static_cast<float>(page) * DesignSize::kWidth, 0);
     for (int k = 0; k < onPage; ++k) {
         const auto slot = static_cast<size_t>(k);
@@ -235,99 +241,10 @@ void StageSelectScene::placePage(const ThumbnailGrid& grid, const std::vector<en
     }
 }
 
-// One dot a page, spread over the dots' node and drawn smaller when many must share it.
-void StageSelectScene::makePageDots() {
-    engine::Node* dots = getChildByName("pages");
-    if (!dots) return;
-    dots->setVisible(pageCount_ > 1);
-    if (pageCount_ < 2) return;
-    constexpr float kDotSpacing = 28.0f;
-    const engine::Size room = dots->getContentSize();
-    const float spacing = std::min(kDotSpacing, room.width / static_cast<float>(pageCount_));
-    for (int page = 0; page < pageCount_; ++page) {
-        engine::Sprite* dot = engine::Sprite::create(
-            game().getResourcePathWithGameType("images/stage_select/page_dot_off.png"));
-        dot->setName("dot_" + std::to_string(page + 1));
-        dot->setScale(spacing / kDotSpacing);
-        dot->setPosition(room.width / 2 +
-                             (static_cast<float>(page) - static_cast<float>(pageCount_ - 1) / 2) * spacing,
-                         room.height / 2);
-        dots->addChild(dot);
-    }
-}
-
-// A drag across the grid turns the page. The listener sits on the swipe
-// area, drawn over the thumbnails, and shares the touch with them.
-void StageSelectScene::listenForSwipes() {
-    engine::Node* area = getChildByName("swipe_area");
-    if (!area) return;
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this, area](engine::Touch* touch, engine::Event*) {
-        if (pageCount_ < 2) return false;
-        swipeStart_ = touch->getLocation();
-        return area->getBoundingBox().containsPoint(area->getParent()->convertToNodeSpace(swipeStart_));
-    };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { onSwipeEnded(*touch); };
-    UtilNode::events().addEventListenerWithSceneGraphPriority(listener, area);
-}
-
-void StageSelectScene::onSwipeEnded(const engine::Touch& touch) {
-    const engine::Vec2 travel = touch.getLocation() - swipeStart_;
-    if (std::fabs(travel.x) < kSwipeDistance || std::fabs(travel.x) <= std::fabs(travel.y)) return;
-    // The thumbnail under the finger hears this release after us.
-    swiped_ = true;
-    scheduleOnce([this](float) { swiped_ = false; }, 0, "swipe_ended");
-    if (!isTouchEnable) return;
-    const int step = travel.x < 0 ? 1 : -1;
-    if (page_ + step < 0 || page_ + step >= pageCount_) return;
-    SoundManager::getInstance().playSe(SoundManager::kSeTap);
-    showPage(page_ + step, true);
-}
-
-int StageSelectScene::pageOf(int stageId) const {
-    if (pageSize_ == 0 || stageId < 1) return 0;
-    return std::min((stageId - 1) / pageSize_, pageCount_ - 1);
-}
-
-// The page's thumbnails, arrows and dot; with slide, the grid slides from
-// the page shown to it. Stages opened out of sight open now.
-void StageSelectScene::showPage(int page, bool slide) {
-    if (!thumbnails_ || pageSize_ == 0) return;
-    page = std::clamp(page, 0, pageCount_ - 1);
-    const int from = page_;
-    page_ = page;
-    const engine::Vec2 target =
-        thumbnailsOrigin_ - engine::Vec2(static_cast<float>(page) * DesignSize::kWidth, 0);
-    thumbnails_->stopAllActions();
-    if (slide && from != page) {
-        showOnlyPages(page, from);
-        thumbnails_->runAction(engine::Sequence::create({
-            engine::MoveTo::create(kPageSlideSeconds, target),
-            engine::CallFunc::create([this] { showOnlyPages(page_, page_); }),
-        }));
-    } else {
-        showOnlyPages(page, page);
-        thumbnails_->setPosition(target);
-    }
-    drawPageControls();
-    openWaitingOnPage();
-}
-
-void StageSelectScene::drawPageControls() {
-    if (engine::Node* previous = getChildByName("btn_prev")) previous->setVisible(page_ > 0);
-    if (engine::Node* next = getChildByName("btn_next")) next->setVisible(page_ + 1 < pageCount_);
-    engine::Node* dots = getChildByName("pages");
-    for (int each = 0; each < pageCount_; ++each) {
-        setVolumeImage(UtilNode::child(dots, "dot_" + std::to_string(each + 1)),
-                       each == page_ ? "images/stage_select/page_dot_on.png"
-                                     : "images/stage_select/page_dot_off.png");
-    }
-}
-
 void StageSelectScene::openWaitingOnPage() {
     for (auto at = waitingToOpen_.begin(); at != waitingToOpen_.end();) {
         const int stageId = *at;
-        if (pageOf(stageId) != page_) {
+        if (pages_.pageOf(stageId) != pages_.page()) {
             ++at;
             continue;
         }
@@ -336,18 +253,9 @@ void StageSelectScene::openWaitingOnPage() {
     }
 }
 
-void StageSelectScene::showOnlyPages(int page, int alsoPage) {
-    for (int stageId = 1; stageId <= arrangedCount_; ++stageId) {
-        const int on = pageOf(stageId);
-        if (engine::Node* thumbnail = thumbnails_->getChildByName(std::to_string(stageId)))
-            thumbnail->setVisible(on == page || on == alsoPage);
-    }
-}
-
 void StageSelectScene::turnPage(int step) {
-    if (!isTouchEnable || swiped_) return;
-    SoundManager::getInstance().playSe(SoundManager::kSeTap);
-    showPage(page_ + step, true);
+    if (!isTouchEnable) return;
+    pages_.turn(step);
 }
 
 void StageSelectScene::onClickPrev() { turnPage(-1); }
@@ -355,9 +263,7 @@ void StageSelectScene::onClickNext() { turnPage(1); }
 
 void StageSelectScene::countHearts() {
     const StageManager::HeartCount hearts = stages().countHearts(game().getCurrentGameType());
-    char text[32];
-    std::snprintf(text, sizeof text, "%d/%d", hearts.earned, hearts.possible);
-    if (heartLabel) heartLabel->setString(text);
+    if (heartLabel) heartLabel->setString(UtilString::format("%d/%d", hearts.earned, hearts.possible));
 }
 
 void StageSelectScene::reloadList(bool animate) {
@@ -371,9 +277,9 @@ void StageSelectScene::reloadList(bool animate) {
         drawThumbnail(i, animate);
     }
     if (withoutThumbnail > 0) {
-        engine::Log::warning("StageSelect", std::to_string(withoutThumbnail) + " of the volume's " +
-                                                std::to_string(count) +
-                                                " stages have no thumbnail and cannot be chosen");
+        engine::Log::warning(kTag, std::to_string(withoutThumbnail) + " of the volume's " +
+                                       std::to_string(count) +
+                                       " stages have no thumbnail and cannot be chosen");
     }
 }
 
@@ -400,9 +306,9 @@ void StageSelectScene::drawThumbnail(int stageId, bool animate) {
         return;
     }
 
-    thumbnail->setZoomScale(0.1f);
+    thumbnail->setZoomScale(kOpenThumbnailZoom);
     if (thumbnail->getChildByTag(kLockTag) && animate) {
-        if (pageOf(stageId) == page_) {
+        if (pages_.pageOf(stageId) == pages_.page()) {
             scheduleOpenEffect(stageId);
         } else {
             waitingToOpen_.insert(stageId);
@@ -427,7 +333,7 @@ void StageSelectScene::drawThumbnail(int stageId, bool animate) {
 void StageSelectScene::scheduleOpenEffect(int stageId) {
     if (!opening_.insert(stageId).second) return;
     runAction(engine::Sequence::create({
-        engine::DelayTime::create(0.5f),
+        engine::DelayTime::create(kOpenEffectDelay),
         engine::CallFunc::create([this, stageId] {
             opening_.erase(stageId);
             playOpenEffect(stageId);
@@ -439,7 +345,7 @@ void StageSelectScene::playOpenEffect(int stageId) {
     engine::Node* thumbnail = UtilNode::child(thumbnails_, std::to_string(stageId));
     if (!thumbnail || !thumbnail->getChildByTag(kLockTag)) return;
     // The player turned the page meanwhile: the effect waits for the page.
-    if (pageOf(stageId) != page_) {
+    if (pages_.pageOf(stageId) != pages_.page()) {
         waitingToOpen_.insert(stageId);
         return;
     }
@@ -474,9 +380,7 @@ void StageSelectScene::redrawSection() {
         const int score = stages().getStageScore(volume, selectedStageId, situation);
         setVolumeImage(heart, StageManager::hasHeart(score) ? "images/stage_select/heart_on_2.png"
                                                             : "images/stage_select/heart_on_1.png");
-        char text[32];
-        std::snprintf(text, sizeof text, "%d点", score);
-        UtilNode::setText(label, text);
+        UtilNode::setText(label, UtilString::format("%d点", score));
     };
     engine::Node* lineButton = sectionNode->getChildByName("btn_line");
     drawSituation(StageManager::kSituationLine, lineButton, "label_line_score");
@@ -494,29 +398,23 @@ void StageSelectScene::redrawSection() {
 }
 
 void StageSelectScene::hideAngel(const Continuation& then) {
-    if (!angelNode) {
-        if (then) then();
-        return;
-    }
-    angelNode->runAction(engine::Sequence::create({
-        engine::MoveBy::create(0.1f, engine::Vec2(0, 10)),
-        engine::DelayTime::create(0.05f),
-        engine::MoveTo::create(0.1f, angelHiddenPosition),
-        engine::CallFunc::create([then] {
-            if (then) then();
-        }),
-    }));
+    slideAway(angelNode, angelHiddenPosition, then);
 }
 
 void StageSelectScene::hideSection(const Continuation& then) {
-    if (!sectionNode) {
+    slideAway(sectionNode, sectionHiddenPosition, then);
+}
+
+void StageSelectScene::slideAway(engine::Node* node, const engine::Vec2& hiddenPosition,
+                                 const Continuation& then) {
+    if (!node) {
         if (then) then();
         return;
     }
-    sectionNode->runAction(engine::Sequence::create({
-        engine::MoveBy::create(0.1f, engine::Vec2(0, 10)),
-        engine::DelayTime::create(0.05f),
-        engine::MoveTo::create(0.1f, sectionHiddenPosition),
+    node->runAction(engine::Sequence::create({
+        engine::MoveBy::create(kHopSeconds, engine::Vec2(0, kHopHeight)),
+        engine::DelayTime::create(kHopPause),
+        engine::MoveTo::create(kSlideSeconds, hiddenPosition),
         engine::CallFunc::create([then] {
             if (then) then();
         }),
@@ -529,7 +427,7 @@ void StageSelectScene::showSection(const Continuation& then) {
         return;
     }
     sectionNode->runAction(engine::Sequence::create({
-        engine::MoveTo::create(0.1f, sectionPosition),
+        engine::MoveTo::create(kSlideSeconds, sectionPosition),
         engine::CallFunc::create([then] {
             if (then) then();
         }),
@@ -537,7 +435,7 @@ void StageSelectScene::showSection(const Continuation& then) {
 }
 
 void StageSelectScene::onClickThumbnail(engine::Ref* sender) {
-    if (!isTouchEnable || swiped_) return;
+    if (!isTouchEnable || pages_.justSwiped()) return;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
     const auto* pressed = dynamic_cast<engine::Node*>(sender);
     if (!pressed) return;
@@ -564,10 +462,9 @@ void StageSelectScene::onClickThumbnail(engine::Ref* sender) {
         return;
     }
 
-    char message[512];
-    std::snprintf(message, sizeof message,
-                  "☆ロックされています☆\n\nまだ会話のやりとりをしていない%sと\n会話すると解除されますよ！",
-                  stage.gender == 1 ? "男性" : "女性");
+    const std::string message = UtilString::format(
+        "☆ロックされています☆\n\nまだ会話のやりとりをしていない%sと\n会話すると解除されますよ！",
+        stage.gender == StageManager::StageData::kGenderMale ? "男性" : "女性");
     DialogLayer* dialog = DialogLayer::create(message, DialogLayer::kBtnTypeOk, DialogLayer::kBtnTypeNone);
     if (!dialog) {
         isTouchEnable = true;
@@ -582,15 +479,15 @@ void StageSelectScene::startPlay(int situation) {
     const auto type = static_cast<StageManager::kSituationType>(situation);
     const StageManager::StageData* stage = stages().findStageData(selectedStageId);
     if (!stage || !StageManager::hasPlayableQuestion(*stage, type)) {
-        engine::Log::warning("StageSelect", "stage " + std::to_string(selectedStageId) + " situation " +
-                                                std::to_string(situation) + " has no question to answer");
+        engine::Log::warning(kTag, "stage " + std::to_string(selectedStageId) + " situation " +
+                                       std::to_string(situation) + " has no question to answer");
         return;
     }
     if (!sceneChange_.take()) return;
     SoundManager::getInstance().playSe(SoundManager::kSeTap);
     game().setCurrentStageId(selectedStageId, type);
-    engine::Director::getInstance()->pushScene(
-        engine::TransitionFade::create(0.5f, PlayScene::createScene(), engine::Color3B::black()));
+    engine::Director::getInstance()->pushScene(engine::TransitionFade::create(
+        kScreenFadeSeconds, PlayScene::createScene(), engine::Color3B::black()));
 }
 
 void StageSelectScene::onClickLine() { startPlay(StageManager::kSituationLine); }
@@ -629,31 +526,12 @@ void StageSelectScene::onShortcutTouch(const engine::Vec2& location) {
     const int count = stages().getAllStageCount(volume);
     engine::Node* frame = getChildByName("frame_heart");
     if (frame && frame->getBoundingBox().containsPoint(convertToNodeSpace(location))) {
-        ++heartTapCount;
-        if (heartTapCount < kShortcutTaps) return;
-        const int m = heartTapCount - kShortcutTaps;
-        const int k = m / 2 + 1;
-        if (k > count) return;
-        stages().openStage(volume, k);
-        stages().setStageScore(volume, k,
-                               m % 2 == 0 ? StageManager::kSituationLine : StageManager::kSituationDate, 100);
+        if (!shortcuts_.tapHeartFrame(volume, count)) return;
         countHearts();
         reloadList(true);
         return;
     }
     engine::Node* body = UtilNode::child(angelNode, "body");
     if (!body || !body->getBoundingBox().containsPoint(angelNode->convertToNodeSpace(location))) return;
-    const int taps = angelTapCount + 1;
-    if (taps < kShortcutTaps) {
-        angelTapCount = taps;
-        return;
-    }
-    angelTapCount = 0;
-    for (int i = 1; i <= count; ++i) {
-        for (const auto situation : {StageManager::kSituationLine, StageManager::kSituationDate}) {
-            stages().openStage(volume, i);
-            stages().setStageScore(volume, i, situation, 69);
-        }
-    }
-    reloadList(true);
+    if (shortcuts_.tapAngel(volume, count)) reloadList(true);
 }

@@ -3,9 +3,11 @@
 #include "engine/base/Vec2.h"
 #include "engine/ui/WidgetCallbackHandler.h"
 #include "game/scenes/ClickHandlers.h"
+#include "game/scenes/HiddenShortcuts.h"
 #include "game/scenes/HostEventListeners.h"
 #include "game/scenes/ReachabilityScene.h"
 #include "game/scenes/T_NodeReader.h"
+#include "game/scenes/ThumbnailPages.h"
 
 #include <functional>
 #include <set>
@@ -16,16 +18,11 @@ class ThumbnailGrid;
 
 namespace engine {
 class Scene;
-class Touch;
 namespace ui {
 class Button;
 class Text;
 } // namespace ui
 } // namespace engine
-
-#ifndef QUILLMERE_SHORTCUT_TAPS
-#error "QUILLMERE_SHORTCUT_TAPS is a build setting (game/CMakeLists.txt)"
-#endif
 
 // The characters of the current volume: a thumbnail per stage with its lock
 // or its two hearts, the volume's heart total, and the section panel of the
@@ -35,21 +32,16 @@ class Text;
 // less than a page shows its thumbnails with each row centred, the block of
 // rows and the angel centred in their room. A volume with more characters
 // gets thumbnails made like the layout's, named by stage number as well,
-// and shows them a page at a time: the side arrows and a swipe over the grid
-// turn the page, the dots show which one it is, and coming back from a play
+// and shows them a page at a time (ThumbnailPages); coming back from a play
 // shows the page of the character just played. A stage that opens on a page
 // out of sight plays its unlocking effect when its page comes into view.
 //
-// Two hidden shortcuts for testing the content open stages and store scores:
-// QUILLMERE_SHORTCUT_TAPS taps on the heart frame (and every tap after) give
-// the stages, one situation per tap, a score of 100; as many taps on the
-// angel within one visit open every stage with 69 in both situations.
+// The heart frame and the angel hide two shortcuts for testing the content
+// (HiddenShortcuts).
 class StageSelectScene : public ReachabilityScene, public engine::ui::WidgetCallbackHandler {
 public:
     // The tag of the lock over a closed stage's thumbnail.
     static constexpr int kLockTag = 99;
-    // The tap count of both hidden shortcuts (a build setting, game/CMakeLists.txt).
-    static constexpr int kShortcutTaps = QUILLMERE_SHORTCUT_TAPS;
 
     using Continuation = std::function<void()>;
 
@@ -81,12 +73,9 @@ public:
 
     int getSelectedStageId() const { return selectedStageId; }
     // The page shown, from 0, and how many the volume fills (at least 1).
-    int getPage() const { return page_; }
-    int getPageCount() const { return pageCount_; }
+    int getPage() const { return pages_.page(); }
+    int getPageCount() const { return pages_.count(); }
 
-    // A horizontal drag over the grid this long turns the page.
-    static constexpr float kSwipeDistance = 80.0f;
-    static constexpr float kPageSlideSeconds = 0.25f;
     bool isTouchEnabled() const { return isTouchEnable; }
 
 protected:
@@ -104,13 +93,6 @@ private:
     void arrangeThumbnails(int count);
     std::vector<engine::ui::Button*> thumbnailModels() const;
     void placePage(const ThumbnailGrid& grid, const std::vector<engine::ui::Button*>& models, int page);
-    void makePageDots();
-    void listenForSwipes();
-    void onSwipeEnded(const engine::Touch& touch);
-    int pageOf(int stageId) const;
-    void showPage(int page, bool slide);
-    void showOnlyPages(int page, int alsoPage);
-    void drawPageControls();
     void openWaitingOnPage();
     void turnPage(int step);
     void drawThumbnail(int stageId, bool animate);
@@ -118,14 +100,13 @@ private:
     void playOpenEffect(int stageId);
     void countHearts();
     void onShortcutTouch(const engine::Vec2& location);
+    void slideAway(engine::Node* node, const engine::Vec2& hiddenPosition, const Continuation& then);
     void startPlay(int situation);
 
     bool isFirstEnter = true;
     int32_t selectedStageId = -1;
     int32_t playedStageId_ = -1; // see createSceneBeneathPlay
     bool isTouchEnable = false;
-    int32_t angelTapCount = 0;
-    int32_t heartTapCount = 0;
     engine::Vec2 angelHiddenPosition;
     engine::Vec2 sectionPosition;
     engine::Vec2 sectionHiddenPosition;
@@ -133,17 +114,11 @@ private:
     engine::Node* sectionNode = nullptr;
     engine::ui::Text* heartLabel = nullptr;
     engine::Node* thumbnails_ = nullptr;
-    engine::Vec2 thumbnailsOrigin_;
-    int pageSize_ = 0; // the layout's thumbnails
-    int pageCount_ = 1;
-    int page_ = 0;
-    int arrangedCount_ = 0;
+    ThumbnailPages pages_;
+    HiddenShortcuts shortcuts_;
     // Stages opened while their page was out of sight, and those whose effect is on its way.
     std::set<int> waitingToOpen_;
     std::set<int> opening_;
-    engine::Vec2 swipeStart_;
-    // Set by a swipe until the next frame, so that its release taps nothing.
-    bool swiped_ = false;
     // The title button's movie listeners: they go with this screen, when it
     // leaves for a play, and when the movie is closed early, so that the
     // reward of another screen's movie never sends the player to the top.

@@ -20,8 +20,7 @@
 #include "game/util/Localize.h"
 #include "game/util/TextResourceKeys.h"
 #include "game/util/UtilNode.h"
-
-#include <cstdio>
+#include "game/util/UtilString.h"
 
 namespace {
 
@@ -30,9 +29,7 @@ const char* const kMusicOn = "Common/images/top/btn_music_on.png";
 const char* const kMusicOff = "Common/images/top/btn_music_off.png";
 
 std::string heartText(const StageManager::HeartCount& hearts) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d/%d", hearts.earned, hearts.possible);
-    return text;
+    return UtilString::format("%d/%d", hearts.earned, hearts.possible);
 }
 
 } // namespace
@@ -115,8 +112,8 @@ TopScene::onLocateClickCallback(const std::string& callbackName) {
 void TopScene::onClickStart() {
     if (!isStartEnable || !sceneChange_.take()) return;
     SoundManager::getInstance().playSe(SoundManager::kSePlayTap);
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(0.5f, StageSelectScene::createScene(), engine::Color3B::black()));
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
+        kScreenFadeSeconds, StageSelectScene::createScene(), engine::Color3B::black()));
 }
 
 // A second press of any volume before the screen has changed changes nothing, not even the volume.

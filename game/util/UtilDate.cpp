@@ -1,13 +1,16 @@
 #include "game/util/UtilDate.h"
 
 #include "engine/base/Log.h"
+#include "game/util/UtilString.h"
 
 #include <array>
-#include <cstdio>
+#include <cstdarg>
 #include <sys/time.h>
 #include <tuple>
 
 namespace {
+
+constexpr const char* kTag = "UtilDate";
 
 constexpr std::array<const char*, 12> kMonths{"January",   "February", "March",    "April",
                                               "May",       "June",     "July",     "August",
@@ -20,18 +23,6 @@ std::tm localTime(time_t time) {
     std::tm local{};
     localtime_r(&time, &local);
     return local;
-}
-
-std::string format(const char* pattern, int a) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, a);
-    return text;
-}
-
-std::string format(const char* pattern, int a, int b) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, a, b);
-    return text;
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -64,6 +55,18 @@ bool isDateFormat(const char* pattern) {
     return conversions <= kMaxDateFields;
 }
 
+// The pattern is the caller's, not a literal, so the compiler cannot check
+// it against the fields. It is safe because getString has passed it through
+// isDateFormat first: integer conversions only, at most four, and four ints
+// follow it here, so printf never reads an argument it was not given.
+std::string fillDateFields(const char* pattern, ...) {
+    va_list fields;
+    va_start(fields, pattern);
+    std::string text = UtilString::formatList(pattern, fields);
+    va_end(fields);
+    return text;
+}
+
 } // namespace
 
 UtilDate::TimeWithMillSecond UtilDate::getCurrentTimeWithSecond() {
@@ -79,20 +82,11 @@ double UtilDate::diffTimeWithSecond(TimeWithMillSecond later, TimeWithMillSecond
 
 std::string UtilDate::getString(time_t time, const char* pattern) {
     if (!pattern || !isDateFormat(pattern)) {
-        engine::Log::warning("UtilDate", "refused a date format that is not made of integer fields");
+        engine::Log::warning(kTag, "refused a date format that is not made of integer fields");
         return {};
     }
     const std::tm local = localTime(time);
-    const int needed =
-        std::snprintf(nullptr, 0, pattern, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
-    if (needed < 0) {
-        return {};
-    }
-    std::string text(static_cast<size_t>(needed) + 1, '\0');
-    std::snprintf(text.data(), text.size(), pattern, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min);
-    text.resize(static_cast<size_t>(needed));
-    return text;
+    return fillDateFields(pattern, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
 }
 
 int UtilDate::getDay(time_t time) { return localTime(time).tm_mday; }
@@ -115,14 +109,15 @@ std::string UtilDate::getRestTimeString(int seconds) {
     if (seconds >= 3600) {
         const int hours = seconds / 3600;
         const int minutes = (seconds - 3600 * hours) / 60;
-        return minutes == 0 ? format("%d時間", hours) : format("%d時間 %d分", hours, minutes);
+        return minutes == 0 ? UtilString::format("%d時間", hours)
+                            : UtilString::format("%d時間 %d分", hours, minutes);
     }
     if (seconds < 60) {
-        return format("%d秒", seconds);
+        return UtilString::format("%d秒", seconds);
     }
     const int minutes = seconds / 60;
     const int rest = seconds - 60 * minutes;
-    return rest == 0 ? format("%d分", minutes) : format("%d分 %d秒", minutes, rest);
+    return rest == 0 ? UtilString::format("%d分", minutes) : UtilString::format("%d分 %d秒", minutes, rest);
 }
 
 std::string UtilDate::getRestTimeString(time_t start, float duration) {
@@ -131,9 +126,9 @@ std::string UtilDate::getRestTimeString(time_t start, float duration) {
 
 std::string UtilDate::getRestTimeStringUseColon(int seconds) {
     if (seconds < 3600) {
-        return format("%02d:%02d", seconds / 60, seconds % 60);
+        return UtilString::format("%02d:%02d", seconds / 60, seconds % 60);
     }
-    return format("%02d:%02d", seconds / 3600, seconds % 3600 / 60);
+    return UtilString::format("%02d:%02d", seconds / 3600, seconds % 3600 / 60);
 }
 
 float UtilDate::getRestTimePercentage(time_t start, float duration) {

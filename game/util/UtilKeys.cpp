@@ -4,10 +4,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusScope.h"
 
+namespace {
+
+constexpr const char* kTag = "keys";
+
+} // namespace
+
 engine::ui::FocusScope* UtilKeys::listen(engine::Node* root, OnKey onKey) {
     engine::ui::FocusScope* scope = engine::ui::FocusScope::attachTo(root);
     if (!scope) {
-        engine::Log::error("keys", "no keyboard control here");
+        engine::Log::error(kTag, "no keyboard control here");
         return nullptr;
     }
     scope->setKeyHandler(std::move(onKey));

@@ -4,6 +4,7 @@
 #include "game/util/Localize.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -124,4 +125,26 @@ const char* UtilString::LocalizedString(const char* key, const char* fallback) {
     // Values live in the table until the process ends, so the pointer stays valid.
     const auto found = pairs.find(key ? key : "");
     return found == pairs.end() ? fallback : found->second.c_str();
+}
+
+std::string UtilString::format(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::string text = formatList(format, arguments);
+    va_end(arguments);
+    return text;
+}
+
+std::string UtilString::formatList(const char* format, va_list arguments) {
+    if (!format) return {};
+    // The first pass only measures; it needs its own copy of the arguments.
+    va_list measured;
+    va_copy(measured, arguments);
+    const int needed = std::vsnprintf(nullptr, 0, format, measured);
+    va_end(measured);
+    if (needed < 0) return {};
+    std::string text(static_cast<size_t>(needed) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, arguments);
+    text.resize(static_cast<size_t>(needed));
+    return text;
 }

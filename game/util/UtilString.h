@@ -1,12 +1,21 @@
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Cutting, trimming and replacing in byte strings.
+// Formatting, cutting, trimming and replacing in byte strings.
 class UtilString {
 public:
+    // printf's formatting, into a string as long as the result needs. The
+    // compiler checks every call's arguments against its format, so the
+    // format is a literal. A null format, or one printf refuses, gives "".
+    [[gnu::format(printf, 1, 2)]] static std::string format(const char* format, ...);
+    // The same with the arguments as a va_list, for a format the compiler
+    // cannot see: its caller must have checked its shape against the arguments.
+    [[gnu::format(printf, 1, 0)]] static std::string formatList(const char* format, va_list arguments);
+
     // Cuts text at every character of separators. Empty stretches give no
     // piece; every piece is trimmed of blanks and quotes (and kept even when
     // that leaves it empty).

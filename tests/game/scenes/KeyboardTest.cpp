@@ -229,15 +229,16 @@ TEST_F(KeyboardTest, ADigitChoosesAnAnswerAndEnterConfirmsIt) {
     PlayScene* screen = showQuestion(); // grades 2, 2, 0, 1
     const int before = taps();
     keys({KeyCode::Digit3});
-    EXPECT_EQ(screen->getState(), 3);
+    EXPECT_EQ(screen->getState(), PlayScene::kStateChosen);
     EXPECT_EQ(screen->getSelectedIndex(), 3);
     EXPECT_EQ(taps(), before + 1);
     keys({KeyCode::Digit1, KeyCode::Enter});
-    EXPECT_EQ(screen->getState(), 3) << "no second choice, no decision before the panel is up";
+    EXPECT_EQ(screen->getState(), PlayScene::kStateChosen)
+        << "no second choice, no decision before the panel is up";
     game_.advance(0.4);
     EXPECT_EQ(focused(), "btn_decision");
     keys({KeyCode::Left, KeyCode::Enter}); // the rethink button
-    EXPECT_EQ(screen->getState(), 5);
+    EXPECT_EQ(screen->getState(), PlayScene::kStateRethinking);
     game_.advance(0.4);
     keys({KeyCode::Digit2});
     game_.advance(0.4);
@@ -265,7 +266,7 @@ TEST_F(KeyboardTest, AfterTheHintTheDigitsCountTheBubblesThatShow) {
     const auto y = [&](int k) { return game_.findNode("items/item_" + std::to_string(k))->getPositionY(); };
     const int upper = y(shown[0]) > y(shown[1]) ? shown[0] : shown[1];
     keys({KeyCode::Digit3, KeyCode::Digit4});
-    EXPECT_EQ(screen->getState(), 1) << "only two bubbles are left";
+    EXPECT_EQ(screen->getState(), PlayScene::kStateChoosing) << "only two bubbles are left";
     keys({KeyCode::Digit1});
     EXPECT_EQ(screen->getSelectedIndex(), upper);
 }
@@ -280,7 +281,7 @@ TEST_F(KeyboardTest, EscapeClosesTheTopmostLayerOrGoesTheScreensWayBack) {
     const bool soundOn = GameManager::getInstance().isSoundEnable();
     keys({KeyCode::M, KeyCode::Digit2});
     EXPECT_EQ(GameManager::getInstance().isSoundEnable(), soundOn) << "the screen below hears nothing";
-    EXPECT_EQ(screen->getState(), 1);
+    EXPECT_EQ(screen->getState(), PlayScene::kStateChoosing);
     keys({KeyCode::Escape});
     game_.advance(0.3);
     EXPECT_FALSE(layerUp<DialogLayer>()) << "Escape is the cancel button";
@@ -316,7 +317,7 @@ TEST_F(KeyboardTest, AnOverlayThatTakesTouchesTakesKeysToo) {
     const bool soundOn = GameManager::getInstance().isSoundEnable();
     keys({KeyCode::M, KeyCode::Digit1, KeyCode::Escape});
     EXPECT_EQ(GameManager::getInstance().isSoundEnable(), soundOn);
-    EXPECT_EQ(screen->getState(), 1);
+    EXPECT_EQ(screen->getState(), PlayScene::kStateChoosing);
     EXPECT_FALSE(layerUp<DialogLayer>()) << "no retire question under the overlay";
 }
 
@@ -377,11 +378,11 @@ TEST_F(KeyboardTest, TheStartCardGoesOnEnterAndTheQuestionFollows) {
     PlayScene* screen = GameHarness::runningScreen<PlayScene>();
     keys({KeyCode::Digit1, KeyCode::Tab});
     EXPECT_TRUE(layerUp<StartLayer>());
-    EXPECT_EQ(screen->getState(), 0);
+    EXPECT_EQ(screen->getState(), PlayScene::kStateNotShown);
     keys({KeyCode::Enter});
     game_.advance(1.5);
     EXPECT_FALSE(layerUp<StartLayer>());
-    EXPECT_EQ(screen->getState(), 1);
+    EXPECT_EQ(screen->getState(), PlayScene::kStateChoosing);
 }
 
 TEST_F(KeyboardTest, MSwitchesTheMusicAsTheMusicButtonDoes) {

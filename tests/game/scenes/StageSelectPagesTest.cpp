@@ -191,7 +191,7 @@ TEST_F(StageSelectPagesTest, ArrowsAndSwipesTurnThePageAndAnySwipedThumbnailStay
     // Back on its page, a drag on it shorter than a swipe is a tap.
     tapAndSettle("btn_prev");
     EXPECT_EQ(select->getPage(), 1);
-    swipe(fourteen.x + 20, fourteen.x + 20 - StageSelectScene::kSwipeDistance + 30, fourteen.y);
+    swipe(fourteen.x + 20, fourteen.x + 20 - ThumbnailPages::kSwipeDistance + 30, fourteen.y);
     game_.advance(0.5);
     EXPECT_EQ(select->getPage(), 1);
     EXPECT_EQ(select->getSelectedStageId(), 14);
@@ -277,7 +277,7 @@ TEST_F(StageSelectPagesTest, TheHiddenShortcutsReachStagesOnEveryPage) {
     StageSelectScene* select = showVolume(30);
     const Vec2 frame = GameHarness::worldCenter(game_.findNode("frame_heart"));
     // The tap that reaches the threshold scores stage 1's chat; every two taps after it, the next stage.
-    const int toStage13 = StageSelectScene::kShortcutTaps + 2 * 12;
+    const int toStage13 = HiddenShortcuts::kTaps + 2 * 12;
     for (int i = 0; i < toStage13; ++i) game_.tap(frame);
     EXPECT_TRUE(SM::getInstance().isOpenStage(SM::kDate1, 13));
     EXPECT_EQ(SM::getInstance().getStageScore(SM::kDate1, 13, SM::kSituationLine), 100);
@@ -290,7 +290,7 @@ TEST_F(StageSelectPagesTest, TheHiddenShortcutsReachStagesOnEveryPage) {
 
     tapAndSettle("btn_prev");
     const Vec2 angel = GameHarness::worldCenter(game_.findNode("angel/body"));
-    for (int i = 0; i < StageSelectScene::kShortcutTaps; ++i) game_.tap(angel);
+    for (int i = 0; i < HiddenShortcuts::kTaps; ++i) game_.tap(angel);
     EXPECT_TRUE(SM::getInstance().isOpenStage(SM::kDate1, 30));
     swipe(500, 300);
     swipe(500, 300);

@@ -247,7 +247,7 @@ TEST_F(StageSelectSceneTest, ThumbnailsWaitWhileThePanelMovesAndTheSameOneChange
 TEST_F(StageSelectSceneTest, HeartFrameShortcutScoresOneSituationPerTapFromTheThreshold) {
     show();
     const engine::Vec2 frame = GameHarness::worldCenter(game_.findNode("frame_heart"));
-    for (int i = 1; i < StageSelectScene::kShortcutTaps; ++i) game_.tap(frame);
+    for (int i = 1; i < HiddenShortcuts::kTaps; ++i) game_.tap(frame);
     EXPECT_EQ(
         StageManager::getInstance().getStageScore(StageManager::kDate1, 1, StageManager::kSituationLine), -1);
     game_.tap(frame);
@@ -275,7 +275,7 @@ TEST_F(StageSelectSceneTest, HeartFrameShortcutScoresOneSituationPerTapFromTheTh
 TEST_F(StageSelectSceneTest, AngelShortcutOpensEveryStageAtSixtyNineAndItsCountResetsOnEntering) {
     show();
     const engine::Vec2 angel = GameHarness::worldCenter(game_.findNode("angel/body"));
-    for (int i = 1; i < StageSelectScene::kShortcutTaps; ++i) game_.tap(angel);
+    for (int i = 1; i < HiddenShortcuts::kTaps; ++i) game_.tap(angel);
     // Leaving for a play and coming back starts the count again.
     Director::getInstance()->pushScene(engine::Scene::create());
     game_.advance(0);
@@ -283,7 +283,7 @@ TEST_F(StageSelectSceneTest, AngelShortcutOpensEveryStageAtSixtyNineAndItsCountR
     game_.advance(0);
     game_.tap(angel);
     EXPECT_FALSE(StageManager::getInstance().isOpenStage(StageManager::kDate1, 3));
-    for (int i = 1; i < StageSelectScene::kShortcutTaps; ++i) game_.tap(angel);
+    for (int i = 1; i < HiddenShortcuts::kTaps; ++i) game_.tap(angel);
     EXPECT_TRUE(StageManager::getInstance().isOpenStage(StageManager::kDate1, 3));
     EXPECT_EQ(
         StageManager::getInstance().getStageScore(StageManager::kDate1, 2, StageManager::kSituationDate), 69);

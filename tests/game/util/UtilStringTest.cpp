@@ -3,12 +3,43 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Pieces = std::vector<std::string>;
+
+// A format the compiler cannot see, as UtilDate hands one on after checking it.
+std::string formatUnseen(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::string text = UtilString::formatList(format, arguments);
+    va_end(arguments);
+    return text;
+}
+
+TEST(UtilStringFormat, GivesTheWholeResultWhateverItsLength) {
+    const std::string longName(300, 'x');
+    const std::string japanese = "まだ会話のやりとりをしていない男性と会話すると解除されますよ！";
+    const struct {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {UtilString::format("stage_score_%d_%d_%d", 2, 14, 1), "stage_score_2_14_1"},
+        {UtilString::format("%d/%d", -1, 96), "-1/96"},
+        {UtilString::format("%02d:%02d", 5, 7), "05:07"},
+        {UtilString::format("100%%"), "100%"},
+        {UtilString::format("%s", ""), ""},
+        // Past the fixed buffers this replaced.
+        {UtilString::format("images/%s.png", longName.c_str()), "images/" + longName + ".png"},
+        {UtilString::format("%s%d", japanese.c_str(), 12345), japanese + "12345"},
+        {formatUnseen("%d時間 %d分", 2, 30), "2時間 30分"},
+        {formatUnseen(nullptr), ""},
+    };
+    for (const auto& each : cases) EXPECT_EQ(each.text, each.expected);
+}
 
 TEST(UtilStringSplit, CutsSkipsEmptyStretchesAndTrims) {
     const struct {
