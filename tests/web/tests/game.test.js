@@ -114,6 +114,9 @@ describe("the page as a whole", { concurrency: true }, () => {
       const { context } = await s.launchPhone();
       try {
         await watchPage(context);
+        // The privacy link opens a tab of its own, which hides the page and
+        // so sends the game to the background until a player comes back.
+        await context.addInitScript(() => { window.open = () => null; });
         const game = await s.openGame(context, web.url, {
           autoplay: "5", monkey: "300", seed: "11",
           host: "movie_warmup=0.5;movie_seconds=1.5;interstitial_warmup=0.5;unclaimed=2",
