@@ -55,7 +55,8 @@ const char* viewName(FullScreenView view) {
 }
 
 std::string stateOf(const DesktopHost& host, float frameHeight) {
-    // The page lays the host's screen over the whole canvas.
+    // The host's screen is the game's letterboxed viewport, centred in the
+    // frame: the page lays its views there, never in the bars.
     const FrameRect screen = host.screenRect();
     const float frameWidth = screen.x * 2 + screen.width;
     rapidjson::StringBuffer buffer;
@@ -65,6 +66,7 @@ std::string stateOf(const DesktopHost& host, float frameHeight) {
     writer.Double(static_cast<double>(frameWidth));
     writer.Key("frameHeight");
     writer.Double(static_cast<double>(frameHeight));
+    writeRect(writer, "screen", screen);
     if (host.isBannerShown()) writeRect(writer, "banner", host.bannerRect());
     writer.Key("rectangles");
     writer.StartArray();

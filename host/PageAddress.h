@@ -14,7 +14,7 @@ namespace host {
 bool isLoopbackHost(std::string_view hostName);
 
 // Whether a page served from hostName takes the testing options of its
-// address (config-base, host).
+// address (config-base, host, autoplay, monkey, seed, frames).
 bool pageTakesTestingOptions(std::string_view hostName, bool testingBuild);
 
 } // namespace host

@@ -34,9 +34,9 @@
 #include "game/util/UtilNode.h"
 #include "host/DesktopHost.h"
 
-#include <algorithm>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -57,6 +57,12 @@ constexpr double kSettleTime = 0.6;
 // cover, a 0.5 s wait and a 0.2 s pop-in.
 constexpr double kFinishSettleTime = 1.2;
 constexpr double kProgressCheckInterval = 1.0;
+// Every finished situation puts the next three side roads of the rotation
+// due, each taken where its screen next offers it: five situations take
+// them all.
+constexpr int kRoadsPerSituation = 3;
+// A movie closed early has run this long.
+constexpr double kEarlyMovieClose = 1.0;
 
 // The engine's path lookup, from a node that may be missing.
 Node* descendant(Node* root, std::string_view path) { return root ? root->findDescendant(path) : nullptr; }
@@ -205,7 +211,8 @@ void Autoplay::step(double seconds) {
     }
     nextActionAt_ = clock_ + kActionInterval;
 
-    if (clock_ - lastProgressCheck_ >= kProgressCheckInterval) {
+    // Before the download has been answered there are no stages to look at.
+    if (screen_ != Screen::Splash && clock_ - lastProgressCheck_ >= kProgressCheckInterval) {
         lastProgressCheck_ = clock_;
         const std::string fault = progressFault();
         if (!fault.empty()) {
@@ -271,6 +278,9 @@ void Autoplay::onScreenEntered() {
     screen_ = screen;
     screenEnteredAt_ = clock_;
     screenReported_ = false;
+    // What was asked on the screen left goes with it.
+    askedDialog_ = false;
+    closeMovieEarly_ = false;
     screenshotTaken_ = false;
     reviewEndShown_ = false;
     // Counted as it finishes (the next screen has stored and flushed its
@@ -289,9 +299,21 @@ void Autoplay::onScreenEntered() {
 bool Autoplay::handleHostView() {
     switch (host_.fullScreenView()) {
     case host::FullScreenView::None:
+        movieShownAt_ = -1;
         return false;
-    case host::FullScreenView::Movie:
-        return true; // watched to its end, so that its reward comes
+    case host::FullScreenView::Movie: {
+        // Watched to its end, so that its reward comes, unless the hint's
+        // road closes it early; what follows it (a hint, the portal) comes
+        // before the next move.
+        if (movieShownAt_ < 0) movieShownAt_ = clock_;
+        nextActionAt_ = clock_ + 1.0;
+        if (closeMovieEarly_ && clock_ - movieShownAt_ >= kEarlyMovieClose) {
+            closeMovieEarly_ = false;
+            const host::FrameRect close = host_.closeButtonRect();
+            tapFrame(close.x + close.width / 2, close.y + close.height / 2);
+        }
+        return true;
+    }
     case host::FullScreenView::Interstitial:
     case host::FullScreenView::Portal: {
         const host::FrameRect close = host_.closeButtonRect();
@@ -310,8 +332,13 @@ bool Autoplay::handleLayers(Node* scene) {
         return true;
     }
     if (auto* dialog = dynamic_cast<DialogLayer*>(layer)) {
-        // The lock notice's OK; the autoplay never asks to retire.
-        tapNode(descendant(dialog, "btn_left"));
+        // A question the run asked (the hint, retire) is answered OK; any
+        // other dialog (the lock notice) is closed.
+        Node* left = descendant(dialog, "btn_left");
+        if (!isSettled(left)) return true;
+        Node* ok = askedDialog_ ? descendant(dialog, "btn_right") : nullptr;
+        askedDialog_ = false;
+        tapNode(isShown(ok) ? ok : left);
         return true;
     }
     if (auto* review = dynamic_cast<ReviewLayer*>(layer)) {
@@ -347,6 +374,7 @@ void Autoplay::actOnTop(Node* screen) {
         finish(true, "");
         return;
     }
+    if (takeTopRoad(screen)) return;
     // A volume whose label counts any heart to earn has stages.
     std::vector<int> volumes;
     for (int k = 1; k <= SM::kGameTypeCount; ++k) {
@@ -358,7 +386,14 @@ void Autoplay::actOnTop(Node* screen) {
         finish(false, "no volume has stages");
         return;
     }
-    volume_ = volumes[static_cast<size_t>(randomInt(0, static_cast<int>(volumes.size()) - 1))];
+    // The kind of volume (dating, friendship) not yet played, when there is one.
+    std::vector<int> otherKind;
+    for (const int volume : volumes) {
+        if (!kindsPlayed_.count(volume >= SM::kFriend1)) otherKind.push_back(volume);
+    }
+    const std::vector<int>& from = otherKind.empty() ? volumes : otherKind;
+    volume_ = from[static_cast<size_t>(randomInt(0, static_cast<int>(from.size()) - 1))];
+    kindsPlayed_.insert(volume_ >= SM::kFriend1);
     stage_ = -1;
     leaveVolume_ = false;
     tapNode(descendant(list, "btn_" + std::to_string(volume_ + 1)));
@@ -476,6 +511,7 @@ bool Autoplay::goToPageOf(Node* screen, Node* thumbnail) {
 }
 
 void Autoplay::actOnPlay(Node* screen) {
+    if (takePlayRoad(screen)) return;
     Node* confirm = UtilNode::child(screen, "confirm");
     if (isSettled(confirm)) {
         tapNode(UtilNode::child(confirm, "btn_decision"));
@@ -502,7 +538,88 @@ void Autoplay::actOnFinish(Node* screen) {
         tapNode(UtilNode::child(screen, "btn_answers"));
         return;
     }
+    if (takeFinishRoad(screen)) return;
     tapNode(UtilNode::child(screen, "btn_finish"));
+}
+
+// The music switched off and, a move later, on again.
+bool Autoplay::takeTopRoad(Node* screen) {
+    if (musicTapsLeft_ > 0) {
+        --musicTapsLeft_;
+        tapNode(UtilNode::child(screen, "btn_music"));
+        return true;
+    }
+    if (roadDue(Road::TopMusic)) {
+        roads_.erase(Road::TopMusic);
+        musicTapsLeft_ = 1;
+        tapNode(UtilNode::child(screen, "btn_music"));
+        return true;
+    }
+    if (roadDue(Road::TitleMovie)) {
+        // The movie when it is ready (watched, then the portal), else the portal at once.
+        roads_.erase(Road::TitleMovie);
+        tapNode(UtilNode::child(screen, "btn_rakuten"));
+        nextActionAt_ = clock_ + 1.0;
+        return true;
+    }
+    if (roadDue(Road::TopReview)) {
+        roads_.erase(Road::TopReview);
+        tapNode(UtilNode::child(screen, "btn_review"));
+        return true;
+    }
+    return false;
+}
+
+// Taken while the answers wait for a choice; the hint waits for a question
+// that offers it (its movie ready, not yet used in the play).
+bool Autoplay::takePlayRoad(Node* screen) {
+    if (musicTapsLeft_ > 0) {
+        --musicTapsLeft_;
+        tapNode(UtilNode::child(screen, "btn_music"));
+        return true;
+    }
+    const auto* play = dynamic_cast<PlayScene*>(screen);
+    if (!play || play->getState() != PlayScene::kStateChoosing || isShown(UtilNode::child(screen, "confirm")))
+        return false;
+    bool choosing = false;
+    for (int k = 1; k <= 4; ++k)
+        choosing = choosing || isSettled(descendant(screen, "items/item_" + std::to_string(k)));
+    if (!choosing) return false;
+    Node* hint = UtilNode::child(screen, "btn_hint");
+    const auto* hintButton = dynamic_cast<engine::ui::Widget*>(hint);
+    if ((roadDue(Road::HintWatched) || roadDue(Road::HintClosedEarly)) && isSettled(hint) && hintButton &&
+        hintButton->isEnabled()) {
+        const Road road = roadDue(Road::HintWatched) ? Road::HintWatched : Road::HintClosedEarly;
+        roads_.erase(road);
+        closeMovieEarly_ = road == Road::HintClosedEarly;
+        askedDialog_ = true;
+        tapNode(hint);
+        return true;
+    }
+    const std::pair<Road, const char*> buttons[] = {
+        {Road::Profile, "btn_profile"}, {Road::PlayMusic, "btn_music"}, {Road::Retire, "btn_retire"}};
+    for (const auto& [road, name] : buttons) {
+        if (!roadDue(road)) continue;
+        roads_.erase(road);
+        musicTapsLeft_ = road == Road::PlayMusic ? 1 : 0;
+        askedDialog_ = road == Road::Retire;
+        tapNode(UtilNode::child(screen, name));
+        return true;
+    }
+    return false;
+}
+
+bool Autoplay::takeFinishRoad(Node* screen) {
+    const std::pair<Road, const char*> buttons[] = {{Road::Share, "btn_share"},
+                                                    {Road::FinishReview, "btn_review"}};
+    for (const auto& [road, name] : buttons) {
+        if (!roadDue(road)) continue;
+        roads_.erase(road);
+        tapNode(UtilNode::child(screen, name));
+        nextActionAt_ = clock_ + 0.5;
+        return true;
+    }
+    return false;
 }
 
 void Autoplay::recordFinish() {
@@ -511,13 +628,17 @@ void Autoplay::recordFinish() {
                         game.getCurrentScore()};
     played_.push_back(played);
     finishUnreported_ = true;
+    for (int k = 0; k < kRoadsPerSituation; ++k) roads_.insert(static_cast<Road>(nextRoad_++ % kRoadCount));
     if (played.stage != stage_) return;
     if (played.situation == SM::kSituationLine) {
         wantedSituation_ = SM::kSituationDate;
         return;
     }
     stage_ = -1;
+    // Back to the top screen now and then, and whenever one of its roads is due.
     leaveVolume_ = randomInt(0, 3) == 0;
+    for (const Road road : {Road::TitleMovie, Road::TopMusic, Road::TopReview})
+        leaveVolume_ = leaveVolume_ || roadDue(road);
 }
 
 void Autoplay::reportFinish(const std::string& shownScore) {

@@ -78,6 +78,24 @@ public:
 
 private:
     enum class Screen { None, Splash, Top, StageSelect, Play, Result, Next, Finish, Review };
+    // The side roads a player takes now and then, each on its screen: the
+    // hint with its movie watched, and closed early; the profile card; the
+    // music switch (off and on again); retire and play the situation again;
+    // the title's movie and reward portal; the top screen's and the finish
+    // screen's review link; share.
+    enum class Road {
+        HintWatched,
+        TitleMovie,
+        Profile,
+        Share,
+        TopReview,
+        HintClosedEarly,
+        PlayMusic,
+        FinishReview,
+        TopMusic,
+        Retire,
+    };
+    static constexpr int kRoadCount = 10;
     struct Played {
         int volume = 0, stage = 0, situation = 0, score = 0;
     };
@@ -99,6 +117,10 @@ private:
     // The random events due by now, while the budget and the situations last.
     void spendMonkeyEvents(double seconds);
     void actOnReview(engine::Node* screen);
+    bool roadDue(Road road) const { return roads_.count(road) != 0; }
+    bool takeTopRoad(engine::Node* screen);
+    bool takePlayRoad(engine::Node* screen);
+    bool takeFinishRoad(engine::Node* screen);
     void monkeyEvent();
 
     void tapNode(engine::Node* node);
@@ -156,6 +178,18 @@ private:
     // Of the finish screen on show: whether its answers were looked back at (once a situation).
     bool answersReviewed_ = false;
     bool reviewEndShown_ = false;
+
+    // The side roads due, and the next of the rotation; the dialog the run
+    // asked for (hint, retire: answered OK), the movie to close early, the
+    // music switch's second tap.
+    std::set<Road> roads_;
+    int nextRoad_ = 0;
+    bool askedDialog_ = false;
+    bool closeMovieEarly_ = false;
+    double movieShownAt_ = -1;
+    int musicTapsLeft_ = 0;
+    // The kinds of volume played (date, friendship): the other kind is taken next.
+    std::set<bool> kindsPlayed_;
 
     std::vector<Played> played_;
     std::map<ProgressKey, int> progress_;

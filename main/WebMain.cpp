@@ -5,7 +5,6 @@
 // main() only prepares: the saved writable directory comes from IndexedDB
 // asynchronously, and then the browser's animation frames run the game.
 #include "engine/app/AppOptions.h"
-#include "engine/app/FrameOverlay.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DurableStorage.h"
 #include "engine/platform/FileUtils.h"
@@ -54,33 +53,6 @@ constexpr const char* kTag = "page";
 constexpr const char* kResourceRoot = "/resources/";
 constexpr const char* kDataDir = "/data/";
 
-// A phone's host views sit on its screen, which in the page is the whole
-// canvas (the desktop's is the game's letterboxed viewport): the overlay
-// between the frame loop and the host (or the autoplay) says so; everything
-// else passes through.
-class PageScreen : public engine::FrameOverlay {
-public:
-    explicit PageScreen(engine::FrameOverlay& inner) : inner_(inner) {}
-
-    void frameChanged(const engine::FrameLayout& layout) override {
-        engine::FrameLayout screen = layout;
-        screen.viewport = engine::Rect(0, 0, layout.frame.width, layout.frame.height);
-        inner_.frameChanged(screen);
-    }
-    void updateOverlay(double seconds) override { inner_.updateOverlay(seconds); }
-    bool overlayTouch(engine::TouchPhase phase, float frameX, float frameY) override {
-        return inner_.overlayTouch(phase, frameX, frameY);
-    }
-    bool overlayKey(const engine::EventKeyboard& key) override { return inner_.overlayKey(key); }
-    bool overlayWheel(float frameX, float frameY) override { return inner_.overlayWheel(frameX, frameY); }
-    void drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) override {
-        inner_.drawOverlay(renderer, frameWidth, frameHeight);
-    }
-
-private:
-    engine::FrameOverlay& inner_;
-};
-
 // What the page's address asks for: the desktop program's testing options of
 // the same names, each given as "--name value".
 struct PageOptions {
@@ -88,6 +60,7 @@ struct PageOptions {
     std::string hostSettings;
     std::optional<long long> autoplay;
     long long seed = 1;
+    bool seedGiven = false;
     long long monkey = 0;
     engine::AppOptions app;
 };
@@ -96,7 +69,6 @@ struct PageRun {
     PageOptions page;
     std::unique_ptr<host::DesktopHost> host;
     std::optional<Autoplay> autoplay;
-    std::optional<PageScreen> screen;
 };
 
 PageRun& pageRun() {
@@ -173,7 +145,7 @@ PageOptions readPageOptions(int argc, char** argv) {
         } else if (name == "--autoplay" && (read = readNumber(value, 0, 100000, number))) {
             page.autoplay = number;
         } else if (name == "--seed") {
-            read = readNumber(value, 0, 4294967295LL, page.seed);
+            read = page.seedGiven = readNumber(value, 0, 4294967295LL, page.seed);
         } else if (name == "--monkey") {
             read = readNumber(value, 0, 10000000, page.monkey);
         } else if (name == "--frames") {
@@ -225,11 +197,13 @@ void startGame(bool) {
         playOptions.seed = static_cast<uint32_t>(run.page.seed);
         playOptions.monkeyEvents = static_cast<int>(run.page.monkey);
         run.autoplay.emplace(playOptions, *run.host, application);
-        run.screen.emplace(*run.autoplay);
-    } else {
-        run.screen.emplace(*run.host);
     }
-    application.setOverlay(&*run.screen);
+    // The host's views sit in the game's letterboxed viewport, as the
+    // desktop host's do: a phone's screen has the game's shape.
+    if (run.autoplay)
+        application.setOverlay(&*run.autoplay);
+    else
+        application.setOverlay(run.host.get());
     application.runInBrowser(run.page.app, [](int exitCode) {
         auto& autoplay = pageRun().autoplay;
         if (exitCode == 0 && autoplay) {
@@ -249,8 +223,8 @@ int main(int argc, char** argv) {
     run.page.app.designSize = engine::Size(DesignSize::kWidth, DesignSize::kHeight);
 
     // A link is outside input: a crafted one must not point a player's game
-    // at another server's configuration (and so its share link), nor change
-    // the host's behaviour.
+    // at another server's configuration (and so its share link), change the
+    // host's behaviour, stop the game or play it for the player.
     const std::string hostName = pageHostName();
     if (!host::pageTakesTestingOptions(hostName, QUILLMERE_WEB_TESTING != 0)) {
         if (!run.page.configBase.empty() || !run.page.hostSettings.empty())
@@ -258,6 +232,16 @@ int main(int argc, char** argv) {
                                            hostName + " (only a page on this machine takes them)");
         run.page.configBase.clear();
         run.page.hostSettings.clear();
+        // Nor may it stop the game (frames) or play a player's saved game for them.
+        if (run.page.autoplay || run.page.monkey > 0 || run.page.seedGiven || run.page.app.frames)
+            engine::Log::warning(kTag, "ignoring autoplay, monkey, seed and frames in the address of a page "
+                                       "served from " +
+                                           hostName + " (only a page on this machine takes them)");
+        run.page.autoplay.reset();
+        run.page.monkey = 0;
+        run.page.seed = 1;
+        run.page.seedGiven = false;
+        run.page.app.frames.reset();
     }
     if (!run.page.configBase.empty()) AppInfo::getInstance().setConfigBase(run.page.configBase);
 

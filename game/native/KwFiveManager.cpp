@@ -36,9 +36,13 @@ void KwFiveManager::setupFIVEAd() {
 }
 
 void KwFiveManager::showFIVERectangle(int place) {
-    const auto frame = engine::Director::getInstance()->getFrameSize();
-    const int width = static_cast<int>(frame.width);
-    const int height = static_cast<int>(frame.height);
+    // The game's screen, where the host's views sit: its letterboxed viewport
+    // in the frame (the whole frame on a screen of the game's shape).
+    const engine::Rect screen = engine::Director::getInstance()->getViewportInFrame();
+    const int left = static_cast<int>(screen.origin.x);
+    const int top = static_cast<int>(screen.origin.y);
+    const int width = static_cast<int>(screen.size.width);
+    const int height = static_cast<int>(screen.size.height);
 
     releaseCurrentSlot();
     auto& slot = currentSlot();
@@ -53,7 +57,8 @@ void KwFiveManager::showFIVERectangle(int place) {
     const int y = place == NativeManager::kRectanglePlaceTrap
                       ? height / 2 - slotHeight / 2 - 140
                       : static_cast<int>(static_cast<float>(height - slotHeight) - 150.0f);
-    slot->add(x, y);
+    // Never beyond the screen's top or bottom edge (a short landscape viewport).
+    slot->add(left + x, top + std::clamp(y, 0, std::max(0, height - slotHeight)));
 }
 
 void KwFiveManager::hideFIVERectangle() { releaseCurrentSlot(); }

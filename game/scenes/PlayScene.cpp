@@ -8,6 +8,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
@@ -484,13 +485,12 @@ void PlayScene::openHint() {
                           items[3]->getPositionY() +
                               (items[1]->getPositionY() - items[3]->getPositionY()) * 0.5f);
     hideItems([this, p1, p2] {
+        // Drawn from the engine's shared engine, which every platform has
+        // (a browser's library has no named random device, and throws).
         std::vector<size_t> order{0, 1, 2, 3};
-        std::random_device device("default");
-        std::mt19937 generator(device());
-        for (size_t i = 1; i < order.size(); ++i) {
-            std::uniform_int_distribution<size_t> pick(0, i);
-            std::swap(order[i], order[pick(generator)]);
-        }
+        auto& random = engine::Random::getInstance();
+        for (size_t i = 1; i < order.size(); ++i)
+            std::swap(order[i], order[static_cast<size_t>(random.nextIndex(i + 1))]);
         int removed = 0;
         for (size_t k = 0; k < order.size() && removed < 2;) {
             if (sectionData.scores[order[k]] == StageManager::kScoreGood) {

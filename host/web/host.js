@@ -1,4 +1,5 @@
-// The page's part of the host activity: the host's views over the canvas,
+// The page's part of the host activity: the host's views over the canvas (in
+// the game's letterboxed viewport, where the host places them),
 // sharing and the network check (links open through the engine). The game's host (C++) decides what
 // is shown and takes the touches; this shows it and does what only a browser
 // can. Called through Module.host by the game.
@@ -23,7 +24,7 @@
       shown[key] = element;
     }
     var s = scale(state);
-    var unit = state.frameWidth / 320;
+    var unit = state.screen.width / 320; // the host's unit: the screen is 320 wide
     element.className = "host-view host-" + kind;
     element.style.left = rect.x * s + "px";
     element.style.top = rect.y * s + "px";
@@ -54,14 +55,13 @@
       place("five" + i, "five", f.rect, "広告 (FIVE)\nスロット " + f.slot, 16, state);
     });
     if (state.fullScreen) {
-      var whole = { x: 0, y: 0, width: state.frameWidth, height: state.frameHeight };
-      place("full", "full", whole, fullScreenTitle(state.fullScreen), 22, state);
+      place("full", "full", state.screen, fullScreenTitle(state.fullScreen), 22, state);
       shown.full.dataset.kind = state.fullScreen.kind;
       place("close", "close", state.fullScreen.close, "×", 22, state);
     }
     if (state.toast) {
-      var width = 220 * state.frameWidth / 320;
-      var toast = { x: (state.frameWidth - width) / 2, y: state.frameHeight * 0.45, width: width, height: 40 * state.frameWidth / 320 };
+      var screen = state.screen, unit = screen.width / 320;
+      var toast = { x: screen.x + (screen.width - 220 * unit) / 2, y: screen.y + screen.height * 0.45, width: 220 * unit, height: 40 * unit };
       place("toast", "toast", toast, state.toast, 15, state);
     }
     Object.keys(shown).forEach(function (key) {
@@ -81,9 +81,12 @@
     element.className = "host-view host-" + (kind || "toast");
     element.dataset.view = "notice";
     element.textContent = text;
-    element.style.left = "15%";
-    element.style.width = "70%";
-    element.style.top = "40%";
+    // Within the game's screen (before the first state: the whole canvas).
+    var screen = lastState ? lastState.screen : { x: 0, y: 0, width: canvas.width, height: canvas.height };
+    var s = lastState ? scale(lastState) : canvas.clientWidth / Math.max(1, canvas.width);
+    element.style.left = (screen.x + screen.width * 0.15) * s + "px";
+    element.style.width = screen.width * 0.7 * s + "px";
+    element.style.top = (screen.y + screen.height * 0.4) * s + "px";
     element.style.padding = "12px";
     layer.appendChild(element);
     setTimeout(function () { if (element.parentNode) layer.removeChild(element); }, 2500);

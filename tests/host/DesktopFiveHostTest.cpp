@@ -23,7 +23,9 @@ TEST(DesktopFiveHost, ShowsOneReadyPanelWhereTheManagerPlacesItAndTakesItAway) {
     EXPECT_FLOAT_EQ(panel.x, 0);
     EXPECT_FLOAT_EQ(panel.width, 720);
     EXPECT_FLOAT_EQ(panel.height, 600);
-    EXPECT_FLOAT_EQ(panel.y, 1280 - 600 - 150);
+    // 150 above the bottom of the game's viewport (1278 high, 1 below the
+    // frame's top: the frame is a little taller than the game).
+    EXPECT_FLOAT_EQ(panel.y, 1 + 1278 - 600 - 150);
 
     KwFiveManager::hideFIVERectangle();
     EXPECT_TRUE(game.host().fivePanels().empty());

@@ -1,6 +1,7 @@
 // Pictures of the page as a phone shows it (390 x 844 at a pixel ratio of 3),
 // taken while the autoplay plays: the top screen, a question, a result, the
-// finish screen and an interstitial. `node screenshots.js DIR` (after
+// finish screen and an interstitial; and the top screen on a tablet (768 x
+// 1024) and in landscape (844 x 390). `node screenshots.js DIR` (after
 // `make web`; SCREENSHOT_TYPE=jpeg for smaller files).
 "use strict";
 
@@ -14,8 +15,8 @@ const out = path.resolve(process.argv[2] || "screenshots");
 const type = process.env.SCREENSHOT_TYPE || "png";
 
 // One autoplay run, a picture of each screen the first time it is reached.
-async function shoot(web, config, wanted, settle) {
-  const { context } = await s.launchPhone();
+async function shoot(web, config, wanted, settle, device = s.phone) {
+  const { context } = await s.launchPhone(undefined, [], device);
   try {
     const game = await s.openGame(context, web.url, { autoplay: "3", seed: "2" }, config.base);
     const page = game.page;
@@ -57,7 +58,10 @@ const logged = (pattern) => (game) => game.lines.some((line) => pattern.test(lin
       question: logged(/"event":"sendScreen","name":"ステージ/), // then the start card, then the first question
       result: logged(/"event":"showRectangle","place":"2"/),
       finish: logged(/"event":"showRectangle","place":"4"/),
-    }, { top: 300, question: 3400, result: 500, finish: 1000 });
+    }, { top: 1500, question: 3400, result: 500, finish: 1000 });
+    // The top screen with its banner on a tablet and in landscape too.
+    for (const [name, device] of [["top-tablet", s.tablet], ["top-landscape", s.landscape]])
+      await shoot(web, sample, { [name]: logged(/"event":"checkUnclaimeCount"/) }, { [name]: 1500 }, device);
     await shoot(web, often, {
       interstitial: async (game) => (await game.page.locator("[data-view=full][data-kind=interstitial]").count()) > 0,
     }, { interstitial: 200 });

@@ -398,6 +398,12 @@ TEST_F(StageManagerTest, AMissingOrBrokenBundledDocumentIsRefusedWithALogLine) {
         EXPECT_FALSE(stages.isUsingBundledStages());
         EXPECT_EQ(stages.getAllStageCount(SM::kDate1), 0);
     }
+    // With no stages at all, the start's load of every volume says so once,
+    // not once for each volume's look-ups.
+    LogCapture log;
+    stages.loadAllVolumes();
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.countMessage("no stage file, download or bundled document: no stages this run"), 1);
 }
 
 // A document played in place of the stage file: its records, and the file left alone.

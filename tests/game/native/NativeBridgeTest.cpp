@@ -29,7 +29,8 @@ using Place = NativeManager::RectanglePlace;
 namespace {
 
 // A recording host activity and a recording FIVE host sharing one call log,
-// texts from the fixture "Localizable.strings", a 1080 x 1920 frame.
+// texts from the fixture "Localizable.strings", a 1080 x 1920 frame of the
+// game's shape.
 class NativeBridgeTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -37,6 +38,8 @@ protected:
         Localize::reset();
         AppInfo::getInstance().reset();
         engine::FiveAd::setHost(five);
+        // A frame of the game's shape: the viewport is the whole frame.
+        engine::Director::getInstance()->setDesignResolution(1080, 1920);
         engine::Director::getInstance()->setFrameSize(1080, 1920);
     }
 
@@ -161,6 +164,9 @@ TEST_F(NativeBridgeTest, FiveRectangleIsCentredAndPlacedByPlace) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frameWidth << "x" << c.frameHeight << " place " << c.place);
+        // A frame of the game's own shape: the viewport is the whole frame.
+        engine::Director::getInstance()->setDesignResolution(static_cast<float>(c.frameWidth),
+                                                             static_cast<float>(c.frameHeight));
         engine::Director::getInstance()->setFrameSize(static_cast<float>(c.frameWidth),
                                                       static_cast<float>(c.frameHeight));
         five->nextSlot = {engine::FiveAdInterface::kStateLoaded, c.slotWidth, c.slotHeight};
@@ -170,6 +176,33 @@ TEST_F(NativeBridgeTest, FiveRectangleIsCentredAndPlacedByPlace) {
         EXPECT_THAT(log.end()[-3],
                     testing::StartsWith("five create five-rect-7 " +
                                         std::to_string(std::min(c.frameWidth, c.frameHeight))));
+        EXPECT_THAT(log.back(), testing::MatchesRegex("five add #[0-9]+ " + std::to_string(c.x) + " " +
+                                                      std::to_string(c.y)));
+    }
+}
+
+// In a frame of another shape than the game's, the slot is placed in the
+// game's letterboxed viewport, as the other host views are, never in the bars.
+TEST_F(NativeBridgeTest, FiveRectangleLiesInTheLetterboxedViewport) {
+    const PlacementCase cases[] = {
+        // Landscape: a viewport of 219 x 390 from x = 312; the trap's place
+        // (140 above the centre) would leave it at the top, and is held there.
+        {844, 390, 219, 182, NativeManager::kRectanglePlaceResult, 312, 58},
+        {844, 390, 219, 182, NativeManager::kRectanglePlaceTrap, 312, 0},
+        // A tall phone: 1170 x 2076 from y = 227.
+        {1170, 2532, 1170, 975, NativeManager::kRectanglePlaceFinish, 0, 227 + 951},
+    };
+    engine::Director::getInstance()->setDesignResolution(640, 1136);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frameWidth << "x" << c.frameHeight << " place " << c.place);
+        engine::Director::getInstance()->setFrameSize(static_cast<float>(c.frameWidth),
+                                                      static_cast<float>(c.frameHeight));
+        five->nextSlot = {engine::FiveAdInterface::kStateLoaded, c.slotWidth, c.slotHeight};
+        KwFiveManager::showFIVERectangle(c.place);
+        const auto log = takeCalls();
+        ASSERT_GE(log.size(), 3u);
+        EXPECT_THAT(log.end()[-3],
+                    testing::StartsWith("five create five-rect-7 " + std::to_string(c.slotWidth)));
         EXPECT_THAT(log.back(), testing::MatchesRegex("five add #[0-9]+ " + std::to_string(c.x) + " " +
                                                       std::to_string(c.y)));
     }

@@ -1,5 +1,6 @@
 #include "PlayTestSupport.h"
 #include "engine/app/FrameCapture.h"
+#include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -319,6 +320,38 @@ TEST_F(PlaySceneTest, HintKeepsTheGoodAnswersAndMovesTwoSurvivorsToTheMiddle) {
             EXPECT_GT(survivorsSeen.size(), 1u) << "the survivor is random";
         }
     }
+}
+
+// The answers the hint takes away are drawn from the engine's shared engine
+// (every platform has it; a browser's library has no named random device):
+// seeded alike, a hint takes the same ones away.
+TEST_F(PlaySceneTest, TheHintDrawsFromTheSharedRandomEngine) {
+    const auto survivorsAfterHint = [this](uint32_t seed) {
+        game_.writeStageFile(playStageFile("0, 2, 1, 0"));
+        StageManager::getInstance().reset();
+        GameManager::getInstance().setGameType(StageManager::kDate1);
+        GameManager::getInstance().setCurrentStageId(1, StageManager::kSituationLine);
+        game_.runScene(PlayScene::createScene());
+        game_.advance(6.3);
+        engine::Random::getInstance().seed(seed);
+        useHint();
+        game_.advance(0.4);
+        std::string survivors;
+        for (int i = 1; i <= 4; ++i) {
+            if (game_.findNode("items/item_" + std::to_string(i))->isVisible())
+                survivors += std::to_string(i);
+        }
+        return survivors;
+    };
+    std::set<std::string> seen;
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string first = survivorsAfterHint(seed);
+        EXPECT_EQ(first.size(), 2u);
+        EXPECT_EQ(survivorsAfterHint(seed), first);
+        seen.insert(first);
+    }
+    EXPECT_GT(seen.size(), 1u) << "the seed decides which";
 }
 
 TEST_F(PlaySceneTest, RetireAndProfileActWhileChoosingOrConfirmingOnly) {

@@ -1,5 +1,6 @@
-// What the browser tests share: the page's static server, the configuration
-// server, Debian's chromium (found on PATH, never downloaded) and a phone.
+// What the browser tests share: the page's static server (the one place the
+// page is served from), the configuration servers, Debian's chromium (found
+// on PATH, never downloaded) and the devices: a phone, a tablet, landscape.
 "use strict";
 
 const fs = require("node:fs");
@@ -42,6 +43,28 @@ function startStaticServer(dir = webDir) {
     server.listen(0, "127.0.0.1", () => {
       const url = `http://127.0.0.1:${server.address().port}/`;
       resolve({ url, close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }) });
+    });
+  });
+}
+
+// A configuration server on a slow network: plain HTTP on 127.0.0.1 with the
+// CORS header, answering the files below dir after delayMs.
+function startSlowConfigServer(dir, delayMs) {
+  const base = fs.realpathSync(dir);
+  const server = http.createServer((request, response) => {
+    const file = path.resolve(base, "." + decodeURIComponent(new URL(request.url, "http://x").pathname));
+    setTimeout(() => {
+      const found = file.startsWith(base + path.sep) && fs.existsSync(file) && fs.statSync(file).isFile();
+      response.writeHead(found ? 200 : 404, { "Content-Type": "application/json", "Access-Control-Allow-Origin": "*" });
+      response.end(found ? fs.readFileSync(file) : "not found");
+    }, delayMs);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, "127.0.0.1", () => {
+      resolve({
+        base: `http://127.0.0.1:${server.address().port}`,
+        stop: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
+      });
     });
   });
 }
@@ -91,9 +114,15 @@ const phone = {
   isMobile: true,
 };
 
+// The other shapes a page is played on, touch screens of a pixel ratio of 2.
+const tablet = { ...phone, viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2 };
+const landscape = { ...phone, viewport: { width: 844, height: 390 } };
+
 // Headless chromium with a fresh profile of its own (or the one given, to
-// come back to), as a phone. Playwright adds --no-sandbox when run as root.
-async function launchPhone(profile = fs.mkdtempSync(path.join(os.tmpdir(), "quillmere-chromium-")), extraArgs = []) {
+// come back to), as a phone (or the device given). Playwright adds
+// --no-sandbox when run as root.
+async function launchPhone(profile = fs.mkdtempSync(path.join(os.tmpdir(), "quillmere-chromium-")), extraArgs = [],
+  device = phone) {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless: true,
@@ -107,7 +136,7 @@ async function launchPhone(profile = fs.mkdtempSync(path.join(os.tmpdir(), "quil
       ...extraArgs,
     ],
     ignoreHTTPSErrors: true, // the configuration server's certificate is made by the test
-    ...phone,
+    ...device,
   });
   return { context, profile };
 }
@@ -135,7 +164,8 @@ async function waitForLine(lines, pattern, timeoutMs = 60000) {
 }
 
 module.exports = {
-  root, webDir, desktopDir, startStaticServer, startConfigServer, launchPhone, recordConsole, waitForLine, phone,
+  root, webDir, desktopDir, startStaticServer, startConfigServer, startSlowConfigServer, launchPhone, recordConsole,
+  waitForLine, phone, tablet, landscape,
 };
 
 // Where the game's 640 x 1136 design sits on the page (letterboxed), in CSS pixels.

@@ -61,8 +61,8 @@ describe("the top screen", () => {
       const desktop = decodePng(fs.readFileSync(picture));
       assert.deepEqual([desktop.width, desktop.height], [640, 1136]);
 
-      // The page's design area back at the design size. The desktop draws
-      // its banner over the design's bottom 100 units, the page under it.
+      // The page's design area back at the design size. The banner's rows
+      // are left out (the desktop's first frame may come before it shows).
       const frame = s.designFrame();
       const ratio = page.width / s.phone.viewport.width;
       const area = { x: frame.x * ratio, y: frame.y * ratio, width: 640 * frame.scale * ratio, height: 1136 * frame.scale * ratio };
@@ -140,24 +140,27 @@ describe("a player's session", () => {
   });
 
   test("the rectangles and the interstitial show over the canvas at the desktop host's places", () => {
-    const frameWidth = s.phone.viewport.width, frameHeight = s.phone.viewport.height;
-    const unit = frameWidth / 320; // the host's unit, in CSS pixels here
+    // The host's screen is the game's letterboxed viewport, as on a desktop.
+    const frame = s.designFrame();
+    const screen = { x: frame.x, y: frame.y, width: 640 * frame.scale, height: 1136 * frame.scale };
+    const unit = screen.width / 320; // the host's unit, in CSS pixels here
     const shownRectangles = play.lines.map((line) => /"event":"showRectangle","place":"(\d+)","y":"([\d.]+)"/.exec(line.text)).filter(Boolean);
     assert.ok(shownRectangles.length > 0, "no rectangle was shown");
     for (const [, place, y] of shownRectangles) {
       const box = views.find((seen) => seen.view === "rectangle" && seen.place === place)?.box;
       assert.ok(box, `rectangle ${place} was not on the page`);
-      // 300 x 250 units, centred, its bottom y frame pixels above the frame's.
-      const expected = { x: (frameWidth - 300 * unit) / 2, y: frameHeight - Number(y) / s.phone.deviceScaleFactor - 250 * unit,
-        width: 300 * unit, height: 250 * unit };
+      // 300 x 250 units, centred, its bottom y frame pixels above the screen's.
+      const expected = { x: screen.x + (screen.width - 300 * unit) / 2,
+        y: screen.y + screen.height - Number(y) / s.phone.deviceScaleFactor - 250 * unit, width: 300 * unit, height: 250 * unit };
       for (const key of Object.keys(expected)) assert.ok(Math.abs(box[key] - expected[key]) < 1, `rectangle ${place} ${key}: ${box[key]} for ${expected[key]}`);
     }
     const interstitial = views.find((seen) => seen.view === "full" && seen.kind === "interstitial");
     assert.ok(interstitial, "no interstitial was on the page");
-    assert.deepEqual(interstitial.box, { x: 0, y: 0, width: frameWidth, height: frameHeight });
+    for (const key of Object.keys(screen)) assert.ok(Math.abs(interstitial.box[key] - screen[key]) < 1, `interstitial ${key}`);
     const close = views.find((seen) => seen.view === "close")?.box;
-    assert.ok(close && Math.abs(close.x - (frameWidth - 48 * unit)) < 1 && Math.abs(close.y - 12 * unit) < 1 &&
-      Math.abs(close.width - 36 * unit) < 1, `the close button is at ${JSON.stringify(close)}`);
+    assert.ok(close && Math.abs(close.x - (screen.x + screen.width - 48 * unit)) < 1 &&
+      Math.abs(close.y - (screen.y + 12 * unit)) < 1 && Math.abs(close.width - 36 * unit) < 1,
+    `the close button is at ${JSON.stringify(close)}`);
   });
 
   test("a rectangle takes a touch: the host counts it, the game does not see it", () => {
@@ -238,7 +241,9 @@ describe("the host's full-screen views and banner", () => {
       await page.touchscreen.tap(at.x, at.y);
       const movie = page.locator("[data-view=full][data-kind=movie]");
       await movie.waitFor({ timeout: 5000 });
-      assert.deepEqual(await movie.boundingBox(), { x: 0, y: 0, width: 390, height: 844 });
+      const box = await movie.boundingBox();
+      const screen = { x: frame.x, y: frame.y, width: 640 * frame.scale, height: 1136 * frame.scale };
+      for (const key of Object.keys(screen)) assert.ok(Math.abs(box[key] - screen[key]) < 1, `movie ${key}: ${JSON.stringify(box)}`);
       assert.match(await movie.textContent(), /報酬まであと \d 秒/);
       assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), "running");
 
@@ -278,9 +283,10 @@ describe("the host's full-screen views and banner", () => {
       await portal.waitFor({ state: "detached", timeout: 5000 });
       await s.waitForLine(game.lines, /"event":"portalClosed"/, 5000);
 
-      // The banner along the bottom of the screen.
+      // The banner along the bottom of the game's screen, above the bar below it.
       const banner = await page.locator("[data-view=banner]").boundingBox();
-      assert.ok(Math.abs(banner.y + banner.height - 844) < 1 && Math.abs(banner.width - 390) < 1, JSON.stringify(banner));
+      assert.ok(Math.abs(banner.y + banner.height - (frame.y + 1136 * frame.scale)) < 1 && Math.abs(banner.width - 390) < 1,
+        JSON.stringify(banner));
       await page.touchscreen.tap(banner.x + banner.width / 2, banner.y + banner.height / 2);
       await s.waitForLine(game.lines, /"event":"adClick","kind":"banner"/, 5000);
     } finally {
@@ -291,18 +297,23 @@ describe("the host's full-screen views and banner", () => {
 });
 
 describe("the address", () => {
-  test("a page served from elsewhere than this machine ignores config-base", async () => {
+  test("a page served from elsewhere than this machine ignores config-base and the autoplay's options", async () => {
     const config = await s.startConfigServer();
     // The page under a name of its own, which resolves here; every other
     // name resolves nowhere, so nothing leaves the machine.
     const { context } = await s.launchPhone(undefined, ["--host-resolver-rules=MAP quillmere.test 127.0.0.1, MAP * ~NOTFOUND"]);
     try {
       const url = web.url.replace("127.0.0.1", "quillmere.test");
-      const game = await s.openGame(context, url, { autoplay: "0" }, config.base);
+      // frames=1 would leave a dead splash; the autoplay would play the player's game.
+      const game = await s.openGame(context, url, { autoplay: "3", monkey: "50", seed: "4", frames: "1" }, config.base);
       const requests = [];
       game.page.on("request", (request) => requests.push(request.url()));
-      await s.waitForLine(game.lines, /^autoplay: /);
+      await s.waitForLine(game.lines, /"event":"checkUnclaimeCount"/); // the top screen, left to the player
       assert.ok(game.lines.some((line) => /ignoring config-base .* served from quillmere\.test/.test(line.text)));
+      assert.ok(game.lines.some((line) => /ignoring autoplay, monkey, seed and frames .* served from quillmere\.test/.test(line.text)));
+      await game.page.waitForTimeout(1500);
+      assert.ok(!game.lines.some((line) => /^(autoplay:|screen )/.test(line.text)), "the autoplay played");
+      assert.equal(await game.page.evaluate(() => document.body.dataset.finished), undefined, "the game stopped");
       assert.ok(!requests.some((request) => request.startsWith(config.base)), "the page asked the address's server");
     } finally {
       await context.close();
