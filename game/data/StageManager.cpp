@@ -300,7 +300,7 @@ StageManager::Replacement StageManager::playDocument(std::string_view text,
 void StageManager::loadAllVolumes() {
     if (!currentFile().parsed) {
         // One line for the run, not one for each volume's look-up.
-        engine::Log::error(kLogTag, "no stage file, download or bundled document: no stages this run");
+        engine::Log::error(kTag, "no stage file, download or bundled document: no stages this run");
         return;
     }
     std::vector<std::pair<kGameType, int32_t>> firstOpen;
