@@ -35,6 +35,14 @@ public:
     // World (design) units to output pixels, for drawing that depends on
     // pixel density (text); identity when the output is not made of pixels.
     virtual AffineTransform getPixelTransform() const { return AffineTransform::identity(); }
+
+    // The program's output, which keeps every picture it drew: a texture
+    // uploaded here that can be decoded again from its file may let its own
+    // decoded copy go.
+    virtual bool holdsPictures() const { return false; }
+    // Called by a texture that goes away while it holds an upload of this
+    // renderer's (Texture::Upload): whatever still uses it is done first.
+    virtual void forgetTexture(const Texture& texture) { (void)texture; }
 };
 
 } // namespace engine
