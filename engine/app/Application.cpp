@@ -56,12 +56,16 @@ bool Application::hasDisplay() {
 // The size the output is made for: the program's, which the director then
 // takes too (it refuses a size that is not positive, with a log line), or
 // else the director's own.
-void Application::takeDesignSize(const AppOptions& options) {
+bool Application::takeDesignSize(const AppOptions& options) {
     Director* director = Director::getInstance();
-    if (!(options.designSize == Size())) {
-        director->setDesignResolution(options.designSize.width, options.designSize.height);
+    const Size& wanted = options.identity.designSize;
+    if (!(wanted == Size())) director->setDesignResolution(wanted.width, wanted.height);
+    if (!director->hasDesignResolution()) {
+        Log::error(kTag, "no design size: neither the program nor the director gives one");
+        return false;
     }
     designSize_ = director->getWinSize();
+    return true;
 }
 
 bool Application::openOutput(const AppOptions& options) {
@@ -71,7 +75,7 @@ bool Application::openOutput(const AppOptions& options) {
         renderer_ = SdlRenderer::createOffscreen(static_cast<int>(std::lround(designSize_.width)),
                                                  static_cast<int>(std::lround(designSize_.height)));
     } else {
-        window_ = Window::open(kWindowTitle, designSize_, windowStatePath());
+        window_ = Window::open(options.identity.name, designSize_, windowStatePath());
         if (!window_) return false;
         renderer_ = window_->createRenderer();
     }
@@ -124,9 +128,11 @@ void Application::setOverlay(FrameOverlay* overlay) {
     tellOverlayTheFrame();
 }
 
+// Before the run has made its output there is no frame to tell of.
 void Application::tellOverlayTheFrame() {
     if (!overlay_) return;
     const Director* director = Director::getInstance();
+    if (director->getFrameSize() == Size()) return;
     overlay_->frameChanged(FrameLayout{director->getFrameSize(), director->getViewportInFrame()});
 }
 
@@ -139,11 +145,12 @@ int Application::run(const AppOptions& options) {
 bool Application::begin(const AppOptions& options) {
     runningApplication = this;
     options_ = options;
+    if (!options.identity.name.empty()) FileUtils::getInstance().setProductName(options.identity.name);
     if (!options.dataDir.empty()) {
         FileUtils::getInstance().createDirectories(options.dataDir);
         FileUtils::getInstance().setWritablePath(options.dataDir);
     }
-    takeDesignSize(options);
+    if (!takeDesignSize(options)) return false;
     if (!openOutput(options)) {
         closeOutput();
         PlatformSession::stop();

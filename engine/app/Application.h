@@ -17,8 +17,9 @@ class Window;
 
 // The desktop program's frame loop. A game derives from it and answers the
 // launch, background and foreground notifications; run() makes the Window
-// ("quillmere", with the design's proportions) or, headless, an offscreen
-// surface of the design size (AppOptions::designSize, else the director's),
+// (titled with the program's name, with the design's proportions) or,
+// headless, an offscreen surface of the design size (the program's, else
+// the director's; without either the program does not start),
 // and then plays frames: the input queue's touches and wheel turns go to the
 // game in design coordinates and its keys as engine keys (each offered to
 // the overlay first), the director runs a frame, the picture is shown.
@@ -35,8 +36,6 @@ class Window;
 // place are saved on the way out.
 class Application {
 public:
-    static constexpr const char* kWindowTitle = "quillmere";
-
     Application();
     virtual ~Application();
     Application(const Application&) = delete;
@@ -76,7 +75,8 @@ public:
     bool resizeFrame(int width, int height);
 
     // Views of the platform over the game (not owned); null for none. The
-    // overlay hears the frame's layout at once and after every change.
+    // overlay hears the frame's layout at once (once there is a frame) and
+    // after every change.
     void setOverlay(FrameOverlay* overlay);
 
     // Fills the screen with the window, or gives it back its own place;
@@ -96,7 +96,7 @@ private:
     bool begin(const AppOptions& options);
     bool frame();
     int end(bool keepPicture = false);
-    void takeDesignSize(const AppOptions& options);
+    bool takeDesignSize(const AppOptions& options);
     bool openOutput(const AppOptions& options);
     void closeOutput();
     void handleEvents();
