@@ -32,6 +32,7 @@ namespace {
 constexpr const char* kTag = "App";
 // Frames longer than this (a breakpoint, a stalled machine) count as this long.
 constexpr double kLongestFrame = 0.25;
+
 Application* runningApplication = nullptr;
 
 std::string windowStatePath() { return FileUtils::getInstance().getWritablePath() + WindowState::kFileName; }
@@ -55,7 +56,7 @@ bool Application::hasDisplay() {
 
 // The size the output is made for: the program's, which the director then
 // takes too (it refuses a size that is not positive, with a log line), or
-// else the director's own.
+// else the director's own; false, logged, when neither has one.
 bool Application::takeDesignSize(const AppOptions& options) {
     Director* director = Director::getInstance();
     const Size& wanted = options.identity.designSize;
