@@ -27,17 +27,21 @@ if(QUILLMERE_SANITIZE)
   target_link_options(quillmere_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Backends are chosen by file: a "...Web.cpp" file is the web's (built with
-# emscripten), and these are the desktop's counterparts, left out of a web build.
-set(QUILLMERE_DESKTOP_BACKENDS
-  engine/platform/HttpTransport.cpp      # libcurl; the web's is HttpTransportWeb.cpp
-  engine/platform/CurlLibrary.cpp        # libcurl, loaded by HttpTransport.cpp's worker
-  engine/platform/FileUrl.cpp            # file:// addresses, which a browser cannot read
-  engine/platform/DurableStorage.cpp     # files on disk; the web's copies them to IndexedDB
-  engine/audio/MixerLibrary.cpp          # SDL2_mixer loaded with dlopen; the web's is linked
-  engine/audio/AudioThread.cpp           # the audio side's thread; the web's is the caller
-  engine/platform/UrlOpener.cpp          # xdg-open; the web's opens a new tab
-  engine/text/FontconfigInstalledFonts.cpp  # the web's fonts ship with the page
+# Backends are chosen by name: a source file that belongs to one backend ends
+# in that backend's name, <Seam><Backend>.cpp (HttpTransportCurl.cpp,
+# HttpTransportWeb.cpp, WindowSdl.cpp), and the platform being built takes the
+# files of its own backends and those of no backend. A file whose name ends
+# in one of these words belongs to that backend; the others to none.
+#   desktop only: libcurl, dlopen, files on disk, POSIX calls, xdg-open,
+#                 fontconfig, std::thread, and the desktop's own views
+#   web only:     emscripten and the browser
+#   both:         SDL (built for the web as for the desktop)
+set(QUILLMERE_DESKTOP_BACKENDS Curl Dlopen Disk Posix Xdg Fontconfig Std Desktop)
+set(QUILLMERE_WEB_BACKENDS Web)
+set(QUILLMERE_SHARED_BACKENDS Sdl)
+# Desktop files not yet named by the rule, left out of a web build by name
+# until they are.
+set(QUILLMERE_UNMARKED_DESKTOP_FILES
   host/HostOverlayView.cpp               # drawn in the frame; the page's are its own elements
 )
 
@@ -46,11 +50,14 @@ set(QUILLMERE_DESKTOP_BACKENDS
 function(quillmere_sources out dir)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(EMSCRIPTEN)
-    foreach(backend ${QUILLMERE_DESKTOP_BACKENDS})
-      list(REMOVE_ITEM found ${CMAKE_SOURCE_DIR}/${backend})
+    set(foreign ${QUILLMERE_DESKTOP_BACKENDS})
+    foreach(file ${QUILLMERE_UNMARKED_DESKTOP_FILES})
+      list(REMOVE_ITEM found ${CMAKE_SOURCE_DIR}/${file})
     endforeach()
   else()
-    list(FILTER found EXCLUDE REGEX "Web\\.cpp$")
+    set(foreign ${QUILLMERE_WEB_BACKENDS})
   endif()
+  list(JOIN foreign "|" suffixes)
+  list(FILTER found EXCLUDE REGEX "[a-z0-9](${suffixes})\\.cpp$")
   set(${out} ${found} PARENT_SCOPE)
 endfunction()

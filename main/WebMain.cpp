@@ -13,6 +13,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
 #include "game/app/DesignSize.h"
+#include "game/app/ProductName.h"
 #include "game/native/HostClassNames.h"
 #include "game/native/NativeCallbacks.h"
 #include "host/DesktopFiveHost.h"
@@ -220,7 +221,7 @@ void startGame(bool) {
 int main(int argc, char** argv) {
     PageRun& run = pageRun();
     run.page = readPageOptions(argc, argv);
-    run.page.app.designSize = engine::Size(DesignSize::kWidth, DesignSize::kHeight);
+    run.page.app.identity = {ProductName::kName, engine::Size(DesignSize::kWidth, DesignSize::kHeight)};
 
     // A link is outside input: a crafted one must not point a player's game
     // at another server's configuration (and so its share link), change the

@@ -11,6 +11,7 @@
 #include "game/app/AppInfo.h"
 #include "game/app/DesignSize.h"
 #include "game/app/LiveContent.h"
+#include "game/app/ProductName.h"
 #include "game/app/Warp.h"
 #include "game/data/PlayPoint.h"
 #include "game/native/HostClassNames.h"
@@ -247,7 +248,7 @@ int main(int argc, char** argv) {
         return refuse("--read-through runs to its end: leave out --frames");
     std::string contentText;
     if (!game.content.empty() && !takeContent(game.content, contentText, error)) return refuse(error);
-    options->designSize = engine::Size(DesignSize::kWidth, DesignSize::kHeight);
+    options->identity = {ProductName::kName, engine::Size(DesignSize::kWidth, DesignSize::kHeight)};
     if (!options->headless && !engine::Application::hasDisplay()) {
         std::fprintf(stderr, "quillmere: no display found; run it without a window with --headless "
                              "(with --frames N and --screenshot FILE to keep the last frame)\n");
@@ -258,6 +259,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> resourceRoots = {QUILLMERE_BINARY_DIR "/resources/",
                                                     QUILLMERE_SOURCE_DIR "/resources/"};
     files.setResourceRoots(resourceRoots);
+    files.setProductName(options->identity.name); // the writable directory is needed before the run
     if (!options->dataDir.empty()) {
         files.createDirectories(options->dataDir);
         files.setWritablePath(options->dataDir);

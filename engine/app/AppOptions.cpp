@@ -44,8 +44,9 @@ std::optional<AppOptions> AppOptions::parse(int argc, const char* const* argv, s
     return parse(arguments, error);
 }
 
-const char* AppOptions::usage() {
-    return "usage: quillmere [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR]";
+std::string AppOptions::usage(std::string_view program) {
+    return "usage: " + std::string(program) +
+           " [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR]";
 }
 
 } // namespace engine

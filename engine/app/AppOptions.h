@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/base/Size.h"
+#include "engine/app/AppIdentity.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -18,15 +19,14 @@ struct AppOptions {
     std::optional<long> frames;
     std::string screenshotPath;
     std::string dataDir;
-    // Set by the program, not the command line: the game's design size, which
-    // the director takes before the launch and which a window's proportions
-    // and a headless frame follow. Empty: the director's design resolution.
-    Size designSize;
+    // Set by the program, not the command line.
+    AppIdentity identity;
 
     // The options, or nothing with error set to a one-line reason.
     static std::optional<AppOptions> parse(const std::vector<std::string>& arguments, std::string& error);
     static std::optional<AppOptions> parse(int argc, const char* const* argv, std::string& error);
-    static const char* usage();
+    // The line that shows these options, for the program called program.
+    static std::string usage(std::string_view program);
 };
 
 } // namespace engine

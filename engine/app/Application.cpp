@@ -2,6 +2,9 @@
 
 #include "engine/app/FrameCapture.h"
 #include "engine/app/FrameOverlay.h"
+#include "engine/app/PlatformSession.h"
+#include "engine/app/Window.h"
+#include "engine/app/WindowState.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -17,8 +20,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -31,77 +32,10 @@ namespace {
 constexpr const char* kTag = "App";
 // Frames longer than this (a breakpoint, a stalled machine) count as this long.
 constexpr double kLongestFrame = 0.25;
-// How many frames a window waits for its window manager's frame before it
-// is put in its place all the same.
-constexpr int kSettleFrames = 30;
 
 Application* runningApplication = nullptr;
 
-SDL_Window* asWindow(void* window) { return static_cast<SDL_Window*>(window); }
-
 std::string windowStatePath() { return FileUtils::getInstance().getWritablePath() + WindowState::kFileName; }
-
-std::vector<Rect> displayBounds() {
-    std::vector<Rect> displays;
-    const int count = SDL_GetNumVideoDisplays();
-    for (int i = 0; i < count; ++i) {
-        SDL_Rect bounds;
-        if (SDL_GetDisplayUsableBounds(i, &bounds) != 0 && SDL_GetDisplayBounds(i, &bounds) != 0) continue;
-        displays.emplace_back(static_cast<float>(bounds.x), static_cast<float>(bounds.y),
-                              static_cast<float>(bounds.w), static_cast<float>(bounds.h));
-    }
-    return displays;
-}
-
-// About 85 % of the first display's height with the design's proportions, centred on it.
-WindowState firstRunWindow(const Size& design) {
-    SDL_Rect display{0, 0, static_cast<int>(std::lround(design.width)),
-                     static_cast<int>(std::lround(design.height))};
-    if (SDL_GetDisplayUsableBounds(0, &display) != 0) SDL_GetDisplayBounds(0, &display);
-    WindowState state;
-    state.height = std::max(200, static_cast<int>(display.h * 0.85));
-    state.width = std::max(
-        WindowState::kMinSide,
-        static_cast<int>(std::lround(static_cast<float>(state.height) * design.width / design.height)));
-    state.x = display.x + (display.w - state.width) / 2;
-    state.y = display.y + (display.h - state.height) / 2;
-    return state;
-}
-
-// The platform's key as the engine's; Unknown for the keys the engine does not name.
-KeyCode keyCodeFor(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
-    if (key >= SDLK_0 && key <= SDLK_9)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit0) + (key - SDLK_0));
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (key - SDLK_KP_1));
-    switch (key) {
-    case SDLK_KP_0:
-        return KeyCode::Digit0;
-    case SDLK_TAB:
-        return KeyCode::Tab;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return KeyCode::Enter;
-    case SDLK_SPACE:
-        return KeyCode::Space;
-    case SDLK_ESCAPE:
-        return KeyCode::Escape;
-    case SDLK_BACKSPACE:
-        return KeyCode::Backspace;
-    case SDLK_LEFT:
-        return KeyCode::Left;
-    case SDLK_RIGHT:
-        return KeyCode::Right;
-    case SDLK_UP:
-        return KeyCode::Up;
-    case SDLK_DOWN:
-        return KeyCode::Down;
-    default:
-        return KeyCode::Unknown;
-    }
-}
 
 } // namespace
 
@@ -122,126 +56,45 @@ bool Application::hasDisplay() {
 
 // The size the output is made for: the program's, which the director then
 // takes too (it refuses a size that is not positive, with a log line), or
-// else the director's own.
-void Application::takeDesignSize(const AppOptions& options) {
+// else the director's own; false, logged, when neither has one.
+bool Application::takeDesignSize(const AppOptions& options) {
     Director* director = Director::getInstance();
-    if (!(options.designSize == Size())) {
-        director->setDesignResolution(options.designSize.width, options.designSize.height);
+    const Size& wanted = options.identity.designSize;
+    if (!(wanted == Size())) director->setDesignResolution(wanted.width, wanted.height);
+    if (!director->hasDesignResolution()) {
+        Log::error(kTag, "no design size: neither the program nor the director gives one");
+        return false;
     }
     designSize_ = director->getWinSize();
+    return true;
 }
 
 bool Application::openOutput(const AppOptions& options) {
     headless_ = options.headless;
-    // Touches become mouse events and the other way round unless told not to.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (!PlatformSession::start(!headless_)) return false;
     if (headless_) {
-        // Nobody listens to a run without a window: the silent audio device,
-        // unless the caller chose another.
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-            Log::error(kTag, std::string("cannot start SDL: ") + SDL_GetError());
-            return false;
-        }
         renderer_ = SdlRenderer::createOffscreen(static_cast<int>(std::lround(designSize_.width)),
                                                  static_cast<int>(std::lround(designSize_.height)));
-        if (renderer_) renderer_->setHoldsPictures(true);
-        return renderer_ != nullptr;
+    } else {
+        window_ = Window::open(options.identity.name, designSize_, windowStatePath());
+        if (!window_) return false;
+        renderer_ = window_->createRenderer();
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::error(kTag, std::string("cannot start SDL video: ") + SDL_GetError());
-        return false;
-    }
-    if (!openWindow()) return false;
-    renderer_ = SdlRenderer::createForWindow(asWindow(window_));
     if (renderer_) renderer_->setHoldsPictures(true);
     return renderer_ != nullptr;
 }
 
-// Where the last run left it, when that is still on a display; else as on a first run.
-bool Application::openWindow() {
-    const WindowState firstRun = firstRunWindow(designSize_);
-    const std::optional<WindowState> stored = WindowState::load(windowStatePath());
-    const WindowState state = stored ? stored->placedOn(displayBounds(), firstRun) : firstRun;
-    SDL_Window* window = SDL_CreateWindow(kWindowTitle, state.x, state.y, state.width, state.height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        Log::error(kTag, std::string("cannot open the window: ") + SDL_GetError());
-        return false;
-    }
-    window_ = window;
-    windowed_ = state;
-    windowed_.fullScreen = false;
-    placePending_ = true;
-    if (state.fullScreen) toggleFullScreen();
-    return true;
-}
-
-// Some window managers (X11's) put their frame, not the picture, where a new
-// window asks to be, and tell the frame's size only later: once it is known,
-// the window is moved so that the picture stands where it was left, or runs
-// would creep by a title bar each time.
-void Application::settleWindowPlace() {
-    if (!placePending_ || !window_ || fullScreen_) return;
-    SDL_Window* window = asWindow(window_);
-    int top = 0, left = 0, bottom = 0, right = 0;
-    const bool framed =
-        SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && (top > 0 || left > 0);
-    if (!framed && ++settleFrames_ < kSettleFrames) return;
-    placePending_ = false;
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(window, &x, &y);
-    if (x != windowed_.x || y != windowed_.y) SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
-}
-
-// The window's own place, while it has one (not full, minimised or maximised)
-// and stands where it was put.
-void Application::rememberWindowedPlace() {
-    if (!window_ || placePending_) return;
-    SDL_Window* window = asWindow(window_);
-    const Uint32 flags = SDL_GetWindowFlags(window);
-    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED |
-                 SDL_WINDOW_MAXIMIZED)) {
-        return;
-    }
-    SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
-    SDL_GetWindowSize(window, &windowed_.width, &windowed_.height);
-}
-
-void Application::saveWindowState() {
-    if (!window_) return;
-    rememberWindowedPlace();
-    WindowState state = windowed_;
-    state.fullScreen = fullScreen_;
-    state.save(windowStatePath());
-}
-
 void Application::toggleFullScreen() {
-    if (!window_) return;
-    rememberWindowedPlace();
-    const bool wanted = !fullScreen_;
-    if (SDL_SetWindowFullscreen(asWindow(window_), wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::error(kTag, std::string("cannot switch full screen: ") + SDL_GetError());
-        return;
-    }
-    fullScreen_ = wanted;
-    if (!wanted) {
-        SDL_SetWindowSize(asWindow(window_), windowed_.width, windowed_.height);
-        SDL_SetWindowPosition(asWindow(window_), windowed_.x, windowed_.y);
-        // Framed again: put in place once the frame is known.
-        placePending_ = true;
-        settleFrames_ = 0;
-    }
-    if (renderer_) syncFrameSize();
+    if (window_ && window_->toggleFullScreen() && renderer_) syncFrameSize();
 }
+
+bool Application::isFullScreen() const { return window_ && window_->isFullScreen(); }
 
 void Application::closeOutput() {
     Director* director = Director::getInstance();
     if (renderer_ && director->getRenderer() == renderer_.get()) director->setRenderer(nullptr);
     renderer_.reset();
-    if (window_) SDL_DestroyWindow(asWindow(window_));
-    window_ = nullptr;
+    window_.reset();
 }
 
 void Application::syncFrameSize() {
@@ -257,7 +110,7 @@ bool Application::resizeFrame(int width, int height) {
         return false;
     }
     if (window_) {
-        SDL_SetWindowSize(asWindow(window_), width, height);
+        window_->resize(width, height);
         return true;
     }
     std::unique_ptr<SdlRenderer> resized = SdlRenderer::createOffscreen(width, height);
@@ -276,9 +129,11 @@ void Application::setOverlay(FrameOverlay* overlay) {
     tellOverlayTheFrame();
 }
 
+// Before the run has made its output there is no frame to tell of.
 void Application::tellOverlayTheFrame() {
     if (!overlay_) return;
     const Director* director = Director::getInstance();
+    if (director->getFrameSize() == Size()) return;
     overlay_->frameChanged(FrameLayout{director->getFrameSize(), director->getViewportInFrame()});
 }
 
@@ -291,14 +146,15 @@ int Application::run(const AppOptions& options) {
 bool Application::begin(const AppOptions& options) {
     runningApplication = this;
     options_ = options;
+    if (!options.identity.name.empty()) FileUtils::getInstance().setProductName(options.identity.name);
     if (!options.dataDir.empty()) {
         FileUtils::getInstance().createDirectories(options.dataDir);
         FileUtils::getInstance().setWritablePath(options.dataDir);
     }
-    takeDesignSize(options);
+    if (!takeDesignSize(options)) return false;
     if (!openOutput(options)) {
         closeOutput();
-        SDL_Quit();
+        PlatformSession::stop();
         return false;
     }
     Director* director = Director::getInstance();
@@ -309,11 +165,11 @@ bool Application::begin(const AppOptions& options) {
         closeOutput();
         // The launch may have started the audio side: it stops before SDL does.
         AudioEngine::getInstance().close();
-        SDL_Quit();
+        PlatformSession::stop();
         return false;
     }
     syncFrameSize(); // the launch may have set the design resolution
-    lastTicks_ = SDL_GetTicks64();
+    lastTicks_ = PlatformSession::milliseconds();
     return true;
 }
 
@@ -322,11 +178,11 @@ bool Application::frame() {
     if (quitRequested_ || director->isEndRequested() || (options_.frames && framesRun_ >= *options_.frames))
         return false;
     handleEvents();
-    settleWindowPlace();
+    if (window_) window_->settlePlace();
     if (quitRequested_) return false;
     if (background_) {
-        if (!pacedOutside_) SDL_Delay(50); // nothing is drawn in the background
-        lastTicks_ = SDL_GetTicks64();
+        if (!pacedOutside_) PlatformSession::sleep(50); // nothing is drawn in the background
+        lastTicks_ = PlatformSession::milliseconds();
         return true;
     }
     const double dt = nextFrameTime();
@@ -363,11 +219,11 @@ int Application::end(bool keepPicture) {
     PngWriter::waitForAll();
     KeyValueStore::getInstance().flush();
     if (keepPicture) return exitCode;
-    saveWindowState();
+    if (window_) window_->saveState(windowStatePath());
     director->setRenderer(nullptr);
     closeOutput();
     AudioEngine::getInstance().close();
-    SDL_Quit();
+    PlatformSession::stop();
     return exitCode;
 }
 
@@ -422,89 +278,57 @@ double Application::nextFrameTime() {
         return interval;
     }
     const unsigned long long target = lastTicks_ + static_cast<unsigned long long>(interval * 1000.0);
-    const unsigned long long now = SDL_GetTicks64();
-    if (now < target && !pacedOutside_) SDL_Delay(static_cast<Uint32>(target - now));
-    const unsigned long long ticks = SDL_GetTicks64();
+    const unsigned long long now = PlatformSession::milliseconds();
+    if (now < target && !pacedOutside_) PlatformSession::sleep(target - now);
+    const unsigned long long ticks = PlatformSession::milliseconds();
     const double dt = std::min(kLongestFrame, static_cast<double>(ticks - lastTicks_) / 1000.0);
     lastTicks_ = ticks;
     return dt;
 }
 
 void Application::handleEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-        case SDL_QUIT:
-            quitRequested_ = true;
-            break;
-        case SDL_WINDOWEVENT:
-            handleWindowEvent(event.window.event);
-            break;
-        case SDL_KEYDOWN:
-            handleKeyDown(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                pointerDown_ = true;
-                dispatchPointer(0, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (pointerDown_ && event.motion.which != SDL_TOUCH_MOUSEID) {
-                dispatchPointer(1, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && pointerDown_ &&
-                event.button.which != SDL_TOUCH_MOUSEID) {
-                pointerDown_ = false;
-                dispatchPointer(2, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            }
-            break;
-        case SDL_MOUSEWHEEL:
-            if (event.wheel.which != SDL_TOUCH_MOUSEID) dispatchWheel(event.wheel);
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            // Fingers come as fractions of the window (without one, of the frame).
-            int width = renderer_->getOutputWidth(), height = renderer_->getOutputHeight();
-            if (window_) SDL_GetWindowSize(asWindow(window_), &width, &height);
-            const int phase = event.type == SDL_FINGERDOWN ? 0 : event.type == SDL_FINGERMOTION ? 1 : 2;
-            dispatchPointer(phase, event.tfinger.x * static_cast<float>(width),
-                            event.tfinger.y * static_cast<float>(height));
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    while (const std::optional<InputEvent> event = input_.next()) handleInput(*event);
 }
 
-void Application::handleWindowEvent(int event) {
-    switch (event) {
-    case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN:
-        enterBackground();
-        break;
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
-        enterForeground();
-        break;
-    // A resize, a full-screen change, or a move to a display of another density.
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-        syncFrameSize();
-        rememberWindowedPlace();
-        break;
-    case SDL_WINDOWEVENT_MOVED:
-        rememberWindowedPlace();
-        break;
-    case SDL_WINDOWEVENT_CLOSE:
+void Application::handleInput(const InputEvent& event) {
+    switch (event.kind) {
+    case InputEvent::Kind::Quit:
         quitRequested_ = true;
-        break;
-    default:
-        break;
+        return;
+    case InputEvent::Kind::Hidden:
+        enterBackground();
+        return;
+    case InputEvent::Kind::Shown:
+        enterForeground();
+        return;
+    case InputEvent::Kind::Resized:
+        syncFrameSize();
+        if (window_) window_->rememberPlace();
+        return;
+    case InputEvent::Kind::Moved:
+        if (window_) window_->rememberPlace();
+        return;
+    case InputEvent::Kind::Pointer:
+        dispatchPointer(event.phase, event.x, event.y);
+        return;
+    case InputEvent::Kind::Finger: {
+        // Fingers come as fractions of the window (without one, of the frame).
+        const float width =
+            static_cast<float>(window_ ? window_->getWidthInPoints() : renderer_->getOutputWidth());
+        const float height =
+            static_cast<float>(window_ ? window_->getHeightInPoints() : renderer_->getOutputHeight());
+        dispatchPointer(event.phase, event.x * width, event.y * height);
+        return;
+    }
+    case InputEvent::Kind::Wheel:
+        dispatchWheel(event.x, event.y, event.wheelX, event.wheelY);
+        return;
+    case InputEvent::Kind::Key:
+        dispatchKey(event);
+        return;
+    case InputEvent::Kind::FullScreenKey:
+        toggleFullScreen();
+        return;
     }
 }
 
@@ -512,8 +336,7 @@ void Application::handleWindowEvent(int event) {
 Vec2 Application::windowToFrame(float windowX, float windowY) const {
     float scaleX = 1, scaleY = 1;
     if (window_) {
-        int width = 0, height = 0;
-        SDL_GetWindowSize(asWindow(window_), &width, &height);
+        const int width = window_->getWidthInPoints(), height = window_->getHeightInPoints();
         if (width > 0 && height > 0) {
             scaleX = static_cast<float>(renderer_->getOutputWidth()) / static_cast<float>(width);
             scaleY = static_cast<float>(renderer_->getOutputHeight()) / static_cast<float>(height);
@@ -523,53 +346,37 @@ Vec2 Application::windowToFrame(float windowX, float windowY) const {
 }
 
 // Window points to frame pixels, then to design units.
-void Application::dispatchPointer(int phase, float windowX, float windowY) {
+void Application::dispatchPointer(TouchPhase phase, float windowX, float windowY) {
     if (background_) return;
-    const TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended};
     const Vec2 frame = windowToFrame(windowX, windowY);
-    const float frameX = frame.x;
-    const float frameY = frame.y;
     if (overlay_) {
-        if (phases[phase] == TouchPhase::Began)
-            overlayHasTouch_ = overlay_->overlayTouch(TouchPhase::Began, frameX, frameY);
+        if (phase == TouchPhase::Began)
+            overlayHasTouch_ = overlay_->overlayTouch(TouchPhase::Began, frame.x, frame.y);
         else if (overlayHasTouch_)
-            overlay_->overlayTouch(phases[phase], frameX, frameY);
+            overlay_->overlayTouch(phase, frame.x, frame.y);
         if (overlayHasTouch_) {
-            if (phases[phase] == TouchPhase::Ended) overlayHasTouch_ = false;
+            if (phase == TouchPhase::Ended) overlayHasTouch_ = false;
             return;
         }
     }
     Director* director = Director::getInstance();
-    const Vec2 design = director->convertToDesign(Vec2(frameX, frameY));
-    director->getEventDispatcher()->dispatchTouch(phases[phase], design);
+    director->getEventDispatcher()->dispatchTouch(phase, director->convertToDesign(frame));
 }
 
-void Application::handleKeyDown(int keyCode, unsigned modifiers, bool repeat) {
-    const bool alt = (modifiers & KMOD_ALT) != 0;
-    if (keyCode == SDLK_F11 || (alt && (keyCode == SDLK_RETURN || keyCode == SDLK_KP_ENTER))) {
-        if (!repeat) toggleFullScreen();
-        return;
-    }
-    if (background_ || (modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return;
-    const KeyCode key = keyCodeFor(keyCode);
-    if (key == KeyCode::Unknown) return;
-    const KeyModifiers held{(modifiers & KMOD_SHIFT) != 0};
-    if (overlay_ && overlay_->overlayKey(EventKeyboard(key, held, repeat))) return;
-    Director::getInstance()->getEventDispatcher()->dispatchKeyPressed(key, held, repeat);
-}
-
-// Window points to frame pixels: the same mapping as a pointer's. One that
-// turns to the left or towards the player counts as negative, whatever the
-// platform's "natural" setting made of it.
-void Application::dispatchWheel(const SDL_MouseWheelEvent& wheel) {
+void Application::dispatchKey(const InputEvent& event) {
     if (background_) return;
-    const float flip = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-    const Vec2 frame = windowToFrame(static_cast<float>(wheel.mouseX), static_cast<float>(wheel.mouseY));
+    if (overlay_ && overlay_->overlayKey(EventKeyboard(event.key, event.held, event.repeat))) return;
+    Director::getInstance()->getEventDispatcher()->dispatchKeyPressed(event.key, event.held, event.repeat);
+}
+
+// Window points to frame pixels: the same mapping as a pointer's.
+void Application::dispatchWheel(float windowX, float windowY, float turnX, float turnY) {
+    if (background_) return;
+    const Vec2 frame = windowToFrame(windowX, windowY);
     // The platform's views over the game take what turns over them.
     if (overlay_ && overlay_->overlayWheel(frame.x, frame.y)) return;
     Director* director = Director::getInstance();
-    director->getEventDispatcher()->dispatchMouseWheel(director->convertToDesign(frame),
-                                                       flip * wheel.preciseX, flip * wheel.preciseY);
+    director->getEventDispatcher()->dispatchMouseWheel(director->convertToDesign(frame), turnX, turnY);
 }
 
 void Application::setInBackground(bool background) {
@@ -582,8 +389,7 @@ void Application::setInBackground(bool background) {
 void Application::enterBackground() {
     if (background_) return;
     background_ = true;
-    if (pointerDown_) {
-        pointerDown_ = false;
+    if (input_.releasePointer()) {
         Director::getInstance()->getEventDispatcher()->dispatchTouch(TouchPhase::Cancelled, Vec2());
     }
     applicationDidEnterBackground();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/app/AppOptions.h"
-#include "engine/app/WindowState.h"
+#include "engine/app/InputQueue.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
@@ -9,23 +9,21 @@
 #include <memory>
 #include <string>
 
-struct SDL_MouseWheelEvent;
-
 namespace engine {
 
 class FrameOverlay;
 class SdlRenderer;
+class Window;
 
 // The desktop program's frame loop. A game derives from it and answers the
-// launch, background and foreground notifications; run() makes the window
-// ("quillmere", resizable, HiDPI aware, about 85 % of the display's height
-// with the design's proportions) or, headless, an offscreen surface of the
-// design size (AppOptions::designSize, else the director's), and then plays
-// frames: SDL events become engine touches and wheel turns in
-// design coordinates and keys become engine keys (offered to the overlay
-// first), the director runs a frame, the picture is shown.
-// F11 and Alt+Enter switch the window to and from full screen; keys held
-// with Ctrl, Alt or the system key are the desktop's and reach nobody.
+// launch, background and foreground notifications; run() makes the Window
+// (titled with the program's name, with the design's proportions) or,
+// headless, an offscreen surface of the design size (the program's, else
+// the director's; without either the program does not start),
+// and then plays frames: the input queue's touches and wheel turns go to the
+// game in design coordinates and its keys as engine keys (each offered to
+// the overlay first), the director runs a frame, the picture is shown.
+// F11 and Alt+Enter switch the window to and from full screen.
 // The window opens where it was left, as large and as full, as the file
 // WindowState::kFileName of the writable directory says.
 // Headless, only the frames someone looks at are drawn: the last one (for
@@ -38,8 +36,6 @@ class SdlRenderer;
 // place are saved on the way out.
 class Application {
 public:
-    static constexpr const char* kWindowTitle = "quillmere";
-
     Application();
     virtual ~Application();
     Application(const Application&) = delete;
@@ -79,13 +75,14 @@ public:
     bool resizeFrame(int width, int height);
 
     // Views of the platform over the game (not owned); null for none. The
-    // overlay hears the frame's layout at once and after every change.
+    // overlay hears the frame's layout at once (once there is a frame) and
+    // after every change.
     void setOverlay(FrameOverlay* overlay);
 
     // Fills the screen with the window, or gives it back its own place;
     // nothing without a window.
     void toggleFullScreen();
-    bool isFullScreen() const { return fullScreen_; }
+    bool isFullScreen() const;
 
     bool isInBackground() const { return background_; }
     // For a platform whose visibility comes from elsewhere than the window.
@@ -99,18 +96,14 @@ private:
     bool begin(const AppOptions& options);
     bool frame();
     int end(bool keepPicture = false);
-    void takeDesignSize(const AppOptions& options);
+    bool takeDesignSize(const AppOptions& options);
     bool openOutput(const AppOptions& options);
-    bool openWindow();
-    void rememberWindowedPlace();
-    void settleWindowPlace();
-    void saveWindowState();
-    void handleKeyDown(int keyCode, unsigned modifiers, bool repeat);
     void closeOutput();
     void handleEvents();
-    void handleWindowEvent(int event);
-    void dispatchPointer(int phase, float windowX, float windowY);
-    void dispatchWheel(const SDL_MouseWheelEvent& wheel);
+    void handleInput(const InputEvent& event);
+    void dispatchPointer(TouchPhase phase, float windowX, float windowY);
+    void dispatchWheel(float windowX, float windowY, float turnX, float turnY);
+    void dispatchKey(const InputEvent& event);
     Vec2 windowToFrame(float windowX, float windowY) const;
     void enterBackground();
     void enterForeground();
@@ -131,16 +124,12 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     FrameOverlay* overlay_ = nullptr;
     bool overlayHasTouch_ = false;
-    void* window_ = nullptr; // SDL_Window, kept out of this header
+    std::unique_ptr<Window> window_;
+    InputQueue input_;
     Size designSize_;
     bool headless_ = false;
     bool quitRequested_ = false;
     bool background_ = false;
-    bool pointerDown_ = false;
-    bool fullScreen_ = false;
-    WindowState windowed_; // the window's own place, kept while it fills the screen
-    bool placePending_ = false;
-    int settleFrames_ = 0;
     long framesRun_ = 0;
     unsigned long long lastTicks_ = 0;
 };

@@ -24,9 +24,9 @@ class FrameOverlay {
 public:
     virtual ~FrameOverlay() = default;
 
-    // The frame as the overlay is set, and again after every resize and
-    // full-screen change: a phone's views sit on its screen, which on a
-    // desktop is the game's viewport.
+    // The frame as the overlay is set (once there is one), and again after
+    // every resize and full-screen change: a phone's views sit on its
+    // screen, which on a desktop is the game's viewport.
     virtual void frameChanged(const FrameLayout& layout) { (void)layout; }
     virtual void updateOverlay(double seconds) = 0;
     // True when the overlay takes the touch; a touch it took at its start

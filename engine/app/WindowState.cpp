@@ -13,8 +13,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "WindowState";
-// How much of the window must lie on a display for the player to reach it.
-constexpr float kReachable = 64.0f;
 
 bool readInt(const rapidjson::Value& object, const char* name, int low, int high, int& out,
              std::string& error) {

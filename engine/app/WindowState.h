@@ -18,6 +18,8 @@ struct WindowState {
     static constexpr int kMinSide = 100;
     static constexpr int kMaxSide = 16384;
     static constexpr int kMaxOffset = 65536;
+    // How much of the window must lie on a display for the player to reach it.
+    static constexpr float kReachable = 64.0f;
 
     int x = 0;
     int y = 0;
@@ -35,8 +37,10 @@ struct WindowState {
     // Replaces the file at path atomically; false (logged) when it cannot.
     bool save(const std::string& path) const;
 
-    // This state when at least a corner of the window lies on one of the
-    // displays (screen rectangles, y down) and it fits on it; otherwise
+    // This state when one of the displays (screen rectangles, y down) could
+    // hold the whole window (it is no wider and no taller) and the window
+    // lies on that display by at least kReachable points across and as many
+    // down (by its whole width or height, were that less); otherwise
     // fallback's size and position with this state's full-screen flag, so
     // that a window left on a display that is gone comes back into view.
     WindowState placedOn(const std::vector<Rect>& displays, const WindowState& fallback) const;

@@ -48,7 +48,7 @@ public:
     std::optional<MixerState> inspect(std::chrono::milliseconds timeout);
 
 private:
-    // The platform's (AudioThread.cpp, AudioThreadWeb.cpp): starts serve()
+    // The platform's (AudioThreadStd.cpp, AudioThreadWeb.cpp): starts serve()
     // on a thread of its own; false where that cannot be.
     bool startThread();
     void serve();

@@ -73,14 +73,30 @@ std::string homeDirectory() {
     return ".";
 }
 
-std::string defaultWritablePath() {
-    const char* dataDir = std::getenv("QUILLMERE_DATA_DIR");
+// "quillmere" gives QUILLMERE_DATA_DIR.
+std::string dataDirVariable(const std::string& productName) {
+    std::string variable;
+    for (const char c : productName) {
+        const bool letterOrDigit = std::isalnum(static_cast<unsigned char>(c)) != 0;
+        variable += letterOrDigit ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : '_';
+    }
+    return variable + "_DATA_DIR";
+}
+
+std::string defaultWritablePath(const std::string& productName) {
+    if (productName.empty()) {
+        Log::error(kTag, "no product name and no writable directory given: writing in the working directory");
+        std::error_code error;
+        const std::string here = std::filesystem::current_path(error).string();
+        return absoluteDirectory(error || here.empty() ? "." : here);
+    }
+    const char* dataDir = std::getenv(dataDirVariable(productName).c_str());
     if (dataDir != nullptr && dataDir[0] != '\0') return absoluteDirectory(dataDir);
     // XDG asks that a relative XDG_DATA_HOME be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const std::string base =
         (xdg != nullptr && xdg[0] == '/') ? std::string(xdg) : homeDirectory() + "/.local/share";
-    return withTrailingSlash(base) + "quillmere/";
+    return withTrailingSlash(base) + productName + "/";
 }
 
 std::string errnoText() { return std::strerror(errno); }
@@ -359,7 +375,8 @@ bool FileUtils::removeFileDurably(const std::string& path) const {
 
 std::string FileUtils::getWritablePath() const {
     if (writablePath_.empty()) {
-        writablePath_ = writablePathSetting_.empty() ? defaultWritablePath() : writablePathSetting_;
+        writablePath_ =
+            writablePathSetting_.empty() ? defaultWritablePath(productName_) : writablePathSetting_;
     }
     if (!isDirectory(writablePath_)) createDirectories(writablePath_);
     return writablePath_;
@@ -371,6 +388,12 @@ void FileUtils::setWritablePath(const std::string& directory) {
 }
 
 std::string FileUtils::getWritablePathSetting() const { return writablePathSetting_; }
+
+void FileUtils::setProductName(const std::string& name) {
+    if (name == productName_) return;
+    productName_ = name;
+    if (writablePathSetting_.empty()) writablePath_.clear();
+}
 
 bool FileUtils::writeStringToFile(std::string_view content, const std::string& fullPath,
                                   const std::function<bool()>& keep) const {
@@ -439,6 +462,7 @@ void FileUtils::reset() {
     searchPaths_ = {""};
     writablePathSetting_.clear();
     writablePath_.clear();
+    productName_.clear();
 }
 
 } // namespace engine

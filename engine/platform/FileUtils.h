@@ -67,16 +67,21 @@ public:
     // Safe to call on any thread.
     bool removeFileDurably(const std::string& path) const;
 
-    // The writable directory, always absolute and ending with '/'. Default:
-    // the value of the QUILLMERE_DATA_DIR environment variable, else
-    // $XDG_DATA_HOME (or ~/.local/share) + "/quillmere/". Created on first
-    // use; a relative directory is taken from the working directory then.
+    // The writable directory, always absolute and ending with '/'. Default,
+    // for the product name "quillmere": the value of the QUILLMERE_DATA_DIR
+    // environment variable, else $XDG_DATA_HOME (or ~/.local/share) +
+    // "/quillmere/"; without a product name, the working directory (with a
+    // log line). Created on first use; a relative directory is taken from
+    // the working directory then.
     std::string getWritablePath() const;
     // Overrides the writable directory ("--data-dir"); "" goes back to the
     // default. A relative directory is taken from the working directory now.
     void setWritablePath(const std::string& directory);
     // What setWritablePath set ("" for the default), without creating anything.
     std::string getWritablePathSetting() const;
+    // The program's name, which names the default writable directory and its
+    // environment variable (letters and digits in capitals, others as '_').
+    void setProductName(const std::string& name);
 
     // Writes content to a temporary file beside fullPath, flushes it to disk
     // and renames it over fullPath: readers see the old or the new content.
@@ -106,6 +111,7 @@ private:
     std::vector<std::string> searchPaths_;
     std::string writablePathSetting_;
     mutable std::string writablePath_;
+    std::string productName_;
     int claim_ = -1; // the locked descriptor of claimWritableDirectory
 };
 

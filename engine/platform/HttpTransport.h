@@ -8,7 +8,7 @@
 namespace engine {
 
 // How the HTTP client's requests travel on one platform: libcurl on a
-// worker thread on a desktop (HttpTransport.cpp), the browser's fetch on the
+// worker thread on a desktop (HttpTransportCurl.cpp), the browser's fetch on the
 // web (HttpTransportWeb.cpp). One request after another; each answer goes to
 // the deliveries with the generation its request was sent in.
 class HttpTransport {

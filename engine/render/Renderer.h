@@ -38,6 +38,14 @@ public:
     // The widest and tallest texture, in pixels, this renderer takes; 0 when
     // it tells no limit.
     virtual int getMaxTextureSize() const { return 0; }
+
+    // The program's output, which keeps every picture it drew: a texture
+    // uploaded here that can be decoded again from its file may let its own
+    // decoded copy go.
+    virtual bool holdsPictures() const { return false; }
+    // Called by a texture that goes away while it holds an upload of this
+    // renderer's (Texture::Upload): whatever still uses it is done first.
+    virtual void forgetTexture(const Texture& texture) { (void)texture; }
 };
 
 } // namespace engine

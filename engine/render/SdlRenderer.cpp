@@ -54,6 +54,23 @@ constexpr const char* kTag = "Renderer";
 // few are enough to find what they hide.
 constexpr size_t kMostCovers = 4;
 
+// A picture uploaded into this renderer's SDL texture, kept by the Texture.
+class SdlTextureUpload final : public TextureUpload {
+public:
+    explicit SdlTextureUpload(SDL_Texture* texture) : texture_(texture) {}
+    ~SdlTextureUpload() override { SDL_DestroyTexture(texture_); }
+    SdlTextureUpload(const SdlTextureUpload&) = delete;
+    SdlTextureUpload& operator=(const SdlTextureUpload&) = delete;
+    SDL_Texture* get() const { return texture_; }
+
+private:
+    SDL_Texture* texture_;
+};
+
+SDL_Texture* sdlTextureOf(const Texture::Upload& upload) {
+    return upload.copy ? static_cast<const SdlTextureUpload&>(*upload.copy).get() : nullptr;
+}
+
 SDL_Color toSdl(Color4B color) { return {color.r, color.g, color.b, color.a}; }
 
 SDL_BlendMode toSdl(BlendMode mode) {
@@ -177,10 +194,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
 
 SdlRenderer::~SdlRenderer() {
     pending_.clear();
-    for (const Texture* texture : uploads_) {
-        if (const Texture::Upload* upload = texture->findUpload(this)) SDL_DestroyTexture(upload->texture);
-        texture->removeUpload(this);
-    }
+    for (const Texture* texture : uploads_) texture->removeUpload(this);
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -497,9 +511,10 @@ void SdlRenderer::execute(const Command& command) {
 
 SDL_Texture* SdlRenderer::uploadedTexture(const Texture& texture) {
     Texture::Upload* current = texture.findUpload(this);
-    if (current && current->texture && current->version == texture.getVersion()) return current->texture;
+    SDL_Texture* uploaded = current ? sdlTextureOf(*current) : nullptr;
+    if (uploaded && current->version == texture.getVersion()) return uploaded;
     // Waiting drawings may still use the upload about to be replaced.
-    if (current && current->texture) flush();
+    if (uploaded) flush();
     const Image& image = texture.getImage();
     if (image.isEmpty()) return nullptr; // logged where the pixels were lost
     SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
@@ -511,8 +526,7 @@ SDL_Texture* SdlRenderer::uploadedTexture(const Texture& texture) {
     SDL_UpdateTexture(made, nullptr, image.getPixels().data(), image.getWidth() * 4);
     SDL_SetTextureScaleMode(made, texture.isSmooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     Texture::Upload& upload = texture.addUpload(this);
-    if (upload.texture) SDL_DestroyTexture(upload.texture);
-    upload.texture = made;
+    upload.copy = std::make_unique<SdlTextureUpload>(made);
     upload.version = texture.getVersion();
     uploads_.insert(&texture);
     // Held here (or by another renderer that holds pictures), the decoded copy can go.
@@ -522,11 +536,8 @@ SDL_Texture* SdlRenderer::uploadedTexture(const Texture& texture) {
 
 void SdlRenderer::forgetTexture(const Texture& texture) {
     const Texture::Upload* upload = texture.findUpload(this);
-    if (upload && upload->texture) {
-        // Drawings waiting for it are done first, while it still exists.
-        flush();
-        SDL_DestroyTexture(upload->texture);
-    }
+    // Drawings waiting for it are done first, while it still exists.
+    if (upload && upload->copy) flush();
     texture.removeUpload(this);
     uploads_.erase(&texture);
 }

@@ -70,7 +70,7 @@ public:
     // again from their file give up their decoded copy, so that each picture
     // is held once. Off for captures and offscreen pictures.
     void setHoldsPictures(bool holds) { holdsPictures_ = holds; }
-    bool holdsPictures() const { return holdsPictures_; }
+    bool holdsPictures() const override { return holdsPictures_; }
 
     // What the last drawing did, counted since the last clear.
     struct Stats {
@@ -83,8 +83,7 @@ public:
     // Bytes of the pictures uploaded here.
     size_t getUploadedBytes() const;
 
-    // Called by a texture that goes away while it has an upload here.
-    void forgetTexture(const Texture& texture);
+    void forgetTexture(const Texture& texture) override;
 
 private:
     struct Command;

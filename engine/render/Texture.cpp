@@ -2,7 +2,7 @@
 
 #include "engine/base/Autoreleased.h"
 #include "engine/base/Log.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
 
@@ -21,8 +21,12 @@ Texture* Texture::create(Image image, Image::Coverage coverage) {
 }
 
 Texture::~Texture() {
-    // Each owner forgets its upload, which takes it out of uploads_.
-    while (!uploads_.empty()) uploads_.back().owner->forgetTexture(*this);
+    // Each owner forgets its upload (finishing what still draws it), and the upload goes.
+    while (!uploads_.empty()) {
+        Renderer* owner = uploads_.back().owner;
+        owner->forgetTexture(*this);
+        removeUpload(owner);
+    }
 }
 
 void Texture::takeImage(Image image, Image::Coverage coverage) {
@@ -63,19 +67,19 @@ void Texture::releaseDecodedCopyIfHeld() const {
     if (held) image_ = Image();
 }
 
-Texture::Upload* Texture::findUpload(const SdlRenderer* owner) const {
+Texture::Upload* Texture::findUpload(const Renderer* owner) const {
     const auto found =
         std::find_if(uploads_.begin(), uploads_.end(), [owner](const Upload& u) { return u.owner == owner; });
     return found == uploads_.end() ? nullptr : &*found;
 }
 
-Texture::Upload& Texture::addUpload(SdlRenderer* owner) const {
+Texture::Upload& Texture::addUpload(Renderer* owner) const {
     if (Upload* existing = findUpload(owner)) return *existing;
     uploads_.push_back({owner, nullptr, 0});
     return uploads_.back();
 }
 
-void Texture::removeUpload(const SdlRenderer* owner) const {
+void Texture::removeUpload(const Renderer* owner) const {
     std::erase_if(uploads_, [owner](const Upload& u) { return u.owner == owner; });
 }
 

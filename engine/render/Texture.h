@@ -3,16 +3,16 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 #include "engine/render/Image.h"
+#include "engine/render/TextureUpload.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-struct SDL_Texture;
-
 namespace engine {
 
-class SdlRenderer;
+class Renderer;
 
 // Pixels that sprites, labels and particles draw. The picture lives on the
 // CPU; a renderer uploads it on first use and again after setImage. An empty
@@ -61,15 +61,17 @@ public:
     // Bytes of one copy of the pixels.
     size_t getPictureBytes() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
 
-    // The uploaded copies, one per renderer that drew the texture (backend use only).
+    // The uploaded copies, one per renderer that drew the texture, each the
+    // pixels of version (for renderers only: the scene never looks at them).
     struct Upload {
-        SdlRenderer* owner = nullptr;
-        SDL_Texture* texture = nullptr;
+        Renderer* owner = nullptr;
+        std::unique_ptr<TextureUpload> copy;
         uint64_t version = 0;
     };
-    Upload* findUpload(const SdlRenderer* owner) const;
-    Upload& addUpload(SdlRenderer* owner) const;
-    void removeUpload(const SdlRenderer* owner) const;
+    Upload* findUpload(const Renderer* owner) const;
+    Upload& addUpload(Renderer* owner) const;
+    // Lets the owner's copy go.
+    void removeUpload(const Renderer* owner) const;
     size_t getUploadCount() const { return uploads_.size(); }
 
 protected:

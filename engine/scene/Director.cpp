@@ -18,9 +18,6 @@ namespace engine {
 
 namespace {
 constexpr const char* kTag = "Director";
-// The engine's one default design resolution, until the game sets its own.
-constexpr float kDefaultWidth = 640.0f;
-constexpr float kDefaultHeight = 1136.0f;
 // Scene changes asked for by entered hooks are applied in the same frame, up
 // to this many, so that a scene that replaces itself on entering cannot spin.
 constexpr int kMaxSceneChangesPerFrame = 4;
@@ -41,8 +38,8 @@ Director::Director()
 Director::~Director() = default;
 
 void Director::restoreDefaults() {
-    designSize_ = Size(kDefaultWidth, kDefaultHeight);
-    frameSize_ = designSize_;
+    designSize_ = Size();
+    frameSize_ = Size();
     updateDesignScale();
     animationInterval_ = 1.0 / 60.0;
     animating_ = true;
@@ -226,12 +223,18 @@ void Director::setFrameSize(float width, float height) {
     updateDesignScale();
 }
 
+Size Director::getWinSize() const { return hasDesignResolution() ? designSize_ : frameSize_; }
+
 void Director::updateDesignScale() {
+    if (!hasDesignResolution()) {
+        designScale_ = 1.0f;
+        return;
+    }
     designScale_ = std::min(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
 }
 
 Rect Director::getViewportInFrame() const {
-    const Size shown = designSize_ * designScale_;
+    const Size shown = getWinSize() * designScale_;
     return {(frameSize_.width - shown.width) * 0.5f, (frameSize_.height - shown.height) * 0.5f, shown.width,
             shown.height};
 }

@@ -65,12 +65,15 @@ public:
 
     // --- resolution ---------------------------------------------------------
     // The design area is shown whole and centred in the frame, scaled evenly
-    // (letterboxed on the long side).
+    // (letterboxed on the long side). The program sets it; until it does,
+    // the design area is the frame itself, a unit to a pixel.
     void setDesignResolution(float width, float height);
+    bool hasDesignResolution() const { return designSize_.width > 0.0f && designSize_.height > 0.0f; }
     void setFrameSize(float width, float height);
-    Size getWinSize() const { return designSize_; }
+    // The design resolution, else the frame's size.
+    Size getWinSize() const;
     Size getFrameSize() const { return frameSize_; }
-    Size getVisibleSize() const { return designSize_; }
+    Size getVisibleSize() const { return getWinSize(); }
     Vec2 getVisibleOrigin() const { return {}; }
     // Frame pixels per design unit.
     float getDesignScale() const { return designScale_; }

@@ -5,7 +5,7 @@
 namespace engine {
 
 // The fonts the machine offers when a named font file is not there: the
-// lookup backend (FontconfigInstalledFonts.cpp on a desktop) is the only code
+// lookup backend (InstalledFontsFontconfig.cpp on a desktop) is the only code
 // that knows where they come from.
 class InstalledFonts {
 public:

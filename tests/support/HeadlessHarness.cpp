@@ -6,15 +6,13 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/app/DesignSize.h"
 
 #include <chrono>
 #include <cmath>
 #include <thread>
 
 namespace {
-constexpr float kDesignWidth = 640.0f;
-constexpr float kDesignHeight = 1136.0f;
-
 engine::EventDispatcher& dispatcher() { return *engine::Director::getInstance()->getEventDispatcher(); }
 } // namespace
 
@@ -33,8 +31,8 @@ void HeadlessHarness::resetEngine() {
     director->reset();
     engine::MainThreadQueue::getInstance().clear();
     engine::AutoreleasePool::getInstance().drain();
-    director->setDesignResolution(kDesignWidth, kDesignHeight);
-    director->setFrameSize(kDesignWidth, kDesignHeight);
+    director->setDesignResolution(DesignSize::kWidth, DesignSize::kHeight);
+    director->setFrameSize(DesignSize::kWidth, DesignSize::kHeight);
     fedTime_ = 0.0;
 }
 

@@ -87,7 +87,9 @@ TEST(AppOptions, ParsesTheDesktopOptionsAndRefusesBadOnes) {
         EXPECT_EQ(options->frames.value_or(0), c.frames);
         EXPECT_EQ(options->screenshotPath, c.screenshot);
         EXPECT_EQ(options->dataDir, c.dataDir);
+        EXPECT_TRUE(options->identity.name.empty()) << "the program names itself";
     }
+    EXPECT_EQ(AppOptions::usage("demo").rfind("usage: demo [--headless]", 0), 0u);
 }
 
 namespace {
@@ -109,13 +111,16 @@ void pushMouse(Uint32 type, int x, int y) {
 }
 
 // A small game: a red screen with a button, counting its frames.
+// The game's design size, which a program gives the engine.
+const engine::Size kDesign{640, 1136};
+
 class TestGame : public engine::Application {
 public:
     bool launches = true;
     std::vector<std::string> notes;
     int updates = 0;
     int clicks = 0;
-    engine::Size design{640, 1136};
+    engine::Size design = kDesign;
     std::function<void(int frame)> onFrame;
 
     bool applicationDidFinishLaunching() override {
@@ -234,6 +239,7 @@ TEST_F(ApplicationTest, HeadlessDrawsOnlyTheFrameThatIsSeen) {
         overlay.looks = c.looks;
         game.setOverlay(&overlay);
         AppOptions options;
+        options.identity.designSize = kDesign; // as the program gives it
         options.headless = true;
         options.frames = c.frames;
         if (c.screenshot) options.screenshotPath = harness.writableDir().file("seen.png");
@@ -270,7 +276,7 @@ TEST_F(ApplicationTest, TheFrameFollowsTheProgramsDesignSizeElseTheDirectors) {
         AppOptions options;
         options.headless = true;
         options.frames = 2;
-        options.designSize = c.option;
+        options.identity.designSize = c.option;
         options.screenshotPath = harness.writableDir().file(std::string(c.name) + ".png");
         ASSERT_EQ(game.run(options), 0);
         EXPECT_EQ(log.countContaining("must be positive"), c.logged);
@@ -281,6 +287,42 @@ TEST_F(ApplicationTest, TheFrameFollowsTheProgramsDesignSizeElseTheDirectors) {
                   (engine::Image::Pixel{255, 0, 0, 255}));
         Director::getInstance()->reset();
     }
+}
+
+TEST_F(ApplicationTest, WithoutADesignSizeFromTheProgramOrTheDirectorNothingStarts) {
+    Director::getInstance()->reset();
+    LogCapture log;
+    TestGame game;
+    AppOptions options;
+    options.headless = true;
+    options.frames = 2;
+    EXPECT_EQ(game.run(options), 1);
+    EXPECT_EQ(log.countContaining("no design size"), 1);
+}
+
+// A program sets its overlay before the run: it hears of no frame until the
+// run has made one, and then of that one.
+TEST_F(ApplicationTest, AnOverlaySetBeforeTheRunHearsTheFrameOnceThereIsOne) {
+    class LayoutOverlay : public engine::FrameOverlay {
+    public:
+        std::vector<engine::Size> frames;
+        void frameChanged(const engine::FrameLayout& layout) override { frames.push_back(layout.frame); }
+        void updateOverlay(double) override {}
+        bool overlayTouch(engine::TouchPhase, float, float) override { return false; }
+        void drawOverlay(engine::Renderer&, float, float) override {}
+    };
+    Director::getInstance()->reset();
+    LayoutOverlay overlay;
+    TestGame game;
+    game.setOverlay(&overlay);
+    EXPECT_TRUE(overlay.frames.empty());
+    AppOptions options;
+    options.headless = true;
+    options.frames = 1;
+    options.identity.designSize = {320, 568};
+    ASSERT_EQ(game.run(options), 0);
+    ASSERT_FALSE(overlay.frames.empty());
+    EXPECT_EQ(overlay.frames.front(), engine::Size(320, 568));
 }
 
 TEST_F(ApplicationTest, InputBecomesTouchesAndTheWindowLifeReachesTheGame) {
@@ -432,6 +474,7 @@ TEST_F(ApplicationTest, KeysReachTheGameAsEngineKeys) {
             pushKey(c.key, c.modifiers);
         };
         AppOptions options;
+        options.identity.designSize = kDesign; // as the program gives it
         options.headless = true;
         options.frames = 4;
         ASSERT_EQ(game.run(options), 0);
@@ -459,6 +502,7 @@ TEST_F(ApplicationTest, TheWindowOpensWhereTheLastRunLeftIt) {
         TestGame game;
         game.onFrame = onFrame;
         AppOptions options;
+        options.identity.designSize = kDesign; // as the program gives it
         options.frames = 4;
         options.dataDir = harness.writableDir().path();
         EXPECT_EQ(game.run(options), 0);
@@ -499,6 +543,7 @@ TEST_F(ApplicationTest, ADamagedOrStrayWindowFileGivesTheFirstRunsWindow) {
         LogCapture log;
         TestGame game;
         AppOptions options;
+        options.identity.designSize = kDesign; // as the program gives it
         options.frames = 2;
         options.dataDir = harness.writableDir().path();
         ASSERT_EQ(game.run(options), 0);

@@ -165,23 +165,46 @@ TEST_F(FileUtilsTest, OnlyRegularFilesAreReadAndAFifoNeverWaitsForAWriter) {
 TEST_F(FileUtilsTest, WritablePathComesFromOverrideEnvironmentOrHome) {
     const std::string base = dir.path();
     const struct {
+        std::string product;
         std::optional<std::string> dataDir, xdg, home;
         std::string expected;
     } cases[] = {
-        {base + "env", base + "xdg", base + "home", base + "env/"},
-        {std::nullopt, base + "xdg", base + "home", base + "xdg/quillmere/"},
-        {"", base + "xdg/", base + "home", base + "xdg/quillmere/"},
-        {std::nullopt, std::nullopt, base + "home", base + "home/.local/share/quillmere/"},
-        {std::nullopt, "relative/xdg", base + "home", base + "home/.local/share/quillmere/"},
+        {"quillmere", base + "env", base + "xdg", base + "home", base + "env/"},
+        {"quillmere", std::nullopt, base + "xdg", base + "home", base + "xdg/quillmere/"},
+        {"quillmere", "", base + "xdg/", base + "home", base + "xdg/quillmere/"},
+        {"quillmere", std::nullopt, std::nullopt, base + "home", base + "home/.local/share/quillmere/"},
+        {"quillmere", std::nullopt, "relative/xdg", base + "home", base + "home/.local/share/quillmere/"},
+        {"other-game", base + "env", base + "xdg", base + "home", base + "xdg/other-game/"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.product + " " + c.dataDir.value_or("-") + " " + c.xdg.value_or("-"));
         EnvironmentValue dataDir("QUILLMERE_DATA_DIR", c.dataDir);
         EnvironmentValue xdg("XDG_DATA_HOME", c.xdg);
         EnvironmentValue home("HOME", c.home);
         files.reset();
+        files.setProductName(c.product);
         EXPECT_EQ(files.getWritablePath(), c.expected);
         EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << "created on first use: " << c.expected;
     }
+    {
+        EnvironmentValue otherDir("OTHER_GAME_DATA_DIR", base + "other-env");
+        files.reset();
+        files.setProductName("other-game");
+        EXPECT_EQ(files.getWritablePath(), base + "other-env/") << "the variable is named after the product";
+    }
+    {
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::create_directories(dir.file("unnamed"));
+        std::filesystem::current_path(dir.file("unnamed"));
+        LogCapture log;
+        files.reset();
+        EXPECT_EQ(files.getWritablePath(), dir.file("unnamed") + "/")
+            << "no product name: the working directory";
+        EXPECT_EQ(log.countContaining("no product name"), 1);
+        std::filesystem::current_path(previous);
+    }
+    files.reset();
+    files.setProductName("quillmere");
     EnvironmentValue dataDir("QUILLMERE_DATA_DIR", base + "env");
     files.setWritablePath(base + "option");
     EXPECT_EQ(files.getWritablePath(), base + "option/") << "the --data-dir option beats the environment";
@@ -196,6 +219,7 @@ TEST_F(FileUtilsTest, ARelativeWritableDirectoryIsFixedWhereItIsSetSoWritesAndRe
     std::filesystem::current_path(dir.file("cwd"));
     // Resources elsewhere: a relative name would be looked for there.
     files.setResourceRoots({dir.file("resources/")});
+    files.setProductName("quillmere");
     const struct {
         const char* name;
         std::optional<std::string> environment, option;

@@ -1,7 +1,7 @@
 // How many copies of a picture stay in memory, and for how long: one per
 // renderer, the decoded one given up to the program's output, cached
 // pictures let go once nothing uses them.
-#include "tests/engine/fixtures/EngineFixtures.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/HeadlessHarness.h"
+#include "tests/engine/fixtures/EngineFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,24 @@ TEST_F(PictureMemoryTest, TheOutputHoldsTheOnlyCopyAndOtherRenderersDecodeTheFil
     another->setHoldsPictures(true);
     EXPECT_EQ(drawnBy(*another, *made).getPixels(), first.getPixels());
     EXPECT_TRUE(made->holdsDecodedCopy());
+}
+
+// A picture that goes while a drawing of it still waits to be done (the
+// renderer draws when the picture is needed) is drawn first; its upload goes
+// with it.
+TEST_F(PictureMemoryTest, APictureThatGoesIsDrawnFirstAndItsUploadGoesWithIt) {
+    auto output = SdlRenderer::createOffscreen(16, 16);
+    Texture* picture = Texture::create(Image::loadFromFile(engine_test::fixture("quadrants.png")));
+    picture->retain();
+    engine::AutoreleasePool::getInstance().drain();
+    output->clear(Color4B(0, 0, 0, 255));
+    output->drawTexture(*picture, AffineTransform::identity(), Rect(0, 0, 8, 8), Rect(0, 0, 8, 8),
+                        Color4B(255, 255, 255, 255));
+    EXPECT_EQ(picture->getUploadCount(), 1u);
+    picture->release();
+    EXPECT_EQ(output->getUploadedBytes(), 0u);
+    const Image drawn = output->readPixels();
+    EXPECT_EQ(drawn.getPixel(0, 8), (Image::Pixel{255, 0, 0, 255})) << "its top-left quadrant, at the bottom";
 }
 
 TEST_F(PictureMemoryTest, UnusedPicturesGoUnlessTheKeepRuleNamesThem) {

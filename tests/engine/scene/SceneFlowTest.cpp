@@ -281,6 +281,20 @@ TEST_F(SceneFlow, ResetEndsEverySceneAndRestoresDefaults) {
     EXPECT_EQ(director()->getSceneCount(), 0u);
     EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60.0);
     EXPECT_TRUE(director()->getEventDispatcher()->isTouchEnabled());
+    EXPECT_FALSE(director()->hasDesignResolution()) << "the engine has no design size of its own";
+}
+
+// Until the program sets a design resolution, the design area is the frame
+// itself, a unit to a pixel.
+TEST_F(SceneFlow, WithoutADesignResolutionTheDesignIsTheFrame) {
+    director()->reset();
+    EXPECT_EQ(director()->getWinSize(), engine::Size(0, 0));
+    director()->setFrameSize(300, 200);
+    EXPECT_EQ(director()->getWinSize(), engine::Size(300, 200));
+    EXPECT_EQ(director()->getVisibleSize(), engine::Size(300, 200));
+    EXPECT_FLOAT_EQ(director()->getDesignScale(), 1.0f);
+    EXPECT_EQ(director()->getViewportInFrame(), engine::Rect(0, 0, 300, 200));
+    EXPECT_TRUE(director()->convertToFrame(engine::Vec2(10, 20)).fuzzyEquals(engine::Vec2(10, 180), 1e-3f));
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "engine/platform/FileUrl.h"
-
 #include "engine/platform/HttpClient.h"
 
 #include <fcntl.h>

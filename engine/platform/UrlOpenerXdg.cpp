@@ -1,6 +1,5 @@
-#include "engine/platform/UrlOpener.h"
-
 #include "engine/base/Log.h"
+#include "engine/platform/UrlOpener.h"
 
 #include <spawn.h>
 #include <unistd.h>

@@ -1,5 +1,4 @@
 #include "engine/platform/CurlLibrary.h"
-
 #include "engine/platform/SharedObject.h"
 
 #include <mutex>

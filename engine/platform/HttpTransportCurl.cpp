@@ -1,10 +1,9 @@
 // The desktop's transport: libcurl on one worker thread (loaded for the
 // first http(s) request), files read directly.
-#include "engine/platform/HttpTransport.h"
-
 #include "engine/base/Log.h"
 #include "engine/platform/CurlLibrary.h"
 #include "engine/platform/FileUrl.h"
+#include "engine/platform/HttpTransport.h"
 
 #include <pthread.h>
 

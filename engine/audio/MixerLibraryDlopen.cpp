@@ -1,5 +1,4 @@
 #include "engine/audio/MixerLibrary.h"
-
 #include "engine/platform/SharedObject.h"
 
 #include <dlfcn.h>
