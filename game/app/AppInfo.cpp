@@ -28,6 +28,7 @@
 #include "engine/scheduler/Scheduler.h"
 #include "game/app/StageFileValidators.h"
 #include "game/data/StageManager.h"
+#include "game/native/NativeCallbacks.h"
 #include "game/native/NativeManager.h"
 
 #ifndef QUILLMERE_CONFIG_BASE_DEFAULT
@@ -114,7 +115,20 @@ int pick(const AdNetworkList& list) {
     return list.at(engine::Random::getInstance().nextIndex(list.size()));
 }
 
+int drawRectangleNetwork(NativeManager::RectanglePlace place) {
+    auto& info = AppInfo::getInstance();
+    return place == NativeManager::kRectanglePlaceTrap ? info.getUseTrapRectangleAdId()
+                                                       : info.getUseRectangleAdId();
+}
+
+bool readUseOtherRectangleId() { return AppInfo::getInstance().useOtherRectangleId; }
+
 } // namespace
+
+AppInfo::AppInfo() {
+    NativeManager::setRectangleNetworkDraw(&drawRectangleNetwork);
+    NativeCallbacks::setUseOtherRectangleIdSource(&readUseOtherRectangleId);
+}
 
 struct AppInfo::Answer {
     // A body (200): read once; the stage manager makes a valid one the stage

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/app/AdNetworkList.h"
+#include "game/native/AdNetworkCode.h"
 #include "game/util/Singleton.h"
 
 #include <rapidjson/fwd.h>
@@ -22,13 +23,6 @@ namespace engine {
 struct HttpResponse;
 }
 
-// Ad network codes used by the rectangle lists.
-enum AdNetworkCode {
-    kAdNetworkAdMob = 0,
-    kAdNetworkFive = 1,
-    kAdNetworkADG = 2,
-};
-
 // The remote configuration: one JSON document fetched at start-up, named by
 // the application key. Its settings are kept here for the run; the whole
 // document, when it is a valid JSON object, becomes the stage file
@@ -42,6 +36,11 @@ enum AdNetworkCode {
 //
 // When no stage file is stored and the download brings none, the stages come
 // from the bundled document (QUILLMERE_BUNDLED_DOCUMENT) for the run.
+//
+// The host's side reads two of the settings while the game runs: the
+// network of each rectangle (NativeManager) and useOtherRectangleId
+// (NativeCallbacks). The instance hands both its readers when it is made,
+// so they always read the settings as they are now.
 class AppInfo : public Singleton<AppInfo> {
 public:
     static constexpr const char* kBundledDocument = QUILLMERE_BUNDLED_DOCUMENT;
@@ -98,7 +97,7 @@ public:
 
 private:
     friend class Singleton<AppInfo>;
-    AppInfo() = default;
+    AppInfo();
 
     // An answer in two halves: prepareAnswer, where the answer arrives (the
     // HTTP worker), reads a valid body and stores it as the stage file with

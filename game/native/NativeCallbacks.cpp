@@ -3,7 +3,6 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
-#include "game/app/AppInfo.h"
 #include "game/native/HostEvents.h"
 
 #include <string>
@@ -12,6 +11,11 @@ namespace {
 
 void dispatch(const std::string& name) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
+}
+
+NativeCallbacks::Source& useOtherRectangleIdSource() {
+    static NativeCallbacks::Source source = nullptr;
+    return source;
 }
 
 void dispatchOnMainThread(const char* name) {
@@ -30,4 +34,9 @@ void NativeCallbacks::movieRewardSuccess() { dispatchOnMainThread(HostEvents::kM
 
 void NativeCallbacks::movieRewardClose() { dispatchOnMainThread(HostEvents::kMovieClose); }
 
-bool NativeCallbacks::useOtherRectangleId() { return AppInfo::getInstance().useOtherRectangleId; }
+bool NativeCallbacks::useOtherRectangleId() {
+    const Source source = useOtherRectangleIdSource();
+    return source && source();
+}
+
+void NativeCallbacks::setUseOtherRectangleIdSource(Source source) { useOtherRectangleIdSource() = source; }

@@ -14,6 +14,11 @@ public:
     static void movieRewardSuccess(); // HostEvents::kMovieReward
     static void movieRewardClose();   // HostEvents::kMovieClose
 
-    // Whether the host should use its other rectangle unit ids.
+    // Whether the host should use its other rectangle unit ids: what the
+    // source says, false while there is none.
     static bool useOtherRectangleId();
+    // The configuration's holder (AppInfo) gives the source: the setting
+    // comes with the configuration.
+    using Source = bool (*)();
+    static void setUseOtherRectangleIdSource(Source source);
 };

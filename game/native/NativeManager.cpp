@@ -1,7 +1,7 @@
 #include "game/native/NativeManager.h"
 
 #include "engine/platform/JavaBridge.h"
-#include "game/app/AppInfo.h"
+#include "game/native/AdNetworkCode.h"
 #include "game/native/HostClassNames.h"
 #include "game/native/KwFiveManager.h"
 
@@ -16,6 +16,11 @@ std::optional<engine::JavaValue> callHost(const char* method, const char* signat
                                           const std::vector<engine::JavaValue>& arguments = {}) {
     return engine::JavaBridge::getInstance().callStaticMethod(HostClassNames::kActivity, method, signature,
                                                               arguments);
+}
+
+NativeManager::RectangleNetworkDraw& rectangleNetworkDraw() {
+    static NativeManager::RectangleNetworkDraw draw = nullptr;
+    return draw;
 }
 
 bool callHostForBool(const char* method) {
@@ -38,8 +43,8 @@ void NativeManager::setupRectangle(int value) {
 
 void NativeManager::showRectangle(RectanglePlace place, float y) {
     hideBanner();
-    const int code = place == kRectanglePlaceTrap ? AppInfo::getInstance().getUseTrapRectangleAdId()
-                                                  : AppInfo::getInstance().getUseRectangleAdId();
+    const RectangleNetworkDraw draw = rectangleNetworkDraw();
+    const int code = draw ? draw(place) : -1;
     switch (code) {
     case kAdNetworkAdMob:
         KwFiveManager::hideFIVERectangle();
@@ -110,6 +115,8 @@ int NativeManager::checkUnclaimeCount() {
 }
 
 std::string NativeManager::getLanguageCode() { return "jp"; }
+
+void NativeManager::setRectangleNetworkDraw(RectangleNetworkDraw draw) { rectangleNetworkDraw() = draw; }
 
 void NativeManager::_showBanner_AdMob() { callHost("showBanner", "()V"); }
 

@@ -6,7 +6,8 @@
 // The game's way to the host activity. Every function calls one static Java
 // method of the host activity class (HostClassNames::kActivity) through the
 // engine's Java bridge; a method the host lacks is skipped, giving false or
-// -1. Holds no state. Main thread only.
+// -1. Holds no state but the draw of the rectangles' network, which the
+// configuration's holder gives it. Main thread only.
 class NativeManager {
 public:
     // Where a rectangle is shown; passed to the host as an int.
@@ -51,6 +52,12 @@ public:
     static int checkUnclaimeCount();
     // Always "jp".
     static std::string getLanguageCode();
+
+    // The network that serves a rectangle at place: an AdNetworkCode, or -1
+    // for none. The configuration weighs the networks, so AppInfo sets the
+    // draw; until it does, no network serves.
+    using RectangleNetworkDraw = int (*)(RectanglePlace place);
+    static void setRectangleNetworkDraw(RectangleNetworkDraw draw);
 
     // One function per network and operation.
     static void _showBanner_AdMob();

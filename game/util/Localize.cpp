@@ -1,24 +1,24 @@
 #include "game/util/Localize.h"
 
 #include "engine/platform/FileUtils.h"
-#include "game/native/NativeManager.h"
 #include "game/util/UtilString.h"
 
 #include <string_view>
 
 namespace {
 
-const std::string kJapanese = "jp";
-
 std::map<std::string, std::string>& table() {
     static std::map<std::string, std::string> pairs;
     return pairs;
 }
 
-std::string languageCode() { return NativeManager::getLanguageCode(); }
+std::string& languageCode() {
+    static std::string code = Localize::kJapanese;
+    return code;
+}
 
 std::string fileNameFor(const std::string& code) {
-    if (code == kJapanese) {
+    if (code == Localize::kJapanese) {
         return "Localizable.strings";
     }
     return "Localizable_" + code + ".strings";
@@ -62,8 +62,16 @@ std::string Localize::getString(const std::map<std::string, std::string>& table,
     return withNewlineEscapes(found->second);
 }
 
+void Localize::setLanguageCode(const std::string& code) {
+    if (code == languageCode()) return;
+    languageCode() = code;
+    table().clear();
+}
+
+const std::string& Localize::getLanguageCode() { return languageCode(); }
+
 std::string Localize::getImagePath(const std::string& path) {
-    const std::string code = languageCode();
+    const std::string& code = languageCode();
     if (code == kJapanese) {
         return "image/" + path;
     }
@@ -92,4 +100,7 @@ std::map<std::string, std::string> Localize::parse(const std::string& text) {
     return pairs;
 }
 
-void Localize::reset() { table().clear(); }
+void Localize::reset() {
+    table().clear();
+    languageCode() = kJapanese;
+}

@@ -7,9 +7,20 @@
 // Per-build settings and texts read from "Localizable.strings": lines of a
 // quoted key, "=", a quoted value and ";". The file is read through the
 // engine's search paths on the first look-up that finds it non-empty, and the
-// table is then kept until the process ends. Main thread only.
+// table is then kept until the process ends. The language is Japanese
+// ("jp") until whoever knows the device's language says otherwise (the
+// launch, which asks the host). Main thread only.
 class Localize {
 public:
+    static constexpr const char* kJapanese = "jp";
+
+    // The language whose texts and pictures are looked up: "jp" reads
+    // "Localizable.strings" and "image/", any other code
+    // "Localizable_<code>.strings" and "image_<code>/". A new code forgets
+    // the table read for the old one.
+    static void setLanguageCode(const std::string& code);
+    static const std::string& getLanguageCode();
+
     // The value stored for key, with every "\n" pair turned into a line
     // feed; empty when the key is unknown or the file cannot be read.
     static std::string getString(const std::string& key);
@@ -36,6 +47,6 @@ public:
     // The characters split() trims: space, tab, vertical tab, CR, LF, '"', '\''.
     static constexpr const char* kTrimCharacters = " \t\v\r\n\"'";
 
-    // Forgets the table, as in a new process (tests).
+    // Forgets the table and the language, as in a new process (tests).
     static void reset();
 };

@@ -1,6 +1,6 @@
 #include "engine/plugins/five/FiveAd.h"
 #include "engine/scene/Director.h"
-#include "game/app/AppDelegate.h"
+#include "game/launch/AppDelegate.h"
 #include "game/native/KwFiveManager.h"
 #include "host/DesktopFiveHost.h"
 #include "host/DesktopHost.h"

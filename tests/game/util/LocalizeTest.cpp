@@ -92,4 +92,27 @@ TEST(LocalizeImagePath, JapaneseImagesLieUnderImage) {
     EXPECT_EQ(Localize::getImagePath("Common/a.png"), "image/Common/a.png");
 }
 
+TEST_F(LocalizeTest, TheLanguageGivenChoosesTheStringsFileAndThePictureFolder) {
+    TempWritableDir dir;
+    auto& files = engine::FileUtils::getInstance();
+    files.setSearchPaths({dir.path()});
+    ASSERT_TRUE(files.writeStringToFile("\"app_key\" = \"jp-key\";", dir.path() + "Localizable.strings"));
+    ASSERT_TRUE(files.writeStringToFile("\"app_key\" = \"en-key\";", dir.path() + "Localizable_en.strings"));
+    EXPECT_EQ(Localize::getLanguageCode(), "jp");
+    EXPECT_EQ(Localize::getString("app_key"), "jp-key");
+
+    // A new language forgets the table read for the old one.
+    Localize::setLanguageCode("en");
+    EXPECT_EQ(Localize::getString("app_key"), "en-key");
+    EXPECT_EQ(Localize::getImagePath("Common/a.png"), "image_en/Common/a.png");
+    Localize::setLanguageCode("jp");
+    EXPECT_EQ(Localize::getString("app_key"), "jp-key");
+
+    // As in a new process.
+    Localize::setLanguageCode("en");
+    Localize::reset();
+    EXPECT_EQ(Localize::getLanguageCode(), "jp");
+    EXPECT_EQ(Localize::getImagePath("Common/a.png"), "image/Common/a.png");
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-#include "game/app/Warp.h"
+#include "game/launch/Warp.h"
 
 #include "engine/scene/Director.h"
 #include "game/data/GameManager.h"

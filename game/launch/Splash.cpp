@@ -1,4 +1,4 @@
-#include "game/app/Splash.h"
+#include "game/launch/Splash.h"
 
 #include "engine/base/Autoreleased.h"
 #include "engine/scene/Director.h"
@@ -6,9 +6,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/text/FontResolver.h"
-#include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
 #include "game/data/StageManager.h"
+#include "game/launch/AppDelegate.h"
 #include "game/scenes/TopScene.h"
 #include "game/util/Localize.h"
 #include "game/util/TextResourceKeys.h"

@@ -1,10 +1,10 @@
 // An author's local document is played in place of the stage file, and its
 // edits come into play at the top or stage select screen, or at once on a
 // warp's play screen, which is built again on the same question.
-#include "PlayTestSupport.h"
+#include "../scenes/PlayTestSupport.h"
 #include "engine/text/Label.h"
-#include "game/app/LiveContent.h"
-#include "game/app/Warp.h"
+#include "game/launch/LiveContent.h"
+#include "game/launch/Warp.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/StageSelectScene.h"
 #include "support/FileText.h"

@@ -1,4 +1,4 @@
-#include "game/app/LiveContent.h"
+#include "game/launch/LiveContent.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"

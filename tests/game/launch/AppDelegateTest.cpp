@@ -1,8 +1,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
+#include "game/launch/AppDelegate.h"
 #include "support/GameHarness.h"
 #include "support/LocalHttpsServer.h"
 

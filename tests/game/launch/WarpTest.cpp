@@ -1,7 +1,7 @@
 // A warp starts the game on one question's play screen as if the player had
 // chosen it, with the volume's stage select screen beneath.
-#include "PlayTestSupport.h"
-#include "game/app/Warp.h"
+#include "../scenes/PlayTestSupport.h"
+#include "game/launch/Warp.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/StageSelectScene.h"
 #include "support/VolumeDocument.h"

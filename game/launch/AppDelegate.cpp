@@ -1,4 +1,4 @@
-#include "game/app/AppDelegate.h"
+#include "game/launch/AppDelegate.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -7,15 +7,18 @@
 #include "engine/scene/Director.h"
 #include "game/app/DesignSize.h"
 #include "game/app/SoundManager.h"
-#include "game/app/Splash.h"
 #include "game/app/StageFileValidators.h"
 #include "game/data/StageManager.h"
+#include "game/launch/Splash.h"
 #include "game/native/KwFiveManager.h"
 #include "game/native/NativeManager.h"
+#include "game/util/Localize.h"
 
 #include <string_view>
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // Texts and pictures in the device's language, which the host knows.
+    Localize::setLanguageCode(NativeManager::getLanguageCode());
     engine::Director* director = engine::Director::getInstance();
     director->setDesignResolution(DesignSize::kWidth, DesignSize::kHeight);
     director->setAnimationInterval(kFrameInterval);

@@ -17,8 +17,9 @@ public:
     // ("scenes/PlayScene.csb" and the rest).
     static constexpr const char* kLayoutDirectory = QUILLMERE_LAYOUT_DIR;
 
-    // Sets the design resolution (DesignSize), frame interval and search paths, prepares
-    // sound and advertising, and runs the splash.
+    // Gives Localize the host's language, sets the design resolution
+    // (DesignSize), frame interval and search paths, prepares sound and
+    // advertising, and runs the splash.
     bool applicationDidFinishLaunching() override;
     // Only the frame loop stops and starts: sound and configuration stay as they are.
     void applicationDidEnterBackground() override;
