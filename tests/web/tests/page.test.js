@@ -21,6 +21,14 @@ function writeConfig() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quillmere-config-"));
   const document = JSON.parse(sample);
   document.status_a.interstitial_count = 1;
+  // Every answer good: whatever the autoplay chooses, a finished situation
+  // earns its heart, so that the top screen shows the progress a reload keeps.
+  for (const [member, stages] of Object.entries(document)) {
+    if (!member.startsWith("data_")) continue;
+    for (const section of stages.flatMap((stage) => stage.section)) {
+      for (const n of [1, 2, 3, 4]) section[`score${n}`] = 2;
+    }
+  }
   fs.mkdirSync(path.dirname(path.join(dir, sampleName)), { recursive: true });
   const text = JSON.stringify(document);
   fs.writeFileSync(path.join(dir, sampleName), text);
