@@ -18,7 +18,7 @@
 #include "host/DesktopFiveHost.h"
 #include "host/DesktopHost.h"
 #include "host/PageAddress.h"
-#include "main/Autoplay.h"
+#include "autoplay/Autoplay.h"
 
 #include <emscripten/emscripten.h>
 

@@ -17,9 +17,9 @@
 #include "game/native/NativeCallbacks.h"
 #include "host/DesktopFiveHost.h"
 #include "host/DesktopHost.h"
-#include "main/Autoplay.h"
-#include "main/ContentReview.h"
-#include "main/readthrough/ReadThrough.h"
+#include "autoplay/Autoplay.h"
+#include "contentcheck/ContentReview.h"
+#include "readthrough/ReadThrough.h"
 
 #include <cerrno>
 #include <cstdio>

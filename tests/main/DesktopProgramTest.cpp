@@ -1,7 +1,7 @@
 // Runs the game program itself, headless, as a player's machine would.
 #include "BuildInfo.h"
-#include "GameFiles.h"
-#include "ProgramRunner.h"
+#include "support/GameFiles.h"
+#include "support/ProgramRunner.h"
 #include "engine/render/Image.h"
 
 #include <gtest/gtest.h>
