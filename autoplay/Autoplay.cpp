@@ -30,6 +30,7 @@
 #include "game/scenes/StageSelectScene.h"
 #include "game/scenes/TopScene.h"
 #include "game/util/UtilNode.h"
+#include "game/util/UtilString.h"
 #include "host/DesktopHost.h"
 
 #include <unistd.h>
@@ -707,9 +708,8 @@ std::string Autoplay::progressFault() {
 void Autoplay::saveScreenshot() {
     screenshotTaken_ = true;
     if (options_.screenshotDir.empty() || screen_ == Screen::None) return;
-    char name[64];
-    std::snprintf(name, sizeof name, "%03d_%s.png", ++screenshotCount_,
-                  screenName(static_cast<int>(screen_)));
+    const std::string name =
+        UtilString::format("%03d_%s.png", ++screenshotCount_, screenName(static_cast<int>(screen_)));
     const std::string path = (std::filesystem::path(options_.screenshotDir) / name).string();
     if (!engine::FrameCapture::saveRunningScene(path))
         std::fprintf(stderr, "autoplay: could not write %s\n", path.c_str());

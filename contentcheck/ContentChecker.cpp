@@ -11,6 +11,7 @@
 #include "game/data/JsonRootScan.h"
 #include "game/data/StageFileReader.h"
 #include "game/data/StageManager.h"
+#include "game/util/UtilString.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -32,9 +33,6 @@ namespace {
 
 using Value = rapidjson::Value;
 
-// Where the game's stage select screen of a volume lies below a resource root.
-const char* const kStageSelectLayout = "layouts/%s/scenes/StageSelectScene.csb";
-
 const char* const kStatusIntegers[] = {"trap_count",   "review_count", "interstitial_count",
                                        "cpe_stage_id", "trap_on",      "use_other_rectangle_id",
                                        "use_rakuten"};
@@ -46,7 +44,7 @@ const char* const kWeights[2][3] = {{"admob_ratio", "five_ratio", "adg_ratio"},
 // weights as they are: any from 0 to this serves.
 constexpr uint32_t kMaxWeight = std::numeric_limits<uint32_t>::max();
 // The game keeps the trap delays and their bounds as 32-bit floats.
-constexpr double kMaxSeconds = std::numeric_limits<float>::max();
+constexpr double kMaxSeconds = static_cast<double>(std::numeric_limits<float>::max());
 
 std::string volumeName(size_t index) {
     return StageManager::getDataName(static_cast<StageManager::kGameType>(index));
@@ -75,9 +73,7 @@ std::string excerpt(std::string_view text) {
         const auto byte = static_cast<unsigned char>(text[at]);
         characters += (byte & 0xC0) != 0x80;
         if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", byte);
-            out += escaped;
+            out += UtilString::format("\\u%04X", byte);
         } else {
             out += text[at];
         }
@@ -457,7 +453,8 @@ void Run::section(const std::string& stagePlace, int position, const Value& sect
         if (const Value* reaction = optionalText(place, section, reactionKey.c_str())) {
             const bool readsWell =
                 fits(place, quoted(reactionKey).c_str(), whole(*reaction), BubbleLayout::kReaction);
-            fitsReview(place, quoted(reactionKey).c_str(), whole(*reaction), ReviewLayout::kReaction, readsWell);
+            fitsReview(place, quoted(reactionKey).c_str(), whole(*reaction), ReviewLayout::kReaction,
+                       readsWell);
         }
         const Value* score = integer(place, section, scoreKey.c_str());
         if (!score) {
@@ -605,10 +602,10 @@ void Run::opening(const std::string& volume, const std::vector<StageInfo>& stage
 // no stage can be chosen. Checked when the resources hold the volume's layout.
 void Run::thumbnailModel(size_t volumeIndex, size_t stageCount) {
     if (stageCount == 0) return;
-    char relative[96];
     const std::string dir =
         StageManager::getResourceDirName(static_cast<StageManager::kGameType>(volumeIndex));
-    std::snprintf(relative, sizeof relative, kStageSelectLayout, dir.c_str());
+    // Where the game's stage select screen of the volume lies below a resource root.
+    const std::string relative = UtilString::format("layouts/%s/scenes/StageSelectScene.csb", dir.c_str());
     const std::string path = resources_.find(relative);
     if (path.empty()) return;
     std::ifstream in(path, std::ios::binary);
@@ -663,9 +660,7 @@ void Run::document(const Value& root) {
 }
 
 std::string mebibytes(size_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
-    return text;
+    return UtilString::format("%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
 }
 
 ContentFinding overTheCap(size_t size, size_t cap) {
@@ -709,11 +704,9 @@ ContentFinding syntaxError(std::string_view text) {
     } else {
         while (offset < text.size() && isJsonBlank(text[offset])) ++offset;
         const auto byte = static_cast<unsigned char>(offset < text.size() ? text[offset] : 0);
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02X", byte);
         const std::string shown = byte == 0 ? std::string("a zero byte")
                                   : byte < 0x20 || byte >= 0x7F
-                                      ? "byte " + std::string(hex)
+                                      ? "byte " + UtilString::format("0x%02X", byte)
                                       : quoted(std::string(1, static_cast<char>(byte)));
         why = "the document's value ends before this, and " + shown +
               " follows it: the game reads one JSON value and nothing after it";

@@ -134,7 +134,10 @@ std::vector<GradeClash> GradeConsistency::find(const std::vector<AnswerPlace>& a
     }
     std::vector<GradeClash> within;
     std::vector<GradeClash> across;
-    for (const auto& [inVolume, list] : found) {
+    for (const auto& entry : found) {
+        // Named copies, not a structured binding: clang 14 lets no lambda capture one.
+        const bool inVolume = entry.first;
+        const auto& list = entry.second;
         const bool held = std::any_of(found.begin(), found.end(), [&](const auto& other) {
             return other.first == inVolume && other.second.size() > list.size() &&
                    std::includes(other.second.begin(), other.second.end(), list.begin(), list.end());

@@ -5,6 +5,7 @@
 #include "game/data/GameManager.h"
 #include "game/data/StageFileReader.h"
 #include "game/data/StageManager.h"
+#include "game/util/UtilString.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -458,11 +459,7 @@ std::string range(const ChanceFigure& figure) {
            percent(figure.chanceHigh);
 }
 
-std::string signedWeight(double weight) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%+.2f", weight);
-    return text;
-}
+std::string signedWeight(double weight) { return UtilString::format("%+.2f", weight); }
 
 std::string leansText(const TellScope& scope) {
     std::string text;

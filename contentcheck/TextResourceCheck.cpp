@@ -5,6 +5,7 @@
 #include "game/scenes/FinishScene.h"
 #include "game/util/Localize.h"
 #include "game/util/TextResourceKeys.h"
+#include "game/util/UtilString.h"
 
 #include <cstdio>
 #include <map>
@@ -87,9 +88,7 @@ std::string shown(std::string_view text) {
         } else if (text[i] == '\t') {
             out += "\\t";
         } else if (static_cast<unsigned char>(text[i]) < 0x20 || text[i] == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(text[i]));
-            out += escaped;
+            out += UtilString::format("\\u%04X", static_cast<unsigned char>(text[i]));
         } else {
             out += text[i];
         }

@@ -13,6 +13,7 @@
 #include "game/layers/StartLayer.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/ResultScene.h"
+#include "game/util/UtilString.h"
 #include "readthrough/ReadThroughPages.h"
 
 #include <cstdio>
@@ -286,12 +287,10 @@ std::string ReadThrough::picturePath(const std::string& suffix) const {
     const Character& character = volume.characters[job.character];
     const Situation& situation = character.situations[job.situation];
     // Numbers and fixed words only: nothing of the document's text names a file.
-    char name[96];
-    std::snprintf(name, sizeof name, "%s/s%02d-%s-q%02d%s%s.png",
-                  StageManager::getResourceDirName(volume.type).c_str(),
-                  static_cast<int>(character.stage.stageId), situationTag(situation.type),
-                  static_cast<int>(job.question + 1), suffix.empty() ? "" : "-", suffix.c_str());
-    return name;
+    return UtilString::format("%s/s%02d-%s-q%02d%s%s.png",
+                              StageManager::getResourceDirName(volume.type).c_str(),
+                              static_cast<int>(character.stage.stageId), situationTag(situation.type),
+                              static_cast<int>(job.question + 1), suffix.empty() ? "" : "-", suffix.c_str());
 }
 
 std::string ReadThrough::takePicture(const std::string& suffix) {

@@ -1,6 +1,7 @@
 #include "readthrough/ReadThroughPages.h"
 
 #include "engine/platform/FileUtils.h"
+#include "game/util/UtilString.h"
 
 #include <algorithm>
 #include <charconv>
@@ -332,10 +333,9 @@ std::string indexPage(const std::vector<Volume>& volumes, const PlacedFindings& 
     html += "<h1>Read-through</h1>\n<p>Stages of " + escapeHtml(info.documentName) +
             ", every question as the " +
             "play screen shows it and every answer's reaction as the result screen shows it.</p>\n";
-    char timing[160];
-    std::snprintf(timing, sizeof timing, "%zu picture files, taken in %.1f s.", info.pictureFiles,
-                  info.seconds);
-    html += std::string("<p>") + timing + "</p>\n";
+    html += "<p>" +
+            UtilString::format("%zu picture files, taken in %.1f s.", info.pictureFiles, info.seconds) +
+            "</p>\n";
     html += "<table>\n<tr><th>volume</th><th>characters</th><th>questions</th><th>findings</th></tr>\n";
     for (const Volume& volume : volumes) {
         html += "<tr><td><a href=\"" + volumePageName(volume.type) + "\">" + escapeHtml(volumeTitle(volume)) +
