@@ -28,8 +28,10 @@ test:
 	@$(MAKE) fuzz
 	@$(MAKE) web-test
 
-# The ctest suites of the normal build alone (the quick loop while working).
+# The ctest suites of the normal build alone (the quick loop while working),
+# after the check that every C++ source is laid out as .clang-format says.
 check: build
+	@bash scripts/check-format.sh
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # Runs the tests once more built with AddressSanitizer and UndefinedBehaviorSanitizer.

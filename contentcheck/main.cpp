@@ -3,8 +3,8 @@
 // when all is clean (warnings at most), 1 with problems, 2 when a file cannot
 // be read or the command line is wrong.
 
-#include "contentcheck/BubbleLayout.h"
 #include "BuildInfo.h"
+#include "contentcheck/BubbleLayout.h"
 #include "contentcheck/ContentChecker.h"
 #include "contentcheck/ResourceFinder.h"
 #include "contentcheck/SurfaceTells.h"

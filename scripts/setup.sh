@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git clang libclang-rt-14-dev
+  build-essential cmake pkg-config git clang libclang-rt-14-dev clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libunibreak-dev libfontconfig-dev rapidjson-dev libpugixml-dev
   libsqlite3-dev libcurl4-openssl-dev zlib1g-dev openssl ca-certificates

@@ -1,7 +1,7 @@
+#include "TellFixture.h"
 #include "contentcheck/GradeConsistency.h"
 #include "contentcheck/SurfaceFeatures.h"
 #include "contentcheck/SurfaceTells.h"
-#include "TellFixture.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

@@ -6,8 +6,8 @@
 // QUILLMERE_KILL_ROUNDS=N makes it a soak of N kills on the same data
 // directory (scripts/soak.sh).
 #include "support/GameFiles.h"
-#include "support/ProgramRunner.h"
 #include "support/LocalHttpsServer.h"
+#include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

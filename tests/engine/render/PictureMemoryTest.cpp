@@ -1,7 +1,6 @@
 // How many copies of a picture stay in memory, and for how long: one per
 // renderer, the decoded one given up to the program's output, cached
 // pictures let go once nothing uses them.
-#include "tests/engine/fixtures/EngineFixtures.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
@@ -9,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/HeadlessHarness.h"
+#include "tests/engine/fixtures/EngineFixtures.h"
 
 #include <gtest/gtest.h>
 
