@@ -29,9 +29,13 @@ test:
 	@$(MAKE) web-test
 
 # The ctest suites of the normal build alone (the quick loop while working),
-# after the check that no source folder includes another in a circle.
+# after the checks that no source folder includes another in a circle, that
+# every C++ source is laid out as .clang-format says and that the page's
+# JavaScript and CSS pass prettier, eslint and stylelint.
 check: build
 	@python3 scripts/check-includes.py
+	@bash scripts/check-format.sh
+	@bash scripts/lint-web.sh
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # Runs the tests once more built with AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -2,7 +2,7 @@
 // measure (200 shuffled copies, on the machine's threads and on one), the
 // real grades alone (no copies), and, as the anchor, one reading of the
 // same text by the game's stage file reader.
-#include "SurfaceTells.h"
+#include "contentcheck/SurfaceTells.h"
 #include "game/data/StageFileReader.h"
 #include "support/FileText.h"
 #include "support/SourceDir.h"

@@ -2,10 +2,18 @@
 add_library(quillmere_options INTERFACE)
 # The strict set: shadowing, lossy and sign-changing conversions, C casts,
 # classes without virtual destructors, hidden overloads, null dereferences
-# the optimiser can see, and anything outside ISO C++.
+# the optimiser can see, and anything outside ISO C++; then formats that are
+# not literals or not checked, floats silently widened to double, overrides
+# not marked override, and casts to a stricter alignment; with gcc, an
+# if-else chain that tests one condition twice or has two identical
+# branches, and && or || that is always true or false.
 target_compile_options(quillmere_options INTERFACE
   -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wnon-virtual-dtor
-  -Woverloaded-virtual -Wnull-dereference -Wpedantic)
+  -Woverloaded-virtual -Wnull-dereference -Wpedantic
+  -Wformat=2 -Wdouble-promotion -Wsuggest-override -Wcast-align)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(quillmere_options INTERFACE -Wduplicated-cond -Wduplicated-branches -Wlogical-op)
+endif()
 if(QUILLMERE_WERROR)
   target_compile_options(quillmere_options INTERFACE -Werror)
   # gcc finds these two in the optimised code, and at -O2/-O3 they misfire in

@@ -4,6 +4,7 @@
 //
 // main() only prepares: the saved writable directory comes from IndexedDB
 // asynchronously, and then the browser's animation frames run the game.
+#include "autoplay/Autoplay.h"
 #include "engine/app/AppOptions.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DurableStorage.h"
@@ -19,7 +20,6 @@
 #include "host/DesktopFiveHost.h"
 #include "host/DesktopHost.h"
 #include "host/PageAddress.h"
-#include "main/Autoplay.h"
 
 #include <emscripten/emscripten.h>
 

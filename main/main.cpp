@@ -1,6 +1,8 @@
 // The desktop program: the engine's frame loop, the game and the desktop host
 // that plays the part of the phone's host activity and its ad networks.
 #include "BuildInfo.h"
+#include "autoplay/Autoplay.h"
+#include "contentcheck/ContentReview.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -18,9 +20,7 @@
 #include "game/native/NativeCallbacks.h"
 #include "host/DesktopFiveHost.h"
 #include "host/DesktopHost.h"
-#include "main/Autoplay.h"
-#include "main/ContentReview.h"
-#include "main/readthrough/ReadThrough.h"
+#include "readthrough/ReadThrough.h"
 
 #include <cerrno>
 #include <cstdio>

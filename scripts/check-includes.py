@@ -3,7 +3,7 @@
 
 Every .h and .cpp below the scanned trees belongs to a folder: engine/<sub>
 and game/<sub> each count on their own, anything else by its directory
-(host, main, main/readthrough, tools/content-check, tests/support). A quoted
+(host, main, autoplay, readthrough, contentcheck, tests/support). A quoted
 #include of a header in another folder is an edge between the two folders.
 A circle is a strongly connected component of that graph: each is printed
 with, for each step from one of its folders to another, the first include
@@ -24,9 +24,9 @@ import os
 import re
 import sys
 
-SCANNED = ['engine', 'game', 'host', 'main', 'tools', 'tests/support']
+SCANNED = ['engine', 'game', 'host', 'main', 'autoplay', 'readthrough', 'contentcheck', 'tests/support']
 # The directories the build puts on the include path, below the root.
-INCLUDE_ROOTS = ['', 'game', 'tests', 'tools/content-check']
+INCLUDE_ROOTS = ['', 'game', 'tests']
 SPLIT_BY_SUBFOLDER = ('engine', 'game')
 ALLOWED_PAIRS = [('engine/scene', 'engine/actions'), ('engine/scene', 'engine/events')]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git clang libclang-rt-14-dev
+  build-essential cmake pkg-config git clang libclang-rt-14-dev clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libunibreak-dev libfontconfig-dev rapidjson-dev libpugixml-dev
   libsqlite3-dev libcurl4-openssl-dev zlib1g-dev openssl ca-certificates
@@ -14,7 +14,9 @@ packages=(
   xvfb xauth xdotool openbox
   emscripten binaryen node-acorn tcl dpkg-dev chromium
 )
-# npm for the browser tests' driver, unless a Node.js with its own npm is there.
+# npm (and with it Node.js) for the browser tests' driver and the page's linters
+# (tools/lint-web/, pinned to versions whose engines take Debian's Node.js 18),
+# unless a Node.js with its own npm is there.
 if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
 
 missing=()

@@ -22,7 +22,7 @@ situations=$((events / (rate * 15) + 1))
 build=${BUILD_DIR:-build}
 sanitized=${SANITIZE_DIR:-build-sanitize}
 
-for program in "$build/tests/main_tests" "$sanitized/tests/main_tests"; do
+for program in "$build/tests/main_tests" "$sanitized/tests/autoplay_tests"; do
   if [ ! -x "$program" ]; then
     echo "soak: $program is missing; build it first (make check, make sanitize)" >&2
     exit 2
@@ -36,4 +36,4 @@ echo "soak: $events monkey events in $situations situations with $sanitized"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   QUILLMERE_MONKEY_EVENTS=$events QUILLMERE_MONKEY_SITUATIONS=$situations QUILLMERE_MONKEY_RATE=$rate \
   QUILLMERE_MONKEY_SECONDS=7200 \
-  "$sanitized/tests/main_tests" --gtest_filter='Seeds/MonkeyTest.RandomTouchesAndHostAnswersBreakNothing/0'
+  "$sanitized/tests/autoplay_tests" --gtest_filter='Seeds/MonkeyTest.RandomTouchesAndHostAnswersBreakNothing/0'

@@ -24,7 +24,7 @@ public:
     // Advances by dt seconds; returns the unused part of dt once finished,
     // 0 while still running.
     virtual double advance(double dt) = 0;
-    void step(float dt) { advance(dt); }
+    void step(float dt) { advance(static_cast<double>(dt)); }
 
     bool isDone() const { return done_; }
     // Null once stopped.

@@ -12,7 +12,7 @@ void ActionInterval::startWithTarget(Node* target) {
 double ActionInterval::advance(double dt) {
     if (isDone() || !getTarget()) return 0.0;
     elapsed_ += std::max(0.0, dt);
-    const double duration = getDuration();
+    const double duration = static_cast<double>(getDuration());
     if (elapsed_ + kTimeEpsilon < duration) {
         update(static_cast<float>(elapsed_ / duration));
         return 0.0;

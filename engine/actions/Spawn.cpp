@@ -54,7 +54,7 @@ double Spawn::advance(double dt) {
     }
     if (!allDone) return 0.0;
     setDone(true);
-    return std::max(0.0, elapsed_ - getDuration());
+    return std::max(0.0, elapsed_ - static_cast<double>(getDuration()));
 }
 
 } // namespace engine

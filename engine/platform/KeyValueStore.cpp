@@ -474,7 +474,7 @@ void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
 
 void KeyValueStore::setFloatForKey(const std::string& key, float value) {
     impl_->ensureOpen(*this);
-    impl_->set(key, Value{ValueType::Float, 0, value, {}});
+    impl_->set(key, Value{ValueType::Float, 0, static_cast<double>(value), {}});
 }
 
 void KeyValueStore::setDoubleForKey(const std::string& key, double value) {

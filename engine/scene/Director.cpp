@@ -258,7 +258,7 @@ void Director::setAnimationInterval(double seconds) {
 void Director::mainLoop(float dt) {
     if (!animating_) return;
     if (!(dt >= 0.0f) || std::isinf(dt)) dt = 0.0f;
-    totalTime_ += dt;
+    totalTime_ += static_cast<double>(dt);
     ++totalFrames_;
     MainThreadQueue::getInstance().drain();
     // A change asked for between frames (a touch handler, the queue) starts

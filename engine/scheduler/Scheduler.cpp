@@ -113,8 +113,8 @@ void Scheduler::schedule(std::function<void(float)> callback, void* target, floa
     // Rescheduling a key keeps its place and restarts its clock.
     slot->fresh = updating_;
     slot->callback = std::move(callback);
-    slot->interval = std::max(0.0f, interval);
-    slot->delay = std::max(0.0f, delay);
+    slot->interval = static_cast<double>(std::max(0.0f, interval));
+    slot->delay = static_cast<double>(std::max(0.0f, delay));
     slot->repeat = repeat;
     slot->fired = 0;
     slot->elapsed = 0.0;
@@ -212,7 +212,7 @@ void Scheduler::runTimers(float dt) {
 // Calls the timer once for each period that ended within this frame, so a
 // long frame does not lose calls; each call gets the length of its period.
 void Scheduler::fireTimer(Entry& entry, float dt) {
-    entry.elapsed += dt;
+    entry.elapsed += static_cast<double>(dt);
     while (!entry.cancelled && (entry.repeat == kRepeatForever || entry.fired <= entry.repeat)) {
         const double period = entry.fired == 0 && entry.delay > 0.0 ? entry.delay : entry.interval;
         if (period <= 0.0) {

@@ -155,7 +155,7 @@ float ScrollView::flickSpeed() const {
     while (first + 1 != samples_.end() && first->time < last.time - kFlickWindow) ++first;
     const double elapsed = last.time - first->time;
     if (elapsed <= 0.0) return 0.0f;
-    return static_cast<float>((last.offset - first->offset) / elapsed);
+    return static_cast<float>(static_cast<double>(last.offset - first->offset) / elapsed);
 }
 
 bool ScrollView::onWheel(const EventMouseWheel& wheel) {
@@ -166,7 +166,7 @@ bool ScrollView::onWheel(const EventMouseWheel& wheel) {
 }
 
 void ScrollView::update(float dt) {
-    clock_ += dt;
+    clock_ += static_cast<double>(dt);
     if (glideSpeed_ == 0.0f || dragging_) return;
     const float wanted = offset_ + glideSpeed_ * dt;
     moveTo(wanted);

@@ -21,7 +21,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     Localize::setLanguageCode(NativeManager::getLanguageCode());
     engine::Director* director = engine::Director::getInstance();
     director->setDesignResolution(DesignSize::kWidth, DesignSize::kHeight);
-    director->setAnimationInterval(kFrameInterval);
+    director->setAnimationInterval(static_cast<double>(kFrameInterval));
 
     auto& files = engine::FileUtils::getInstance();
     files.addSearchPath("sound");

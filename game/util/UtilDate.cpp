@@ -58,7 +58,10 @@ bool isDateFormat(const char* pattern) {
 // The pattern is the caller's, not a literal, so the compiler cannot check
 // it against the fields. It is safe because getString has passed it through
 // isDateFormat first: integer conversions only, at most four, and four ints
-// follow it here, so printf never reads an argument it was not given.
+// follow it here, so printf never reads an argument it was not given. The
+// warning for a format that is not a literal is off for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 std::string fillDateFields(const char* pattern, ...) {
     va_list fields;
     va_start(fields, pattern);
@@ -66,6 +69,7 @@ std::string fillDateFields(const char* pattern, ...) {
     va_end(fields);
     return text;
 }
+#pragma GCC diagnostic pop
 
 } // namespace
 

@@ -45,7 +45,9 @@
 
   function views(state) {
     lastState = state;
-    Object.keys(shown).forEach(function (key) { shown[key].keep = false; });
+    Object.keys(shown).forEach(function (key) {
+      shown[key].keep = false;
+    });
     if (state.banner) place("banner", "banner", state.banner, "広告バナー (AdMob)", 14, state);
     state.rectangles.forEach(function (r) {
       place("rectangle" + r.place, "rectangle", r.rect, "広告 300×250 (AdMob)\n場所 " + r.place, 16, state);
@@ -60,8 +62,14 @@
       place("close", "close", state.fullScreen.close, "×", 22, state);
     }
     if (state.toast) {
-      var screen = state.screen, unit = screen.width / 320;
-      var toast = { x: screen.x + (screen.width - 220 * unit) / 2, y: screen.y + screen.height * 0.45, width: 220 * unit, height: 40 * unit };
+      var screen = state.screen,
+        unit = screen.width / 320;
+      var toast = {
+        x: screen.x + (screen.width - 220 * unit) / 2,
+        y: screen.y + screen.height * 0.45,
+        width: 220 * unit,
+        height: 40 * unit,
+      };
       place("toast", "toast", toast, state.toast, 15, state);
     }
     Object.keys(shown).forEach(function (key) {
@@ -73,7 +81,9 @@
   }
 
   // The canvas changes size with the window: the views follow.
-  window.addEventListener("resize", function () { if (lastState) views(lastState); });
+  window.addEventListener("resize", function () {
+    if (lastState) views(lastState);
+  });
 
   // A short message of the page's own over the game.
   function notice(text, kind) {
@@ -89,7 +99,9 @@
     element.style.top = (screen.y + screen.height * 0.4) * s + "px";
     element.style.padding = "12px";
     layer.appendChild(element);
-    setTimeout(function () { if (element.parentNode) layer.removeChild(element); }, 2500);
+    setTimeout(function () {
+      if (element.parentNode) layer.removeChild(element);
+    }, 2500);
   }
 
   function download(name, blob) {
@@ -99,7 +111,9 @@
     document.body.appendChild(link);
     link.click();
     document.body.removeChild(link);
-    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+    setTimeout(function () {
+      URL.revokeObjectURL(link.href);
+    }, 10000);
   }
 
   // The finish screen's picture and text: the system's share sheet where the

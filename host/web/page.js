@@ -34,8 +34,12 @@
   }
 
   if (params.has("log")) document.body.classList.add("with-log");
-  document.getElementById("log-button").addEventListener("click", function () { panel.hidden = !panel.hidden; });
-  document.getElementById("log-close").addEventListener("click", function () { panel.hidden = true; });
+  document.getElementById("log-button").addEventListener("click", function () {
+    panel.hidden = !panel.hidden;
+  });
+  document.getElementById("log-close").addEventListener("click", function () {
+    panel.hidden = true;
+  });
 
   var loading = document.getElementById("loading");
   window.Module = window.Module || {};
@@ -46,7 +50,9 @@
   Module.setStatus = function (text) {
     if (!text) loading.hidden = true;
   };
-  Module.onRuntimeInitialized = function () { loading.hidden = true; };
+  Module.onRuntimeInitialized = function () {
+    loading.hidden = true;
+  };
   Module.onAbort = function (what) {
     loading.hidden = false;
     loading.textContent = "ゲームを続けられません";

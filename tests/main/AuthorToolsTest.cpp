@@ -1,9 +1,9 @@
 // The program's tools for content authors, run as an author runs them: a
 // warp to one question, a local document played and reloaded as it is
 // edited, and the read-through of a volume into pictures and pages.
-#include "GameFiles.h"
-#include "ProgramRunner.h"
 #include "engine/render/Image.h"
+#include "support/GameFiles.h"
+#include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
 

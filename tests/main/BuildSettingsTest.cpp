@@ -4,7 +4,7 @@
 // for the warnings gcc is known to give wrongly at -O2/-O3 (a Release build
 // once stopped in FileUtils.cpp on gcc 12's "potential null pointer
 // dereference" from inlined library code).
-#include "GameFiles.h"
+#include "support/GameFiles.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

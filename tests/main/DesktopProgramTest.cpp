@@ -1,8 +1,8 @@
 // Runs the game program itself, headless, as a player's machine would.
 #include "BuildInfo.h"
-#include "GameFiles.h"
-#include "ProgramRunner.h"
 #include "engine/render/Image.h"
+#include "support/GameFiles.h"
+#include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -2,10 +2,10 @@
 // machine: the first start downloads the configuration and plays, a later
 // start without the server keeps everything, and a server that fails in any
 // way still lets the game reach its top screen with the stored document.
-#include "GameFiles.h"
-#include "ProgramRunner.h"
 #include "support/FileSizeLimit.h"
+#include "support/GameFiles.h"
 #include "support/LocalHttpsServer.h"
+#include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 //
 // QUILLMERE_KILL_ROUNDS=N makes it a soak of N kills on the same data
 // directory (scripts/soak.sh).
-#include "GameFiles.h"
-#include "ProgramRunner.h"
+#include "support/GameFiles.h"
 #include "support/LocalHttpsServer.h"
+#include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

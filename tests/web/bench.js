@@ -26,8 +26,17 @@ const ms = (value) => `${value.toFixed(0)} ms`;
 
 // What the page loads: index.html and what it names, and what the program fetches.
 function transfer() {
-  const files = ["index.html", "style.css", "host.js", "page.js", "quillmere.js", "quillmere.wasm", "quillmere.data"];
-  let raw = 0, gzipped = 0;
+  const files = [
+    "index.html",
+    "style.css",
+    "host.js",
+    "page.js",
+    "quillmere.js",
+    "quillmere.wasm",
+    "quillmere.data",
+  ];
+  let raw = 0,
+    gzipped = 0;
   const rows = files.map((name) => {
     const content = fs.readFileSync(path.join(s.webDir, name));
     const packed = zlib.gzipSync(content, { level: 6 }).length;
@@ -43,14 +52,23 @@ function desktopStart() {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), "quillmere-bench-"));
   return new Promise((resolve, reject) => {
     const started = process.hrtime.bigint();
-    const child = spawn(path.join(s.desktopDir, "quillmere"), ["--headless", "--autoplay", "0", "--data-dir", dataDir]);
+    const child = spawn(path.join(s.desktopDir, "quillmere"), [
+      "--headless",
+      "--autoplay",
+      "0",
+      "--data-dir",
+      dataDir,
+    ]);
     let text = "";
     child.stdout.on("data", (chunk) => {
       text += chunk;
-      if (/^screen top /m.test(text) && !child.reached) child.reached = Number(process.hrtime.bigint() - started) / 1e6;
+      if (/^screen top /m.test(text) && !child.reached)
+        child.reached = Number(process.hrtime.bigint() - started) / 1e6;
     });
     child.on("error", reject);
-    child.on("exit", (code) => (code === 0 && child.reached ? resolve(child.reached) : reject(new Error(`desktop run ended ${code}`))));
+    child.on("exit", (code) =>
+      code === 0 && child.reached ? resolve(child.reached) : reject(new Error(`desktop run ended ${code}`)),
+    );
   });
 }
 
@@ -78,25 +96,33 @@ async function pageStart(web, config) {
 // The intervals between animation frames over `seconds`, after `settle`.
 async function frameIntervals(page, settle, seconds) {
   await page.waitForTimeout(settle * 1000);
-  return page.evaluate((span) => new Promise((resolve) => {
-    // The game's frame, between emscripten's hooks around each of its main loop's runs.
-    const work = [];
-    if (window.Module) {
-      let began = 0;
-      Module.preMainLoop = () => { began = performance.now(); };
-      Module.postMainLoop = () => { if (began) work.push(performance.now() - began); };
-    }
-    const intervals = [];
-    let last = 0;
-    const end = performance.now() + span * 1000;
-    const step = (now) => {
-      if (last) intervals.push(now - last);
-      last = now;
-      if (now < end) requestAnimationFrame(step);
-      else resolve({ intervals, work });
-    };
-    requestAnimationFrame(step);
-  }), seconds);
+  return page.evaluate(
+    (span) =>
+      new Promise((resolve) => {
+        // The game's frame, between emscripten's hooks around each of its main loop's runs.
+        const work = [];
+        if (window.Module) {
+          let began = 0;
+          Module.preMainLoop = () => {
+            began = performance.now();
+          };
+          Module.postMainLoop = () => {
+            if (began) work.push(performance.now() - began);
+          };
+        }
+        const intervals = [];
+        let last = 0;
+        const end = performance.now() + span * 1000;
+        const step = (now) => {
+          if (last) intervals.push(now - last);
+          last = now;
+          if (now < end) requestAnimationFrame(step);
+          else resolve({ intervals, work });
+        };
+        requestAnimationFrame(step);
+      }),
+    seconds,
+  );
 }
 
 function describeFrames(intervals, seconds) {
@@ -128,23 +154,34 @@ async function frames(web, config) {
   const config = await s.startConfigServer();
   try {
     const size = transfer();
-    console.log(`transfer: ${(size.gzipped / 1e6).toFixed(2)} MB gzipped (goal: at most 15 MB); the files themselves ${(size.raw / 1e6).toFixed(2)} MB`);
+    console.log(
+      `transfer: ${(size.gzipped / 1e6).toFixed(2)} MB gzipped (goal: at most 15 MB); the files themselves ${(size.raw / 1e6).toFixed(2)} MB`,
+    );
     for (const row of size.rows) console.log(row);
 
-    const desktop = [], page = [];
+    const desktop = [],
+      page = [];
     for (let i = 0; i < runs; ++i) {
       desktop.push(await desktopStart());
       page.push(await pageStart(web, config));
     }
-    console.log(`start: the page ${ms(median(page))} from navigation to the top screen's first frame (median of ${runs}; ` +
-      `${page.map(ms).join(", ")}; goal: at most 2000 ms); the desktop build ${ms(median(desktop))} from its start (${desktop.map(ms).join(", ")})`);
+    console.log(
+      `start: the page ${ms(median(page))} from navigation to the top screen's first frame (median of ${runs}; ` +
+        `${page.map(ms).join(", ")}; goal: at most 2000 ms); the desktop build ${ms(median(desktop))} from its start (${desktop.map(ms).join(", ")})`,
+    );
 
     const measured = await frames(web, config);
-    console.log(`frames while playing: ${describeFrames(measured.played, measured.seconds)} (goal: 60 frames/s, none over 33 ms)`);
-    console.log(`frames of an empty page in the same browser: ${describeFrames(measured.empty, measured.seconds)}`);
+    console.log(
+      `frames while playing: ${describeFrames(measured.played, measured.seconds)} (goal: 60 frames/s, none over 33 ms)`,
+    );
+    console.log(
+      `frames of an empty page in the same browser: ${describeFrames(measured.empty, measured.seconds)}`,
+    );
     const work = measured.work;
-    console.log(`the game's own work per frame: median ${median(work).toFixed(1)} ms, longest ${Math.max(...work).toFixed(1)} ms, ` +
-      `${work.filter((each) => each > 16.7).length} of ${work.length} over 16.7 ms`);
+    console.log(
+      `the game's own work per frame: median ${median(work).toFixed(1)} ms, longest ${Math.max(...work).toFixed(1)} ms, ` +
+        `${work.filter((each) => each > 16.7).length} of ${work.length} over 16.7 ms`,
+    );
   } finally {
     await config.stop();
     await web.close();

@@ -21,7 +21,11 @@ async function shoot(web, config, wanted, settle, device = s.phone) {
     const game = await s.openGame(context, web.url, { autoplay: "3", seed: "2" }, config.base);
     const page = game.page;
     const end = Date.now() + 300000;
-    while (Object.keys(wanted).length && Date.now() < end && !game.lines.some((line) => /^autoplay: /.test(line.text))) {
+    while (
+      Object.keys(wanted).length &&
+      Date.now() < end &&
+      !game.lines.some((line) => /^autoplay: /.test(line.text))
+    ) {
       for (const [screen, reached] of Object.entries(wanted)) {
         if (!(await reached(game))) continue;
         delete wanted[screen];
@@ -53,18 +57,32 @@ const logged = (pattern) => (game) => game.lines.some((line) => pattern.test(lin
   fs.writeFileSync(path.join(dir, name), JSON.stringify(document));
   const often = await s.startConfigServer(dir);
   try {
-    await shoot(web, sample, {
-      top: logged(/"event":"checkUnclaimeCount"/),
-      question: logged(/"event":"sendScreen","name":"ステージ/), // then the start card, then the first question
-      result: logged(/"event":"showRectangle","place":"2"/),
-      finish: logged(/"event":"showRectangle","place":"4"/),
-    }, { top: 1500, question: 3400, result: 500, finish: 1000 });
+    await shoot(
+      web,
+      sample,
+      {
+        top: logged(/"event":"checkUnclaimeCount"/),
+        question: logged(/"event":"sendScreen","name":"ステージ/), // then the start card, then the first question
+        result: logged(/"event":"showRectangle","place":"2"/),
+        finish: logged(/"event":"showRectangle","place":"4"/),
+      },
+      { top: 1500, question: 3400, result: 500, finish: 1000 },
+    );
     // The top screen with its banner on a tablet and in landscape too.
-    for (const [name, device] of [["top-tablet", s.tablet], ["top-landscape", s.landscape]])
+    for (const [name, device] of [
+      ["top-tablet", s.tablet],
+      ["top-landscape", s.landscape],
+    ])
       await shoot(web, sample, { [name]: logged(/"event":"checkUnclaimeCount"/) }, { [name]: 1500 }, device);
-    await shoot(web, often, {
-      interstitial: async (game) => (await game.page.locator("[data-view=full][data-kind=interstitial]").count()) > 0,
-    }, { interstitial: 200 });
+    await shoot(
+      web,
+      often,
+      {
+        interstitial: async (game) =>
+          (await game.page.locator("[data-view=full][data-kind=interstitial]").count()) > 0,
+      },
+      { interstitial: 200 },
+    );
   } finally {
     await sample.stop();
     await often.stop();

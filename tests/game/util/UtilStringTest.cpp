@@ -11,7 +11,10 @@ namespace {
 
 using Pieces = std::vector<std::string>;
 
-// A format the compiler cannot see, as UtilDate hands one on after checking it.
+// A format the compiler cannot see, as UtilDate hands one on after checking
+// it (and, as there, with the warning for a format not a literal off).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 std::string formatUnseen(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
@@ -19,6 +22,7 @@ std::string formatUnseen(const char* format, ...) {
     va_end(arguments);
     return text;
 }
+#pragma GCC diagnostic pop
 
 TEST(UtilStringFormat, GivesTheWholeResultWhateverItsLength) {
     const std::string longName(300, 'x');

@@ -3,7 +3,7 @@
 // volume or over the whole document, and no answer is graded one way for
 // one character and another way for the next within a volume.
 #include "ResourceTree.h"
-#include "SurfaceTells.h"
+#include "contentcheck/SurfaceTells.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // questions in every situation; and answers whose length says nothing about their grade, so that a
 // player who always takes the longest answer does no better than one who reads.
 #include "ResourceTree.h"
-#include "VolumeSummary.h"
+#include "contentcheck/VolumeSummary.h"
 #include "game/data/StageFileReader.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,9 @@ function decodePng(buffer) {
   const signature = "89504e470d0a1a0a";
   if (buffer.subarray(0, 8).toString("hex") !== signature) throw new Error("not a PNG file");
   let offset = 8;
-  let width = 0, height = 0, colourType = 0;
+  let width = 0,
+    height = 0,
+    colourType = 0;
   const data = [];
   while (offset < buffer.length) {
     const length = buffer.readUInt32BE(offset);
@@ -19,7 +21,9 @@ function decodePng(buffer) {
       height = body.readUInt32BE(4);
       colourType = body[9];
       if (body[8] !== 8 || (colourType !== 2 && colourType !== 6) || body[12] !== 0)
-        throw new Error(`unsupported PNG (depth ${body[8]}, colour type ${colourType}, interlace ${body[12]})`);
+        throw new Error(
+          `unsupported PNG (depth ${body[8]}, colour type ${colourType}, interlace ${body[12]})`,
+        );
     } else if (type === "IDAT") {
       data.push(body);
     }
@@ -43,7 +47,9 @@ function decodePng(buffer) {
       else if (filter === 3) add = (left + up) >> 1;
       else if (filter === 4) {
         const p = left + up - upLeft;
-        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
+        const pa = Math.abs(p - left),
+          pb = Math.abs(p - up),
+          pc = Math.abs(p - upLeft);
         add = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
       }
       line[i] = (line[i] + add) & 255;
@@ -62,11 +68,14 @@ function decodePng(buffer) {
 // width x height by averaging the pixels under each target pixel.
 function resample(image, rect, width, height) {
   const out = Buffer.alloc(width * height * 4);
-  const sx = rect.width / width, sy = rect.height / height;
+  const sx = rect.width / width,
+    sy = rect.height / height;
   for (let y = 0; y < height; ++y) {
-    const y0 = rect.y + y * sy, y1 = y0 + sy;
+    const y0 = rect.y + y * sy,
+      y1 = y0 + sy;
     for (let x = 0; x < width; ++x) {
-      const x0 = rect.x + x * sx, x1 = x0 + sx;
+      const x0 = rect.x + x * sx,
+        x1 = x0 + sx;
       const sum = [0, 0, 0, 0];
       let weight = 0;
       for (let py = Math.floor(y0); py < Math.ceil(y1); ++py) {
@@ -89,7 +98,8 @@ function resample(image, rect, width, height) {
 // pixels whose largest channel difference is above `far`.
 function difference(a, b, rows = a.height, far = 48) {
   if (a.width !== b.width || a.height !== b.height) throw new Error("pictures of different sizes");
-  let total = 0, farPixels = 0;
+  let total = 0,
+    farPixels = 0;
   const count = a.width * rows;
   for (let i = 0; i < count; ++i) {
     let largest = 0;

@@ -42,7 +42,14 @@ function startStaticServer(dir = webDir) {
   return new Promise((resolve) => {
     server.listen(0, "127.0.0.1", () => {
       const url = `http://127.0.0.1:${server.address().port}/`;
-      resolve({ url, close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }) });
+      resolve({
+        url,
+        close: () =>
+          new Promise((done) => {
+            server.closeAllConnections();
+            server.close(done);
+          }),
+      });
     });
   });
 }
@@ -55,7 +62,10 @@ function startSlowConfigServer(dir, delayMs) {
     const file = path.resolve(base, "." + decodeURIComponent(new URL(request.url, "http://x").pathname));
     setTimeout(() => {
       const found = file.startsWith(base + path.sep) && fs.existsSync(file) && fs.statSync(file).isFile();
-      response.writeHead(found ? 200 : 404, { "Content-Type": "application/json", "Access-Control-Allow-Origin": "*" });
+      response.writeHead(found ? 200 : 404, {
+        "Content-Type": "application/json",
+        "Access-Control-Allow-Origin": "*",
+      });
       response.end(found ? fs.readFileSync(file) : "not found");
     }, delayMs);
   });
@@ -63,7 +73,11 @@ function startSlowConfigServer(dir, delayMs) {
     server.listen(0, "127.0.0.1", () => {
       resolve({
         base: `http://127.0.0.1:${server.address().port}`,
-        stop: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
+        stop: () =>
+          new Promise((done) => {
+            server.closeAllConnections();
+            server.close(done);
+          }),
       });
     });
   });
@@ -84,11 +98,12 @@ function startConfigServer(dir = path.join(root, "resources/server")) {
       child.removeAllListeners("exit");
       resolve({
         base: `https://127.0.0.1:${match[1]}`,
-        stop: () => new Promise((done) => {
-          if (child.exitCode !== null) return done();
-          child.on("exit", () => done());
-          child.stdin.end();
-        }),
+        stop: () =>
+          new Promise((done) => {
+            if (child.exitCode !== null) return done();
+            child.on("exit", () => done());
+            child.stdin.end();
+          }),
       });
     });
   });
@@ -101,7 +116,9 @@ function findChromium() {
       try {
         fs.accessSync(file, fs.constants.X_OK);
         return file;
-      } catch {}
+      } catch {
+        // not there, or not a program: the next name or folder
+      }
     }
   }
   throw new Error("no chromium on PATH (scripts/setup.sh installs Debian's)");
@@ -121,8 +138,11 @@ const landscape = { ...phone, viewport: { width: 844, height: 390 } };
 // Headless chromium with a fresh profile of its own (or the one given, to
 // come back to), as a phone (or the device given). Playwright adds
 // --no-sandbox when run as root.
-async function launchPhone(profile = fs.mkdtempSync(path.join(os.tmpdir(), "quillmere-chromium-")), extraArgs = [],
-  device = phone) {
+async function launchPhone(
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), "quillmere-chromium-")),
+  extraArgs = [],
+  device = phone,
+) {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless: true,
@@ -156,7 +176,10 @@ async function waitForLine(lines, pattern, timeoutMs = 60000) {
     const found = lines.find((line) => pattern.test(line.text));
     if (found) return found.text;
     if (Date.now() > end) {
-      const tail = lines.slice(-15).map((line) => `  ${line.type}: ${line.text}`).join("\n");
+      const tail = lines
+        .slice(-15)
+        .map((line) => `  ${line.type}: ${line.text}`)
+        .join("\n");
       throw new Error(`no console line like ${pattern} within ${timeoutMs} ms; the last ones:\n${tail}`);
     }
     await new Promise((resolve) => setTimeout(resolve, 50));
@@ -164,8 +187,18 @@ async function waitForLine(lines, pattern, timeoutMs = 60000) {
 }
 
 module.exports = {
-  root, webDir, desktopDir, startStaticServer, startConfigServer, startSlowConfigServer, launchPhone, recordConsole,
-  waitForLine, phone, tablet, landscape,
+  root,
+  webDir,
+  desktopDir,
+  startStaticServer,
+  startConfigServer,
+  startSlowConfigServer,
+  launchPhone,
+  recordConsole,
+  waitForLine,
+  phone,
+  tablet,
+  landscape,
 };
 
 // Where the game's 640 x 1136 design sits on the page (letterboxed), in CSS pixels.

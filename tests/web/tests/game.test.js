@@ -26,7 +26,8 @@ function writeConfig(status) {
 }
 
 const isError = (line) => line.type === "error" || line.type === "pageerror";
-const events = (lines, name) => lines.filter((line) => line.text.includes(`"event":"${name}"`)).map((line) => line.text);
+const events = (lines, name) =>
+  lines.filter((line) => line.text.includes(`"event":"${name}"`)).map((line) => line.text);
 
 // Counts the game's frames (emscripten's hook after each run of its main
 // loop) and keeps every host view's box as it shows, with the canvas's.
@@ -35,16 +36,22 @@ function watchPage(context) {
     window.gameFrames = 0;
     window.seenViews = [];
     window.Module = window.Module || {};
-    Module.postMainLoop = () => { window.gameFrames += 1; };
+    Module.postMainLoop = () => {
+      window.gameFrames += 1;
+    };
     document.addEventListener("DOMContentLoaded", () => {
       const layer = document.getElementById("host-views");
       new MutationObserver(() => {
         const canvas = document.getElementById("canvas").getBoundingClientRect();
         for (const element of layer.children) {
           const box = element.getBoundingClientRect();
-          window.seenViews.push({ view: element.dataset.view, kind: element.dataset.kind, place: element.dataset.place,
+          window.seenViews.push({
+            view: element.dataset.view,
+            kind: element.dataset.kind,
+            place: element.dataset.place,
             box: { x: box.x, y: box.y, width: box.width, height: box.height },
-            canvas: { width: canvas.width, height: canvas.height } });
+            canvas: { width: canvas.width, height: canvas.height },
+          });
         }
       }).observe(layer, { childList: true, subtree: true, attributes: true, characterData: true });
     });
@@ -55,7 +62,8 @@ function watchPage(context) {
 // fails at a page error or when no frame came for stallMs.
 async function playThrough(game, timeoutMs, stallMs = 10000) {
   const end = Date.now() + timeoutMs;
-  let frames = -1, lastFrameAt = Date.now();
+  let frames = -1,
+    lastFrameAt = Date.now();
   for (;;) {
     const summary = game.lines.find((line) => /^autoplay: \d+ of /.test(line.text));
     if (summary) return summary.text;
@@ -66,9 +74,20 @@ async function playThrough(game, timeoutMs, stallMs = 10000) {
       frames = now;
       lastFrameAt = Date.now();
     }
-    assert.ok(Date.now() - lastFrameAt < stallMs,
-      `no frame for ${stallMs} ms after ${frames}; the last lines:\n${game.lines.slice(-10).map((l) => l.text).join("\n")}`);
-    assert.ok(Date.now() < end, `no summary within ${timeoutMs} ms; the situations played:\n${game.lines.filter((l) => /^situation /.test(l.text)).map((l) => l.text).join("\n")}`);
+    assert.ok(
+      Date.now() - lastFrameAt < stallMs,
+      `no frame for ${stallMs} ms after ${frames}; the last lines:\n${game.lines
+        .slice(-10)
+        .map((l) => l.text)
+        .join("\n")}`,
+    );
+    assert.ok(
+      Date.now() < end,
+      `no summary within ${timeoutMs} ms; the situations played:\n${game.lines
+        .filter((l) => /^situation /.test(l.text))
+        .map((l) => l.text)
+        .join("\n")}`,
+    );
     await new Promise((resolve) => setTimeout(resolve, 500));
   }
 }
@@ -78,23 +97,34 @@ async function playThrough(game, timeoutMs, stallMs = 10000) {
 function checkViewsInViewport(views, viewport) {
   const frame = s.designFrame(viewport);
   const screen = { x: frame.x, y: frame.y, width: 640 * frame.scale, height: 1136 * frame.scale };
-  const inside = (box) => box.x >= screen.x - 1 && box.y >= screen.y - 1 &&
-    box.x + box.width <= screen.x + screen.width + 1 && box.y + box.height <= screen.y + screen.height + 1;
+  const inside = (box) =>
+    box.x >= screen.x - 1 &&
+    box.y >= screen.y - 1 &&
+    box.x + box.width <= screen.x + screen.width + 1 &&
+    box.y + box.height <= screen.y + screen.height + 1;
   assert.ok(views.length > 0, "no host view showed");
   for (const seen of views) {
     assert.deepEqual(seen.canvas, viewport, "the canvas does not fill the page");
     if (seen.view === "notice") continue;
-    assert.ok(inside(seen.box), `${seen.view} ${seen.kind || seen.place || ""} at ${JSON.stringify(seen.box)} leaves the game's screen ${JSON.stringify(screen)}`);
+    assert.ok(
+      inside(seen.box),
+      `${seen.view} ${seen.kind || seen.place || ""} at ${JSON.stringify(seen.box)} leaves the game's screen ${JSON.stringify(screen)}`,
+    );
   }
   const unit = screen.width / 320;
   const banner = views.find((seen) => seen.view === "banner");
   assert.ok(banner, "no banner showed");
-  assert.ok(Math.abs(banner.box.y + banner.box.height - (screen.y + screen.height)) < 1 &&
-    Math.abs(banner.box.width - screen.width) < 1 && Math.abs(banner.box.height - 50 * unit) < 1,
-  `the banner at ${JSON.stringify(banner.box)} on the screen ${JSON.stringify(screen)}`);
+  assert.ok(
+    Math.abs(banner.box.y + banner.box.height - (screen.y + screen.height)) < 1 &&
+      Math.abs(banner.box.width - screen.width) < 1 &&
+      Math.abs(banner.box.height - 50 * unit) < 1,
+    `the banner at ${JSON.stringify(banner.box)} on the screen ${JSON.stringify(screen)}`,
+  );
   for (const rectangle of views.filter((seen) => seen.view === "rectangle")) {
-    assert.ok(Math.abs(rectangle.box.width - 300 * unit) < 1 && Math.abs(rectangle.box.height - 250 * unit) < 1,
-      `rectangle ${rectangle.place}: ${JSON.stringify(rectangle.box)}`);
+    assert.ok(
+      Math.abs(rectangle.box.width - 300 * unit) < 1 && Math.abs(rectangle.box.height - 250 * unit) < 1,
+      `rectangle ${rectangle.place}: ${JSON.stringify(rectangle.box)}`,
+    );
   }
 }
 
@@ -116,23 +146,51 @@ describe("the page as a whole", { concurrency: true }, () => {
         await watchPage(context);
         // The privacy link opens a tab of its own, which hides the page and
         // so sends the game to the background until a player comes back.
-        await context.addInitScript(() => { window.open = () => null; });
-        const game = await s.openGame(context, web.url, {
-          autoplay: "5", monkey: "300", seed: "11",
-          host: "movie_warmup=0.5;movie_seconds=1.5;interstitial_warmup=0.5;unclaimed=2",
-        }, config.base);
+        await context.addInitScript(() => {
+          window.open = () => null;
+        });
+        const game = await s.openGame(
+          context,
+          web.url,
+          {
+            autoplay: "5",
+            monkey: "300",
+            seed: "11",
+            host: "movie_warmup=0.5;movie_seconds=1.5;interstitial_warmup=0.5;unclaimed=2",
+          },
+          config.base,
+        );
         const summary = await playThrough(game, 480000);
         assert.match(summary, /^autoplay: 5 of 5 situations finished, 300 random events, seed 11, ok$/);
 
         // The host flows the desktop's monkey reaches: the hint's movie watched
         // and closed early, the title's movie and the reward portal, share,
         // the review links, and volumes of both kinds.
-        assert.ok(events(game.lines, "movieFinished").some((line) => line.includes('"watched":"true"')), "no movie watched");
-        assert.ok(events(game.lines, "movieFinished").some((line) => line.includes('"watched":"false"')), "no movie closed early");
-        for (const name of ["openRakutenPortal", "portalClosed", "shareTwitter", "openURL", "interstitialClosed"])
+        assert.ok(
+          events(game.lines, "movieFinished").some((line) => line.includes('"watched":"true"')),
+          "no movie watched",
+        );
+        assert.ok(
+          events(game.lines, "movieFinished").some((line) => line.includes('"watched":"false"')),
+          "no movie closed early",
+        );
+        for (const name of [
+          "openRakutenPortal",
+          "portalClosed",
+          "shareTwitter",
+          "openURL",
+          "interstitialClosed",
+        ])
           assert.ok(events(game.lines, name).length > 0, `no ${name}`);
-        const volumes = new Set(events(game.lines, "sendScreen").map((line) => /ステージセレクト(\d)/.exec(line)?.[1]).filter(Boolean));
-        assert.ok([...volumes].some((v) => v < 3) && [...volumes].some((v) => v >= 3), `volumes played: ${[...volumes]}`);
+        const volumes = new Set(
+          events(game.lines, "sendScreen")
+            .map((line) => /ステージセレクト(\d)/.exec(line)?.[1])
+            .filter(Boolean),
+        );
+        assert.ok(
+          [...volumes].some((v) => v < 3) && [...volumes].some((v) => v >= 3),
+          `volumes played: ${[...volumes]}`,
+        );
         checkViewsInViewport(await game.page.evaluate(() => window.seenViews), s.phone.viewport);
         assert.deepEqual(game.lines.filter(isError), []);
       } finally {
@@ -145,10 +203,16 @@ describe("the page as a whole", { concurrency: true }, () => {
   describe("the host's views on every shape", { concurrency: 3 }, () => {
     // A trap after every answer: its rectangle (place 1) and its close button
     // under it, which must stay the game's.
-    const closeImage = decodePng(fs.readFileSync(path.join(s.desktopDir, "resources/Common/images/dialog/btn_close.png")));
+    const closeImage = decodePng(
+      fs.readFileSync(path.join(s.desktopDir, "resources/Common/images/dialog/btn_close.png")),
+    );
     const trapClose = { x: 320, y: closeImage.height / 2 + 200 }; // TrapAd's button, in design units
 
-    for (const [name, device] of [["a phone", s.phone], ["a tablet", s.tablet], ["landscape", s.landscape]]) {
+    for (const [name, device] of [
+      ["a phone", s.phone],
+      ["a tablet", s.tablet],
+      ["landscape", s.landscape],
+    ]) {
       test(`on ${name} (${device.viewport.width} x ${device.viewport.height}) lie in the game's screen and leave its buttons to it`, async () => {
         const config = await s.startConfigServer(writeConfig({ trap_count: 1 }));
         const { context } = await s.launchPhone(undefined, [], device);
@@ -160,14 +224,27 @@ describe("the page as a whole", { concurrency: true }, () => {
             document.addEventListener("DOMContentLoaded", () => {
               const layer = document.getElementById("host-views");
               new MutationObserver(() => {
-                if (window.trapTouched || !layer.querySelector("[data-view=rectangle][data-place='1']")) return;
+                if (window.trapTouched || !layer.querySelector("[data-view=rectangle][data-place='1']"))
+                  return;
                 window.trapTouched = true;
                 const canvas = document.getElementById("canvas");
-                const touch = new Touch({ identifier: 7, target: canvas, clientX: point.x, clientY: point.y });
+                const touch = new Touch({
+                  identifier: 7,
+                  target: canvas,
+                  clientX: point.x,
+                  clientY: point.y,
+                });
                 for (const type of ["touchstart", "touchend"]) {
                   const down = type === "touchstart";
-                  canvas.dispatchEvent(new TouchEvent(type, { bubbles: true, cancelable: true, touches: down ? [touch] : [],
-                    targetTouches: down ? [touch] : [], changedTouches: [touch] }));
+                  canvas.dispatchEvent(
+                    new TouchEvent(type, {
+                      bubbles: true,
+                      cancelable: true,
+                      touches: down ? [touch] : [],
+                      targetTouches: down ? [touch] : [],
+                      changedTouches: [touch],
+                    }),
+                  );
                 }
               }).observe(layer, { childList: true, subtree: true });
             });
@@ -176,7 +253,11 @@ describe("the page as a whole", { concurrency: true }, () => {
           const summary = await playThrough(game, 180000);
           assert.match(summary, /^autoplay: 1 of 1 situations finished, .*, ok$/);
           assert.ok(await game.page.evaluate(() => window.trapTouched), "no trap showed");
-          assert.deepEqual(events(game.lines, "adClick"), [], "a touch on a button of the game reached an advertisement");
+          assert.deepEqual(
+            events(game.lines, "adClick"),
+            [],
+            "a touch on a button of the game reached an advertisement",
+          );
           checkViewsInViewport(await game.page.evaluate(() => window.seenViews), device.viewport);
           assert.deepEqual(game.lines.filter(isError), []);
         } finally {
@@ -197,7 +278,9 @@ describe("the page as a whole", { concurrency: true }, () => {
         assert.match(summary, /, ok$/);
         const top = game.lines.find((line) => /^screen top /.test(line.text)).text;
         assert.doesNotMatch(top, /hearts 0\/0/, top);
-        assert.ok(game.lines.some((line) => /the stages of this run come from the bundled document/.test(line.text)));
+        assert.ok(
+          game.lines.some((line) => /the stages of this run come from the bundled document/.test(line.text)),
+        );
         assert.ok(!game.lines.some((line) => /parse error|no stages/.test(line.text)));
       } finally {
         await context.close();
@@ -214,8 +297,13 @@ describe("the page as a whole", { concurrency: true }, () => {
         assert.ok(Date.now() - game.started >= 4000, "the top screen came before the answer");
         const top = game.lines.find((line) => /^screen top /.test(line.text)).text;
         assert.doesNotMatch(top, /hearts 0\/0/, top);
-        assert.ok(!game.lines.some((line) => /parse error|no stages|bundled document/.test(line.text)),
-          game.lines.filter((line) => /parse error|no stages|bundled/.test(line.text)).map((l) => l.text).join("\n"));
+        assert.ok(
+          !game.lines.some((line) => /parse error|no stages|bundled document/.test(line.text)),
+          game.lines
+            .filter((line) => /parse error|no stages|bundled/.test(line.text))
+            .map((l) => l.text)
+            .join("\n"),
+        );
         assert.deepEqual(game.lines.filter(isError), []);
       } finally {
         await context.close();

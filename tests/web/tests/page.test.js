@@ -63,8 +63,11 @@ describe("the top screen", () => {
       // frame, with the same (bundled) configuration.
       const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), "quillmere-desktop-"));
       const picture = path.join(dataDir, "top.png");
-      const run = spawnSync(path.join(s.desktopDir, "quillmere"),
-        ["--headless", "--autoplay", "0", "--screenshot", picture, "--data-dir", dataDir], { encoding: "utf8" });
+      const run = spawnSync(
+        path.join(s.desktopDir, "quillmere"),
+        ["--headless", "--autoplay", "0", "--screenshot", picture, "--data-dir", dataDir],
+        { encoding: "utf8" },
+      );
       assert.equal(run.status, 0, run.stdout + run.stderr);
       const desktop = decodePng(fs.readFileSync(picture));
       assert.deepEqual([desktop.width, desktop.height], [640, 1136]);
@@ -73,13 +76,22 @@ describe("the top screen", () => {
       // are left out (the desktop's first frame may come before it shows).
       const frame = s.designFrame();
       const ratio = page.width / s.phone.viewport.width;
-      const area = { x: frame.x * ratio, y: frame.y * ratio, width: 640 * frame.scale * ratio, height: 1136 * frame.scale * ratio };
+      const area = {
+        x: frame.x * ratio,
+        y: frame.y * ratio,
+        width: 640 * frame.scale * ratio,
+        height: 1136 * frame.scale * ratio,
+      };
       const shown = resample(page, area, 640, 1136);
       const rows = 1136 - 100;
       const apart = difference(shown, desktop, rows);
-      console.log(`top screen against the desktop: mean ${apart.mean.toFixed(2)}, far ${(apart.farShare * 100).toFixed(2)} %`);
-      assert.ok(apart.mean < 6 && apart.farShare < 0.03,
-        `the page's top screen differs from the desktop's: mean ${apart.mean.toFixed(2)}, far ${(apart.farShare * 100).toFixed(2)} %`);
+      console.log(
+        `top screen against the desktop: mean ${apart.mean.toFixed(2)}, far ${(apart.farShare * 100).toFixed(2)} %`,
+      );
+      assert.ok(
+        apart.mean < 6 && apart.farShare < 0.03,
+        `the page's top screen differs from the desktop's: mean ${apart.mean.toFixed(2)}, far ${(apart.farShare * 100).toFixed(2)} %`,
+      );
 
       // The comparison tells screens apart: the splash's colours or a blank
       // canvas are far from it.
@@ -111,16 +123,27 @@ describe("a player's session", () => {
         const canvas = document.getElementById("canvas");
         const point = new Touch({ identifier: 1, target: canvas, clientX: x, clientY: y });
         const down = type !== "touchend";
-        canvas.dispatchEvent(new TouchEvent(type, { bubbles: true, cancelable: true, touches: down ? [point] : [],
-          targetTouches: down ? [point] : [], changedTouches: [point] }));
+        canvas.dispatchEvent(
+          new TouchEvent(type, {
+            bubbles: true,
+            cancelable: true,
+            touches: down ? [point] : [],
+            targetTouches: down ? [point] : [],
+            changedTouches: [point],
+          }),
+        );
       };
       document.addEventListener("DOMContentLoaded", () => {
         const layer = document.getElementById("host-views");
         new MutationObserver(() => {
           for (const element of layer.children) {
             const box = element.getBoundingClientRect();
-            window.seenViews.push({ view: element.dataset.view, kind: element.dataset.kind, place: element.dataset.place,
-              box: { x: box.x, y: box.y, width: box.width, height: box.height } });
+            window.seenViews.push({
+              view: element.dataset.view,
+              kind: element.dataset.kind,
+              place: element.dataset.place,
+              box: { x: box.x, y: box.y, width: box.width, height: box.height },
+            });
             if (element.dataset.view === "rectangle" && !window.touchedRectangle) {
               window.touchedRectangle = element.dataset.place;
               touch("touchstart", box.x + box.width / 2, box.y + box.height / 2);
@@ -152,35 +175,61 @@ describe("a player's session", () => {
     const frame = s.designFrame();
     const screen = { x: frame.x, y: frame.y, width: 640 * frame.scale, height: 1136 * frame.scale };
     const unit = screen.width / 320; // the host's unit, in CSS pixels here
-    const shownRectangles = play.lines.map((line) => /"event":"showRectangle","place":"(\d+)","y":"([\d.]+)"/.exec(line.text)).filter(Boolean);
+    const shownRectangles = play.lines
+      .map((line) => /"event":"showRectangle","place":"(\d+)","y":"([\d.]+)"/.exec(line.text))
+      .filter(Boolean);
     assert.ok(shownRectangles.length > 0, "no rectangle was shown");
     for (const [, place, y] of shownRectangles) {
       const box = views.find((seen) => seen.view === "rectangle" && seen.place === place)?.box;
       assert.ok(box, `rectangle ${place} was not on the page`);
       // 300 x 250 units, centred, its bottom y frame pixels above the screen's.
-      const expected = { x: screen.x + (screen.width - 300 * unit) / 2,
-        y: screen.y + screen.height - Number(y) / s.phone.deviceScaleFactor - 250 * unit, width: 300 * unit, height: 250 * unit };
-      for (const key of Object.keys(expected)) assert.ok(Math.abs(box[key] - expected[key]) < 1, `rectangle ${place} ${key}: ${box[key]} for ${expected[key]}`);
+      const expected = {
+        x: screen.x + (screen.width - 300 * unit) / 2,
+        y: screen.y + screen.height - Number(y) / s.phone.deviceScaleFactor - 250 * unit,
+        width: 300 * unit,
+        height: 250 * unit,
+      };
+      for (const key of Object.keys(expected))
+        assert.ok(
+          Math.abs(box[key] - expected[key]) < 1,
+          `rectangle ${place} ${key}: ${box[key]} for ${expected[key]}`,
+        );
     }
     const interstitial = views.find((seen) => seen.view === "full" && seen.kind === "interstitial");
     assert.ok(interstitial, "no interstitial was on the page");
-    for (const key of Object.keys(screen)) assert.ok(Math.abs(interstitial.box[key] - screen[key]) < 1, `interstitial ${key}`);
+    for (const key of Object.keys(screen))
+      assert.ok(Math.abs(interstitial.box[key] - screen[key]) < 1, `interstitial ${key}`);
     const close = views.find((seen) => seen.view === "close")?.box;
-    assert.ok(close && Math.abs(close.x - (screen.x + screen.width - 48 * unit)) < 1 &&
-      Math.abs(close.y - (screen.y + 12 * unit)) < 1 && Math.abs(close.width - 36 * unit) < 1,
-    `the close button is at ${JSON.stringify(close)}`);
+    assert.ok(
+      close &&
+        Math.abs(close.x - (screen.x + screen.width - 48 * unit)) < 1 &&
+        Math.abs(close.y - (screen.y + 12 * unit)) < 1 &&
+        Math.abs(close.width - 36 * unit) < 1,
+      `the close button is at ${JSON.stringify(close)}`,
+    );
   });
 
   test("a rectangle takes a touch: the host counts it, the game does not see it", () => {
     assert.ok(tapped, "no rectangle was touched");
-    assert.ok(play.lines.some((line) => line.text.includes(`"event":"adClick","kind":"rectangle","place":"${tapped}"`)),
-      "the touch on the rectangle was not the host's");
+    assert.ok(
+      play.lines.some((line) =>
+        line.text.includes(`"event":"adClick","kind":"rectangle","place":"${tapped}"`),
+      ),
+      "the touch on the rectangle was not the host's",
+    );
   });
 
-  const storedPage = async (page) => page.evaluate(() => {
-    const read = (name) => { try { return Module.FS.readFile(name, { encoding: "utf8" }); } catch { return null; } };
-    return { stages: read("/data/data.json"), store: read("/data/settings.sqlite") !== null };
-  });
+  const storedPage = async (page) =>
+    page.evaluate(() => {
+      const read = (name) => {
+        try {
+          return Module.FS.readFile(name, { encoding: "utf8" });
+        } catch {
+          return null;
+        }
+      };
+      return { stages: read("/data/data.json"), store: read("/data/settings.sqlite") !== null };
+    });
 
   test("a reload keeps the progress and the stage file", async () => {
     const played = topLine(play.lines);
@@ -218,11 +267,16 @@ describe("a player's session", () => {
     await game.page.reload();
     await s.waitForLine(gone, /^autoplay: /);
     assert.match(gone.find((line) => /^autoplay: /.test(line.text)).text, /, ok$/);
-    assert.ok(gone.some((line) => /HttpClient: GET .* failed/.test(line.text)), "the configuration download did not fail");
+    assert.ok(
+      gone.some((line) => /HttpClient: GET .* failed/.test(line.text)),
+      "the configuration download did not fail",
+    );
     assert.equal(topLine(gone), before);
     assert.equal((await storedPage(game.page)).stages, configText);
     // The only errors: the browser's own lines about the server it could not reach.
-    const errors = gone.filter(isError).filter((line) => !/net::ERR_CONNECTION_REFUSED|Failed to load resource/.test(line.text));
+    const errors = gone
+      .filter(isError)
+      .filter((line) => !/net::ERR_CONNECTION_REFUSED|Failed to load resource/.test(line.text));
     assert.deepEqual(errors, []);
   });
 });
@@ -232,7 +286,12 @@ describe("the host's full-screen views and banner", () => {
     const config = await s.startConfigServer();
     const { context } = await s.launchPhone();
     try {
-      const game = await s.openGame(context, web.url, { host: "movie_warmup=0;movie_seconds=8" }, config.base);
+      const game = await s.openGame(
+        context,
+        web.url,
+        { host: "movie_warmup=0;movie_seconds=8" },
+        config.base,
+      );
       runs.push(game.lines);
       const page = game.page;
       await s.waitForLine(game.lines, /"event":"checkUnclaimeCount"/); // the top screen asks when it shows
@@ -240,7 +299,9 @@ describe("the host's full-screen views and banner", () => {
       assert.equal(await page.evaluate(() => Module.SDL2?.audioContext?.state), "suspended");
 
       // The portal button, where the top screen's layout puts it.
-      const layout = JSON.parse(fs.readFileSync(path.join(s.desktopDir, "resources/layouts/Common/scenes/TopScene.csb"), "utf8"));
+      const layout = JSON.parse(
+        fs.readFileSync(path.join(s.desktopDir, "resources/layouts/Common/scenes/TopScene.csb"), "utf8"),
+      );
       const button = (layout.root || layout).children.find((node) => node.name === "btn_rakuten");
       const frame = s.designFrame();
       const at = frame.point(button.position[0], button.position[1]);
@@ -251,24 +312,32 @@ describe("the host's full-screen views and banner", () => {
       await movie.waitFor({ timeout: 5000 });
       const box = await movie.boundingBox();
       const screen = { x: frame.x, y: frame.y, width: 640 * frame.scale, height: 1136 * frame.scale };
-      for (const key of Object.keys(screen)) assert.ok(Math.abs(box[key] - screen[key]) < 1, `movie ${key}: ${JSON.stringify(box)}`);
+      for (const key of Object.keys(screen))
+        assert.ok(Math.abs(box[key] - screen[key]) < 1, `movie ${key}: ${JSON.stringify(box)}`);
       assert.match(await movie.textContent(), /報酬まであと \d 秒/);
       assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), "running");
 
       // Hidden, the page sends the game to the background: the movie's
       // countdown (the host's time) stands still until the page shows again.
       const secondsLeft = async () => Number(/あと (\d+) 秒/.exec(await movie.textContent())[1]);
-      const setHidden = (hidden) => page.evaluate((value) => {
-        Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
-        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (value ? "hidden" : "visible") });
-        document.dispatchEvent(new Event("visibilitychange"));
-      }, hidden);
+      const setHidden = (hidden) =>
+        page.evaluate((value) => {
+          Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+          Object.defineProperty(document, "visibilityState", {
+            configurable: true,
+            get: () => (value ? "hidden" : "visible"),
+          });
+          document.dispatchEvent(new Event("visibilitychange"));
+        }, hidden);
       const before = await secondsLeft();
       await setHidden(true);
       await page.waitForTimeout(3000);
       await setHidden(false);
       await page.waitForTimeout(200);
-      assert.ok(await secondsLeft() >= before - 1, `the countdown went from ${before} to ${await secondsLeft()} while hidden`);
+      assert.ok(
+        (await secondsLeft()) >= before - 1,
+        `the countdown went from ${before} to ${await secondsLeft()} while hidden`,
+      );
 
       const close = await page.locator("[data-view=close]").boundingBox();
       await page.touchscreen.tap(close.x + close.width / 2, close.y + close.height / 2);
@@ -287,14 +356,20 @@ describe("the host's full-screen views and banner", () => {
       await page.waitForTimeout(300);
       assert.equal(await portal.count(), 1);
       const portalClose = await page.locator("[data-view=close]").boundingBox();
-      await page.touchscreen.tap(portalClose.x + portalClose.width / 2, portalClose.y + portalClose.height / 2);
+      await page.touchscreen.tap(
+        portalClose.x + portalClose.width / 2,
+        portalClose.y + portalClose.height / 2,
+      );
       await portal.waitFor({ state: "detached", timeout: 5000 });
       await s.waitForLine(game.lines, /"event":"portalClosed"/, 5000);
 
       // The banner along the bottom of the game's screen, above the bar below it.
       const banner = await page.locator("[data-view=banner]").boundingBox();
-      assert.ok(Math.abs(banner.y + banner.height - (frame.y + 1136 * frame.scale)) < 1 && Math.abs(banner.width - 390) < 1,
-        JSON.stringify(banner));
+      assert.ok(
+        Math.abs(banner.y + banner.height - (frame.y + 1136 * frame.scale)) < 1 &&
+          Math.abs(banner.width - 390) < 1,
+        JSON.stringify(banner),
+      );
       await page.touchscreen.tap(banner.x + banner.width / 2, banner.y + banner.height / 2);
       await s.waitForLine(game.lines, /"event":"adClick","kind":"banner"/, 5000);
     } finally {
@@ -309,20 +384,40 @@ describe("the address", () => {
     const config = await s.startConfigServer();
     // The page under a name of its own, which resolves here; every other
     // name resolves nowhere, so nothing leaves the machine.
-    const { context } = await s.launchPhone(undefined, ["--host-resolver-rules=MAP quillmere.test 127.0.0.1, MAP * ~NOTFOUND"]);
+    const { context } = await s.launchPhone(undefined, [
+      "--host-resolver-rules=MAP quillmere.test 127.0.0.1, MAP * ~NOTFOUND",
+    ]);
     try {
       const url = web.url.replace("127.0.0.1", "quillmere.test");
       // frames=1 would leave a dead splash; the autoplay would play the player's game.
-      const game = await s.openGame(context, url, { autoplay: "3", monkey: "50", seed: "4", frames: "1" }, config.base);
+      const game = await s.openGame(
+        context,
+        url,
+        { autoplay: "3", monkey: "50", seed: "4", frames: "1" },
+        config.base,
+      );
       const requests = [];
       game.page.on("request", (request) => requests.push(request.url()));
       await s.waitForLine(game.lines, /"event":"checkUnclaimeCount"/); // the top screen, left to the player
-      assert.ok(game.lines.some((line) => /ignoring config-base .* served from quillmere\.test/.test(line.text)));
-      assert.ok(game.lines.some((line) => /ignoring autoplay, monkey, seed and frames .* served from quillmere\.test/.test(line.text)));
+      assert.ok(
+        game.lines.some((line) => /ignoring config-base .* served from quillmere\.test/.test(line.text)),
+      );
+      assert.ok(
+        game.lines.some((line) =>
+          /ignoring autoplay, monkey, seed and frames .* served from quillmere\.test/.test(line.text),
+        ),
+      );
       await game.page.waitForTimeout(1500);
       assert.ok(!game.lines.some((line) => /^(autoplay:|screen )/.test(line.text)), "the autoplay played");
-      assert.equal(await game.page.evaluate(() => document.body.dataset.finished), undefined, "the game stopped");
-      assert.ok(!requests.some((request) => request.startsWith(config.base)), "the page asked the address's server");
+      assert.equal(
+        await game.page.evaluate(() => document.body.dataset.finished),
+        undefined,
+        "the game stopped",
+      );
+      assert.ok(
+        !requests.some((request) => request.startsWith(config.base)),
+        "the page asked the address's server",
+      );
     } finally {
       await context.close();
       await config.stop();
@@ -338,7 +433,11 @@ describe("the address's options", () => {
       const game = await s.openGame(context, web.url, { autoplay: "lots", seed: "1" }, config.base);
       runs.push(game.lines);
       await s.waitForLine(game.lines, /"event":"checkUnclaimeCount"/); // the top screen
-      assert.ok(game.lines.some((line) => /^WARNING\/page: ignoring --autoplay "lots" in the page's address/.test(line.text)));
+      assert.ok(
+        game.lines.some((line) =>
+          /^WARNING\/page: ignoring --autoplay "lots" in the page's address/.test(line.text),
+        ),
+      );
       assert.ok(!game.lines.some((line) => /^autoplay: /.test(line.text)));
       // The options that read still count: the configuration came from the address's server.
       assert.ok(!game.lines.some((line) => /HttpClient: GET .* failed/.test(line.text)));

@@ -8,7 +8,7 @@ stretches the card's middle slice to the whole; a caption stands beside its
 stamp, centred on it. The review's texts are set at the play screen's bubble
 font and size and at least as wide as the answer bubbles' labels, so that a
 text breaks no worse here than in its bubble; the content checker measures
-them as it does the bubbles (tools/content-check/ReviewLayout.h holds the
+them as it does the bubbles (contentcheck/ReviewLayout.h holds the
 same widths)."""
 
 from layoutkit import FONT_PLAIN, node, root, sprite, text
