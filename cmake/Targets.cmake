@@ -38,7 +38,7 @@ set(QUILLMERE_DESKTOP_BACKENDS
   engine/audio/AudioThread.cpp           # the audio side's thread; the web's is the caller
   engine/platform/UrlOpener.cpp          # xdg-open; the web's opens a new tab
   engine/text/FontconfigInstalledFonts.cpp  # the web's fonts ship with the page
-  host/HostOverlayView.cpp               # drawn in the frame; the page's are its own elements
+  host/HostOverlayViewDesktop.cpp        # drawn in the frame; the page's are its own elements
 )
 
 # quillmere_sources(<var> <dir>) collects every .cpp below <dir> that belongs

@@ -4,6 +4,7 @@
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/UrlOpener.h"
 #include "host/HostOverlayView.h"
+#include "host/HostViewModel.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -89,9 +90,9 @@ bool DesktopHost::overlayKey(const engine::EventKeyboard& key) {
     return true;
 }
 
-void DesktopHost::drawOverlay(engine::Renderer& renderer, float, float frameHeight) {
+void DesktopHost::drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) {
     if (!overlayView_) overlayView_ = std::make_unique<HostOverlayView>();
-    overlayView_->draw(*this, renderer, frameHeight);
+    overlayView_->draw(HostViewModel::of(*this), renderer, frameWidth, frameHeight);
 }
 
 void DesktopHost::registerMethods(engine::JavaBridge& bridge, const std::string& activityClass,
