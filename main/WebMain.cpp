@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/DurableStorage.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HostMethods.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/plugins/five/FiveAd.h"
 #include "game/app/AppDelegate.h"
@@ -93,23 +94,23 @@ std::string pageHostName() {
 // (Links open in a new tab through the engine's opener.)
 void registerPageMethods(host::DesktopHost& host) {
     using Args = std::vector<engine::JavaValue>;
+    using Methods = engine::HostMethods;
     auto& bridge = engine::JavaBridge::getInstance();
     const auto text = [](const Args& args, size_t index) {
         const auto* value = index < args.size() ? std::get_if<std::string>(&args[index]) : nullptr;
         return value ? *value : std::string();
     };
-    if (host.settings().offers("shareTwitter")) {
-        bridge.registerStaticMethod(HostClassNames::kActivity, "shareTwitter",
-                                    "(Ljava/lang/String;Ljava/lang/String;)V",
-                                    [&host, text](const Args& args) {
+    if (host.settings().offers(Methods::kShareTwitter.name)) {
+        bridge.registerStaticMethod(HostClassNames::kActivity, Methods::kShareTwitter.name,
+                                    Methods::kShareTwitter.signature, [&host, text](const Args& args) {
                                         host.shareTwitter(text(args, 0), text(args, 1));
                                         callPage("share", text(args, 0), text(args, 1));
                                         return engine::JavaValue();
                                     });
     }
-    if (host.settings().offers("checkNetwork")) {
-        bridge.registerStaticMethod(HostClassNames::kReachability, "checkNetwork", "()V",
-                                    [&host](const Args&) {
+    if (host.settings().offers(Methods::kCheckNetwork.name)) {
+        bridge.registerStaticMethod(HostClassNames::kReachability, Methods::kCheckNetwork.name,
+                                    Methods::kCheckNetwork.signature, [&host](const Args&) {
                                         host.checkNetwork();
                                         callPage("checkNetwork");
                                         return engine::JavaValue();

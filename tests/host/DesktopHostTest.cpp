@@ -1,5 +1,6 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/events/EventKeyboard.h"
+#include "engine/platform/HostMethods.h"
 #include "engine/platform/JavaBridge.h"
 #include "host/DesktopHost.h"
 
@@ -86,6 +87,24 @@ TEST_F(DesktopHostTest, SwitchedOffMethodsAreNotRegistered) {
     EXPECT_FALSE(bridge.hasStaticMethod(kReachability, "checkNetwork", "()V"));
     EXPECT_TRUE(bridge.hasStaticMethod(kActivity, "showRectangle", "(IF)V"));
     EXPECT_TRUE(bridge.hasStaticMethod(kActivity, "shareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V"));
+}
+
+// The host registers every method of the shared table under its class, the
+// game's calls find them by the same name and signature, and switching one
+// off takes that one away alone.
+TEST_F(DesktopHostTest, EveryMethodOfTheTableIsRegisteredUnderItsClassUnlessSwitchedOff) {
+    auto& bridge = engine::JavaBridge::getInstance();
+    const auto registered = [&bridge](const engine::HostMethod& method) {
+        const bool activity = method.owner == engine::HostMethod::Owner::Activity;
+        return bridge.hasStaticMethod(activity ? kActivity : kReachability, method.name, method.signature);
+    };
+    for (const engine::HostMethod& off : engine::HostMethods::kAll) {
+        SCOPED_TRACE(off.name);
+        bridge.clear();
+        makeHost(std::string("off=") + off.name);
+        for (const engine::HostMethod& method : engine::HostMethods::kAll)
+            EXPECT_EQ(registered(method), std::string(method.name) != off.name) << method.name;
+    }
 }
 
 TEST_F(DesktopHostTest, RectanglesAndBannerTakeTurnsByPlace) {
