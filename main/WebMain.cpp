@@ -10,16 +10,14 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostMethods.h"
 #include "engine/platform/JavaBridge.h"
-#include "engine/plugins/five/FiveAd.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
 #include "game/app/DesignSize.h"
 #include "game/native/HostClassNames.h"
-#include "game/native/NativeCallbacks.h"
-#include "host/DesktopFiveHost.h"
 #include "host/DesktopHost.h"
 #include "host/PageAddress.h"
 #include "main/Autoplay.h"
+#include "main/HostWiring.h"
 
 #include <emscripten/emscripten.h>
 
@@ -167,27 +165,15 @@ PageOptions readPageOptions(int argc, char** argv) {
     return page;
 }
 
-host::GameCallbacks gameCallbacks() {
-    host::GameCallbacks callbacks;
-    callbacks.movieRewardSuccess = &NativeCallbacks::movieRewardSuccess;
-    callbacks.movieRewardClose = &NativeCallbacks::movieRewardClose;
-    callbacks.rakutenPortalClose = &NativeCallbacks::rakutenPortalClose;
-    callbacks.useOtherRectangleId = &NativeCallbacks::useOtherRectangleId;
-    return callbacks;
-}
-
 void startGame(bool) {
     PageRun& run = pageRun();
     host::HostSettings settings;
     settings.apply(run.page.hostSettings);
     // No log file or outbox: a file in the saved directory would grow in the
     // player's IndexedDB for ever; the page logs and shares.
-    run.host = std::make_unique<host::DesktopHost>(settings, gameCallbacks(), "",
-                                                   host::FrameSize{DesignSize::kWidth, DesignSize::kHeight});
-    run.host->registerMethods(engine::JavaBridge::getInstance(), HostClassNames::kActivity,
-                              HostClassNames::kReachability);
+    run.host = wireHost(settings, "");
     registerPageMethods(*run.host);
-    engine::FiveAd::setHost(std::make_shared<host::DesktopFiveHost>(*run.host));
+    wireFive(*run.host);
 
     AppDelegate& application = startupHook();
     if (run.page.autoplay) {

@@ -5,20 +5,16 @@
 #include "engine/app/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
-#include "engine/platform/JavaBridge.h"
-#include "engine/plugins/five/FiveAd.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/AppInfo.h"
 #include "game/app/DesignSize.h"
 #include "game/app/LiveContent.h"
 #include "game/app/Warp.h"
 #include "game/data/PlayPoint.h"
-#include "game/native/HostClassNames.h"
-#include "game/native/NativeCallbacks.h"
-#include "host/DesktopFiveHost.h"
 #include "host/DesktopHost.h"
 #include "main/Autoplay.h"
 #include "main/ContentReview.h"
+#include "main/HostWiring.h"
 #include "main/readthrough/ReadThrough.h"
 
 #include <cerrno>
@@ -288,16 +284,9 @@ int main(int argc, char** argv) {
     if (readingThrough) settings.apply("movie_warmup=0");
     if (const char* fromEnvironment = std::getenv("QUILLMERE_HOST")) settings.apply(fromEnvironment);
     settings.apply(game.hostSettings);
-    host::GameCallbacks callbacks;
-    callbacks.movieRewardSuccess = &NativeCallbacks::movieRewardSuccess;
-    callbacks.movieRewardClose = &NativeCallbacks::movieRewardClose;
-    callbacks.rakutenPortalClose = &NativeCallbacks::rakutenPortalClose;
-    callbacks.useOtherRectangleId = &NativeCallbacks::useOtherRectangleId;
-    host::DesktopHost desktopHost(settings, callbacks, files.getWritablePath(),
-                                  {DesignSize::kWidth, DesignSize::kHeight});
-    desktopHost.registerMethods(engine::JavaBridge::getInstance(), HostClassNames::kActivity,
-                                HostClassNames::kReachability);
-    engine::FiveAd::setHost(std::make_shared<host::DesktopFiveHost>(desktopHost));
+    const std::unique_ptr<host::DesktopHost> wired = wireHost(settings, files.getWritablePath());
+    host::DesktopHost& desktopHost = *wired;
+    wireFive(desktopHost);
 
     AppDelegate& application = startupHook();
     std::optional<ContentReview> review;
@@ -372,7 +361,6 @@ int main(int argc, char** argv) {
     if (refusal != 0) exitCode = refusal;
 
     engine::HttpClient::getInstance().shutdown();
-    engine::FiveAd::setHost(nullptr);
-    engine::JavaBridge::getInstance().clear();
+    unwireHost();
     return exitCode;
 }
