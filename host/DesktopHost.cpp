@@ -327,10 +327,20 @@ void DesktopHost::shareTwitter(const std::string& text, const std::string& image
     std::error_code error;
     fs::create_directories(outbox, error);
     const std::string stem = "share-" + std::to_string(shareCount_);
-    std::ofstream(outbox / (stem + ".txt")) << text << '\n';
+    std::ofstream textFile(outbox / (stem + ".txt"));
+    textFile << text << '\n';
+    textFile.close();
+    // Nothing shared, nothing said: the toast tells the player it went out.
+    if (!textFile) {
+        engine::Log::warning("host", "could not write the shared text into " + outbox.string());
+        return;
+    }
     if (!imagePath.empty() && fs::is_regular_file(imagePath, error)) {
         fs::copy_file(imagePath, outbox / (stem + ".png"), fs::copy_options::overwrite_existing, error);
-        if (error) engine::Log::warning("host", "could not copy the shared image: " + error.message());
+        if (error) {
+            engine::Log::warning("host", "could not copy the shared image: " + error.message());
+            return;
+        }
     }
     showToast("シェアしました");
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -234,6 +235,33 @@ TEST_F(DesktopHostTest, ShareWritesTextAndImageToTheOutbox) {
     EXPECT_FALSE(host.toast().empty());
     host.update(2.1);
     EXPECT_TRUE(host.toast().empty());
+}
+
+// A share that cannot reach the outbox (a file stands where its folder
+// goes, or the picture cannot be copied) says nothing of having shared.
+TEST_F(DesktopHostTest, AShareThatCannotBeSavedShowsNoToast) {
+    const auto image = dir_ / "screenshot.png";
+    std::ofstream(image) << "png-bytes";
+    struct Case {
+        const char* name;
+        std::function<void()> block;
+    };
+    const std::vector<Case> cases = {
+        {"a file where the outbox goes", [this] { std::ofstream(dir_ / "outbox") << "not a folder"; }},
+        {"a folder where the picture goes",
+         [this] { std::filesystem::create_directories(dir_ / "outbox" / "share-1.png" / "inside"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_ / "outbox");
+        c.block();
+        auto& host = makeHost();
+        call("shareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V",
+             {std::string("80点でした"), image.string()});
+        EXPECT_EQ(host.shareCount(), 1);
+        EXPECT_EQ(host.log().entriesOf("shareTwitter").size(), 1u);
+        EXPECT_TRUE(host.toast().empty());
+    }
 }
 
 TEST_F(DesktopHostTest, EventLogHoldsOneJsonLinePerCall) {
