@@ -47,11 +47,6 @@ endif()
 set(QUILLMERE_DESKTOP_BACKENDS Curl Dlopen Disk Posix Xdg Fontconfig Std Desktop)
 set(QUILLMERE_WEB_BACKENDS Web)
 set(QUILLMERE_SHARED_BACKENDS Sdl)
-# Desktop files not yet named by the rule, left out of a web build by name
-# until they are.
-set(QUILLMERE_UNMARKED_DESKTOP_FILES
-  host/HostOverlayView.cpp               # drawn in the frame; the page's are its own elements
-)
 
 # quillmere_sources(<var> <dir>) collects every .cpp below <dir> that belongs
 # to the platform being built.
@@ -59,9 +54,6 @@ function(quillmere_sources out dir)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(EMSCRIPTEN)
     set(foreign ${QUILLMERE_DESKTOP_BACKENDS})
-    foreach(file ${QUILLMERE_UNMARKED_DESKTOP_FILES})
-      list(REMOVE_ITEM found ${CMAKE_SOURCE_DIR}/${file})
-    endforeach()
   else()
     set(foreign ${QUILLMERE_WEB_BACKENDS})
   endif()

@@ -1,9 +1,11 @@
 #include "host/DesktopHost.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/HostMethods.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/UrlOpener.h"
 #include "host/HostOverlayView.h"
+#include "host/HostViewModel.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,8 +18,6 @@ namespace {
 
 constexpr double kToastSeconds = 2.0;
 constexpr float kScreenUnits = 320.0f; // the phone's screen is this many host units wide
-
-const std::string kVoid = "()V";
 
 std::string argString(const std::vector<engine::JavaValue>& args, size_t index) {
     if (index >= args.size()) return "";
@@ -89,92 +89,87 @@ bool DesktopHost::overlayKey(const engine::EventKeyboard& key) {
     return true;
 }
 
-void DesktopHost::drawOverlay(engine::Renderer& renderer, float, float frameHeight) {
+void DesktopHost::drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) {
     if (!overlayView_) overlayView_ = std::make_unique<HostOverlayView>();
-    overlayView_->draw(*this, renderer, frameHeight);
+    overlayView_->draw(HostViewModel::of(*this), renderer, frameWidth, frameHeight);
 }
 
 void DesktopHost::registerMethods(engine::JavaBridge& bridge, const std::string& activityClass,
                                   const std::string& reachabilityClass) {
     using Args = std::vector<engine::JavaValue>;
-    const auto add = [&](const std::string& name, const std::string& signature,
-                         engine::JavaBridge::Method method, const std::string& className) {
-        if (!settings_.offers(name)) {
-            engine::Log::info("host", "the host lacks \"" + name + "\" (switched off)");
+    using Methods = engine::HostMethods;
+    const auto add = [&](const engine::HostMethod& method, engine::JavaBridge::Method body) {
+        if (!settings_.offers(method.name)) {
+            engine::Log::info("host", std::string("the host lacks \"") + method.name + "\" (switched off)");
             return;
         }
-        bridge.registerStaticMethod(className, name, signature, std::move(method));
-    };
-    const auto activity = [&](const std::string& name, const std::string& signature,
-                              engine::JavaBridge::Method method) {
-        add(name, signature, std::move(method), activityClass);
+        const bool activity = method.owner == engine::HostMethod::Owner::Activity;
+        bridge.registerStaticMethod(activity ? activityClass : reachabilityClass, method.name,
+                                    method.signature, std::move(body));
     };
 
-    activity("showBanner", kVoid, [this](const Args&) {
+    add(Methods::kShowBanner, [this](const Args&) {
         showBanner();
         return engine::JavaValue();
     });
-    activity("hideBanner", kVoid, [this](const Args&) {
+    add(Methods::kHideBanner, [this](const Args&) {
         hideBanner();
         return engine::JavaValue();
     });
-    activity("setupRectangle", "(I)V", [this](const Args& a) {
+    add(Methods::kSetupRectangle, [this](const Args& a) {
         setupRectangle(argInt(a, 0));
         return engine::JavaValue();
     });
-    activity("showRectangle", "(IF)V", [this](const Args& a) {
+    add(Methods::kShowRectangle, [this](const Args& a) {
         showRectangle(argInt(a, 0), argFloat(a, 1));
         return engine::JavaValue();
     });
-    activity("hideRectangle", "(I)V", [this](const Args& a) {
+    add(Methods::kHideRectangle, [this](const Args& a) {
         hideRectangle(argInt(a, 0));
         return engine::JavaValue();
     });
-    activity("shareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V", [this](const Args& a) {
+    add(Methods::kShareTwitter, [this](const Args& a) {
         shareTwitter(argString(a, 0), argString(a, 1));
         return engine::JavaValue();
     });
-    activity("openURL", "(Ljava/lang/String;)V", [this](const Args& a) {
+    add(Methods::kOpenURL, [this](const Args& a) {
         openURL(argString(a, 0));
         return engine::JavaValue();
     });
-    activity("showMovieReward", kVoid, [this](const Args&) {
+    add(Methods::kShowMovieReward, [this](const Args&) {
         showMovieReward();
         return engine::JavaValue();
     });
-    activity("isReadyMovieReward", "()Z",
-             [this](const Args&) { return engine::JavaValue(isReadyMovieReward()); });
-    activity("sendScreen", "(Ljava/lang/String;)V", [this](const Args& a) {
+    add(Methods::kIsReadyMovieReward,
+        [this](const Args&) { return engine::JavaValue(isReadyMovieReward()); });
+    add(Methods::kSendScreen, [this](const Args& a) {
         sendScreen(argString(a, 0));
         return engine::JavaValue();
     });
-    activity("showInterstitial", kVoid, [this](const Args&) {
+    add(Methods::kShowInterstitial, [this](const Args&) {
         showInterstitial();
         return engine::JavaValue();
     });
-    activity("canShowInterstitial", "()Z",
-             [this](const Args&) { return engine::JavaValue(canShowInterstitial()); });
-    activity("sendRetention", "(Ljava/lang/String;)V", [this](const Args& a) {
+    add(Methods::kCanShowInterstitial,
+        [this](const Args&) { return engine::JavaValue(canShowInterstitial()); });
+    add(Methods::kSendRetention, [this](const Args& a) {
         sendRetention(argString(a, 0));
         return engine::JavaValue();
     });
-    activity("sendRakutenEvent", "(Ljava/lang/String;)V", [this](const Args& a) {
+    add(Methods::kSendRakutenEvent, [this](const Args& a) {
         sendRakutenEvent(argString(a, 0));
         return engine::JavaValue();
     });
-    activity("openRakutenPortal", kVoid, [this](const Args&) {
+    add(Methods::kOpenRakutenPortal, [this](const Args&) {
         openRakutenPortal();
         return engine::JavaValue();
     });
-    activity("checkUnclaimeCount", "()I",
-             [this](const Args&) { return engine::JavaValue(checkUnclaimeCount()); });
-    add(
-        "checkNetwork", kVoid,
-        [this](const Args&) {
-            checkNetwork();
-            return engine::JavaValue();
-        },
-        reachabilityClass);
+    add(Methods::kCheckUnclaimeCount,
+        [this](const Args&) { return engine::JavaValue(checkUnclaimeCount()); });
+    add(Methods::kCheckNetwork, [this](const Args&) {
+        checkNetwork();
+        return engine::JavaValue();
+    });
 }
 
 void DesktopHost::setFrameSize(float width, float height) { screen_ = {0, 0, width, height}; }
@@ -332,10 +327,20 @@ void DesktopHost::shareTwitter(const std::string& text, const std::string& image
     std::error_code error;
     fs::create_directories(outbox, error);
     const std::string stem = "share-" + std::to_string(shareCount_);
-    std::ofstream(outbox / (stem + ".txt")) << text << '\n';
+    std::ofstream textFile(outbox / (stem + ".txt"));
+    textFile << text << '\n';
+    textFile.close();
+    // Nothing shared, nothing said: the toast tells the player it went out.
+    if (!textFile) {
+        engine::Log::warning("host", "could not write the shared text into " + outbox.string());
+        return;
+    }
     if (!imagePath.empty() && fs::is_regular_file(imagePath, error)) {
         fs::copy_file(imagePath, outbox / (stem + ".png"), fs::copy_options::overwrite_existing, error);
-        if (error) engine::Log::warning("host", "could not copy the shared image: " + error.message());
+        if (error) {
+            engine::Log::warning("host", "could not copy the shared image: " + error.message());
+            return;
+        }
     }
     showToast("シェアしました");
 }

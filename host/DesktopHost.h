@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/FrameOverlay.h"
+#include "host/FrameRect.h"
 #include "host/HostEventLog.h"
 #include "host/HostSettings.h"
 
@@ -27,19 +28,6 @@ struct GameCallbacks {
 };
 
 enum class FullScreenView { None, Interstitial, Movie, Portal };
-
-// The size of the frame in pixels.
-struct FrameSize {
-    float width = 0, height = 0;
-};
-
-// A rectangle in frame pixels, origin top-left, y down (the host's own convention).
-struct FrameRect {
-    float x = 0, y = 0, width = 0, height = 0;
-    bool contains(float px, float py) const {
-        return px >= x && px < x + width && py >= y && py < y + height;
-    }
-};
 
 // Plays the part of the phone's host activity on a desktop: the banner, the
 // rectangles, the interstitial, the rewarded movie and the reward portal, as

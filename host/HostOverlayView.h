@@ -13,25 +13,25 @@ class Renderer;
 
 namespace host {
 
-class DesktopHost;
+struct HostView;
+struct HostViewModel;
 
-// Draws the desktop host's views (banner, rectangles, FIVE panels, the
-// full-screen interstitial, movie and portal, the share toast) over the game,
-// in frame pixels where the host places them, as engine nodes kept from frame
-// to frame.
+// Shows the host's views (HostViewModel) over the game: on a desktop drawn
+// in the frame as engine nodes kept from frame to frame
+// (HostOverlayViewDesktop.cpp), in a browser as the page's own elements
+// (HostOverlayViewWeb.cpp, host/web/host.js).
 class HostOverlayView {
 public:
     HostOverlayView();
     ~HostOverlayView();
 
-    // frameHeight: the frame's height in pixels, for turning the host's y-down places upright.
-    void draw(const DesktopHost& host, engine::Renderer& renderer, float frameHeight);
+    void draw(const HostViewModel& model, engine::Renderer& renderer, float frameWidth, float frameHeight);
 
 private:
     engine::Node* panel(const std::string& key);
     engine::Label* label(const std::string& key, float fontSize);
-    void placePanel(const std::string& key, float x, float yTop, float width, float height, float frameHeight,
-                    unsigned colour, const std::string& text, float fontSize);
+    // frameHeight: the frame's height in pixels, for turning the view's y-down place upright.
+    void place(const HostView& view, float frameHeight);
 
     engine::RefPtr<engine::Node> root_;
     std::map<std::string, engine::RefPtr<engine::Node>> panels_;

@@ -9,17 +9,16 @@
 #include "engine/base/Log.h"
 #include "engine/platform/DurableStorage.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HostMethods.h"
 #include "engine/platform/JavaBridge.h"
-#include "engine/plugins/five/FiveAd.h"
 #include "game/app/AppInfo.h"
 #include "game/app/DesignSize.h"
 #include "game/app/ProductName.h"
 #include "game/launch/AppDelegate.h"
 #include "game/native/HostClassNames.h"
-#include "game/native/NativeCallbacks.h"
-#include "host/DesktopFiveHost.h"
 #include "host/DesktopHost.h"
 #include "host/PageAddress.h"
+#include "main/HostWiring.h"
 
 #include <emscripten/emscripten.h>
 
@@ -94,23 +93,23 @@ std::string pageHostName() {
 // (Links open in a new tab through the engine's opener.)
 void registerPageMethods(host::DesktopHost& host) {
     using Args = std::vector<engine::JavaValue>;
+    using Methods = engine::HostMethods;
     auto& bridge = engine::JavaBridge::getInstance();
     const auto text = [](const Args& args, size_t index) {
         const auto* value = index < args.size() ? std::get_if<std::string>(&args[index]) : nullptr;
         return value ? *value : std::string();
     };
-    if (host.settings().offers("shareTwitter")) {
-        bridge.registerStaticMethod(HostClassNames::kActivity, "shareTwitter",
-                                    "(Ljava/lang/String;Ljava/lang/String;)V",
-                                    [&host, text](const Args& args) {
+    if (host.settings().offers(Methods::kShareTwitter.name)) {
+        bridge.registerStaticMethod(HostClassNames::kActivity, Methods::kShareTwitter.name,
+                                    Methods::kShareTwitter.signature, [&host, text](const Args& args) {
                                         host.shareTwitter(text(args, 0), text(args, 1));
                                         callPage("share", text(args, 0), text(args, 1));
                                         return engine::JavaValue();
                                     });
     }
-    if (host.settings().offers("checkNetwork")) {
-        bridge.registerStaticMethod(HostClassNames::kReachability, "checkNetwork", "()V",
-                                    [&host](const Args&) {
+    if (host.settings().offers(Methods::kCheckNetwork.name)) {
+        bridge.registerStaticMethod(HostClassNames::kReachability, Methods::kCheckNetwork.name,
+                                    Methods::kCheckNetwork.signature, [&host](const Args&) {
                                         host.checkNetwork();
                                         callPage("checkNetwork");
                                         return engine::JavaValue();
@@ -167,27 +166,15 @@ PageOptions readPageOptions(int argc, char** argv) {
     return page;
 }
 
-host::GameCallbacks gameCallbacks() {
-    host::GameCallbacks callbacks;
-    callbacks.movieRewardSuccess = &NativeCallbacks::movieRewardSuccess;
-    callbacks.movieRewardClose = &NativeCallbacks::movieRewardClose;
-    callbacks.rakutenPortalClose = &NativeCallbacks::rakutenPortalClose;
-    callbacks.useOtherRectangleId = &NativeCallbacks::useOtherRectangleId;
-    return callbacks;
-}
-
 void startGame(bool) {
     PageRun& run = pageRun();
     host::HostSettings settings;
     settings.apply(run.page.hostSettings);
     // No log file or outbox: a file in the saved directory would grow in the
     // player's IndexedDB for ever; the page logs and shares.
-    run.host = std::make_unique<host::DesktopHost>(settings, gameCallbacks(), "",
-                                                   host::FrameSize{DesignSize::kWidth, DesignSize::kHeight});
-    run.host->registerMethods(engine::JavaBridge::getInstance(), HostClassNames::kActivity,
-                              HostClassNames::kReachability);
+    run.host = wireHost(settings, "");
     registerPageMethods(*run.host);
-    engine::FiveAd::setHost(std::make_shared<host::DesktopFiveHost>(*run.host));
+    wireFive(*run.host);
 
     AppDelegate& application = startupHook();
     if (run.page.autoplay) {

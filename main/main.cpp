@@ -7,8 +7,6 @@
 #include "engine/app/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
-#include "engine/platform/JavaBridge.h"
-#include "engine/plugins/five/FiveAd.h"
 #include "game/app/AppInfo.h"
 #include "game/app/DesignSize.h"
 #include "game/app/ProductName.h"
@@ -16,10 +14,8 @@
 #include "game/launch/AppDelegate.h"
 #include "game/launch/LiveContent.h"
 #include "game/launch/Warp.h"
-#include "game/native/HostClassNames.h"
-#include "game/native/NativeCallbacks.h"
-#include "host/DesktopFiveHost.h"
 #include "host/DesktopHost.h"
+#include "main/HostWiring.h"
 #include "readthrough/ReadThrough.h"
 
 #include <cerrno>
@@ -226,10 +222,27 @@ int refuse(const std::string& error) {
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// What a run of the program holds from its start to its end.
+struct Program {
     GameOptions game;
+    engine::AppOptions app;
+    std::string contentText; // the --content document, read once
+    std::vector<std::string> resourceRoots;
+    std::unique_ptr<host::DesktopHost> host;
+    std::optional<ContentReview> review;
+    std::optional<LiveContent> live;
+    std::optional<ReadThrough> readThrough;
+    std::optional<Autoplay> autoplay;
+    int refusal = 0; // a --warp to nowhere ends the run with 2
+
+    bool readingThrough() const { return !game.readThroughDir.empty(); }
+    bool playingLocalDocument() const { return !game.content.empty(); }
+};
+
+// The command line. Returns the exit code when the program ends here (help,
+// version, a refusal, no display).
+std::optional<int> readOptions(int argc, char** argv, Program& program) {
+    GameOptions& game = program.game;
     std::vector<std::string> engineArguments;
     std::string error;
     if (!takeGameOptions(argc, argv, game, engineArguments, error)) return refuse(error);
@@ -243,138 +256,174 @@ int main(int argc, char** argv) {
     }
     auto options = engine::AppOptions::parse(engineArguments, error);
     if (!options) return refuse(error);
-    const bool readingThrough = !game.readThroughDir.empty();
-    if (readingThrough && options->frames)
+    if (program.readingThrough() && options->frames)
         return refuse("--read-through runs to its end: leave out --frames");
-    std::string contentText;
-    if (!game.content.empty() && !takeContent(game.content, contentText, error)) return refuse(error);
+    if (program.playingLocalDocument() && !takeContent(game.content, program.contentText, error))
+        return refuse(error);
     options->identity = {ProductName::kName, engine::Size(DesignSize::kWidth, DesignSize::kHeight)};
     if (!options->headless && !engine::Application::hasDisplay()) {
         std::fprintf(stderr, "quillmere: no display found; run it without a window with --headless "
                              "(with --frames N and --screenshot FILE to keep the last frame)\n");
         return 1;
     }
+    program.app = std::move(*options);
+    return std::nullopt;
+}
 
+// The resources in the build and source trees, and the writable directory.
+void prepareDataDirectory(Program& program) {
     auto& files = engine::FileUtils::getInstance();
-    const std::vector<std::string> resourceRoots = {QUILLMERE_BINARY_DIR "/resources/",
-                                                    QUILLMERE_SOURCE_DIR "/resources/"};
-    files.setResourceRoots(resourceRoots);
-    files.setProductName(options->identity.name); // the writable directory is needed before the run
-    if (!options->dataDir.empty()) {
-        files.createDirectories(options->dataDir);
-        files.setWritablePath(options->dataDir);
+    program.resourceRoots = {QUILLMERE_BINARY_DIR "/resources/", QUILLMERE_SOURCE_DIR "/resources/"};
+    files.setResourceRoots(program.resourceRoots);
+    files.setProductName(program.app.identity.name); // the writable directory is needed before the run
+    if (!program.app.dataDir.empty()) {
+        files.createDirectories(program.app.dataDir);
+        files.setWritablePath(program.app.dataDir);
     }
+}
 
+// Where the stages come from, and how the download is made.
+void prepareDownload(const Program& program) {
+    const GameOptions& game = program.game;
     // Offline by default on a desktop: the bundled sample configuration.
-    if (!game.content.empty()) {
-        AppInfo::getInstance().setLocalDocument(game.content, contentText);
+    if (program.playingLocalDocument()) {
+        AppInfo::getInstance().setLocalDocument(game.content, program.contentText);
     } else if (!game.configBase.empty()) {
         AppInfo::getInstance().setConfigBase(game.configBase);
     } else if (!std::getenv("QUILLMERE_CONFIG_BASE")) {
         AppInfo::getInstance().setConfigBase("file://" QUILLMERE_SOURCE_DIR "/resources/server");
     }
 
-    if (!game.caFile.empty() || game.httpTimeoutSeconds > 0) {
-        auto http = engine::HttpClient::getInstance().getSettings();
-        if (!game.caFile.empty()) http.caFile = game.caFile;
-        if (game.httpTimeoutSeconds > 0) {
-            http.connectTimeoutSeconds = game.httpTimeoutSeconds;
-            http.totalTimeoutSeconds = game.httpTimeoutSeconds;
-        }
-        engine::HttpClient::getInstance().setSettings(http);
+    if (game.caFile.empty() && game.httpTimeoutSeconds <= 0) return;
+    auto http = engine::HttpClient::getInstance().getSettings();
+    if (!game.caFile.empty()) http.caFile = game.caFile;
+    if (game.httpTimeoutSeconds > 0) {
+        http.connectTimeoutSeconds = game.httpTimeoutSeconds;
+        http.totalTimeoutSeconds = game.httpTimeoutSeconds;
     }
+    engine::HttpClient::getInstance().setSettings(http);
+}
 
+// The desktop host, its settings from the environment and the command line.
+void prepareHost(Program& program) {
     host::HostSettings settings;
     // Every question of a read-through is pictured with the hint button up:
     // a rewarded movie is ready from the start (unless the settings say otherwise).
-    if (readingThrough) settings.apply("movie_warmup=0");
+    if (program.readingThrough()) settings.apply("movie_warmup=0");
     if (const char* fromEnvironment = std::getenv("QUILLMERE_HOST")) settings.apply(fromEnvironment);
-    settings.apply(game.hostSettings);
-    host::GameCallbacks callbacks;
-    callbacks.movieRewardSuccess = &NativeCallbacks::movieRewardSuccess;
-    callbacks.movieRewardClose = &NativeCallbacks::movieRewardClose;
-    callbacks.rakutenPortalClose = &NativeCallbacks::rakutenPortalClose;
-    callbacks.useOtherRectangleId = &NativeCallbacks::useOtherRectangleId;
-    host::DesktopHost desktopHost(settings, callbacks, files.getWritablePath(),
-                                  {DesignSize::kWidth, DesignSize::kHeight});
-    desktopHost.registerMethods(engine::JavaBridge::getInstance(), HostClassNames::kActivity,
-                                HostClassNames::kReachability);
-    engine::FiveAd::setHost(std::make_shared<host::DesktopFiveHost>(desktopHost));
+    settings.apply(program.game.hostSettings);
+    program.host = wireHost(settings, engine::FileUtils::getInstance().getWritablePath());
+    wireFive(*program.host);
+}
 
-    AppDelegate& application = startupHook();
-    std::optional<ContentReview> review;
-    if (readingThrough || !game.content.empty()) review.emplace(resourceRoots);
-    std::optional<LiveContent> live;
+// --content's checker and live edits, and --warp's opening.
+void prepareContentTools(Program& program, AppDelegate& application) {
+    const GameOptions& game = program.game;
+    if (program.readingThrough() || program.playingLocalDocument())
+        program.review.emplace(program.resourceRoots);
     // A read-through pictures the document as it was when it began.
-    if (!game.content.empty() && !readingThrough) {
-        live.emplace(game.content, [&review](const std::string& text) { return review->lines(text); });
-        live->start(contentText);
+    if (program.playingLocalDocument() && !program.readingThrough()) {
+        program.live.emplace(game.content,
+                             [&program](const std::string& text) { return program.review->lines(text); });
+        program.live->start(program.contentText);
     }
-    int refusal = 0;
-    if (game.warp) {
-        application.setOpening([&] {
-            const std::string missing = Warp::enter(*game.warp);
-            if (missing.empty()) {
-                if (live) live->followWarp();
-                return;
-            }
-            std::fprintf(stderr, "quillmere: --warp %s: %s\n", game.warp->toString().c_str(),
-                         missing.c_str());
-            refusal = 2;
-            application.quit();
-        });
-    }
-    std::optional<ReadThrough> readThrough;
-    if (readingThrough) {
-        ReadThrough::Options readOptions;
-        readOptions.dir = game.readThroughDir;
-        if (game.volume) readOptions.volume = static_cast<StageManager::kGameType>(*game.volume);
-        const std::string document = game.content.empty() ? StageManager::stageFilePath() : game.content;
-        readOptions.documentName =
-            game.content.empty() ? "the downloaded document (" + document + ")" : document;
-        // The local document as it was read at the start, the bytes the game plays.
-        if (!game.content.empty()) {
-            readOptions.documentText = [contentText] { return contentText; };
-        } else {
-            readOptions.documentText = [document] {
-                return engine::FileUtils::getInstance().getStringFromFile(document);
-            };
+    if (!game.warp) return;
+    application.setOpening([&program, &application] {
+        const PlayPoint& warp = *program.game.warp;
+        const std::string missing = Warp::enter(warp);
+        if (missing.empty()) {
+            if (program.live) program.live->followWarp();
+            return;
         }
-        readOptions.check = [&review](const std::string& text) { return review->report(text); };
-        readThrough.emplace(std::move(readOptions), desktopHost, application);
-        application.setOpening([&readThrough] { readThrough->begin(); });
-    }
-    std::optional<Autoplay> autoplay;
-    if (game.autoplay) {
-        // A player's links are recorded in the host's log, not opened.
-        desktopHost.setUrlOpener([](const std::string&) {});
-        Autoplay::Options playOptions;
-        playOptions.situations = static_cast<int>(*game.autoplay);
-        playOptions.seed = static_cast<uint32_t>(game.seed);
-        playOptions.screenshotDir = game.screenshotDir;
-        playOptions.monkeyEvents = static_cast<int>(game.monkey);
-        playOptions.reportMemory = game.reportMemory;
-        playOptions.monkeyRate = static_cast<double>(game.monkeyRate);
-        autoplay.emplace(playOptions, desktopHost, application);
-        application.setOverlay(&*autoplay);
-    } else if (readThrough) {
-        application.setOverlay(&*readThrough);
-    } else {
-        application.setOverlay(&desktopHost);
-    }
-    int exitCode = application.run(*options);
-    if (exitCode == 0 && autoplay) {
-        exitCode = autoplay->exitCode();
-        if (!autoplay->finished()) std::fprintf(stdout, "autoplay: stopped before the end\n");
-    }
-    if (exitCode == 0 && readThrough) {
-        exitCode = readThrough->exitCode();
-        if (!readThrough->finished()) std::fprintf(stdout, "read-through: stopped before the end\n");
-    }
-    if (refusal != 0) exitCode = refusal;
+        std::fprintf(stderr, "quillmere: --warp %s: %s\n", warp.toString().c_str(), missing.c_str());
+        program.refusal = 2;
+        application.quit();
+    });
+}
 
+void prepareReadThrough(Program& program, AppDelegate& application) {
+    if (!program.readingThrough()) return;
+    const GameOptions& game = program.game;
+    ReadThrough::Options readOptions;
+    readOptions.dir = game.readThroughDir;
+    if (game.volume) readOptions.volume = static_cast<StageManager::kGameType>(*game.volume);
+    const bool local = program.playingLocalDocument();
+    const std::string document = local ? game.content : StageManager::stageFilePath();
+    readOptions.documentName = local ? document : "the downloaded document (" + document + ")";
+    // The local document as it was read at the start, the bytes the game plays.
+    if (local) {
+        readOptions.documentText = [text = program.contentText] { return text; };
+    } else {
+        readOptions.documentText = [document] {
+            return engine::FileUtils::getInstance().getStringFromFile(document);
+        };
+    }
+    readOptions.check = [&program](const std::string& text) { return program.review->report(text); };
+    program.readThrough.emplace(std::move(readOptions), *program.host, application);
+    application.setOpening([&program] { program.readThrough->begin(); });
+}
+
+void prepareAutoplay(Program& program, AppDelegate& application) {
+    const GameOptions& game = program.game;
+    if (!game.autoplay) return;
+    // A player's links are recorded in the host's log, not opened.
+    program.host->setUrlOpener([](const std::string&) {});
+    Autoplay::Options playOptions;
+    playOptions.situations = static_cast<int>(*game.autoplay);
+    playOptions.seed = static_cast<uint32_t>(game.seed);
+    playOptions.screenshotDir = game.screenshotDir;
+    playOptions.monkeyEvents = static_cast<int>(game.monkey);
+    playOptions.reportMemory = game.reportMemory;
+    playOptions.monkeyRate = static_cast<double>(game.monkeyRate);
+    program.autoplay.emplace(playOptions, *program.host, application);
+}
+
+// Whoever drives the run sits over the game: the autoplay or the
+// read-through (each passing the host on), else the host itself.
+void chooseOverlay(Program& program, AppDelegate& application) {
+    if (program.autoplay) {
+        application.setOverlay(&*program.autoplay);
+    } else if (program.readThrough) {
+        application.setOverlay(&*program.readThrough);
+    } else {
+        application.setOverlay(program.host.get());
+    }
+}
+
+// The frame loop to its end; the exit code of the run.
+int run(Program& program, AppDelegate& application) {
+    int exitCode = application.run(program.app);
+    if (exitCode == 0 && program.autoplay) {
+        exitCode = program.autoplay->exitCode();
+        if (!program.autoplay->finished()) std::fprintf(stdout, "autoplay: stopped before the end\n");
+    }
+    if (exitCode == 0 && program.readThrough) {
+        exitCode = program.readThrough->exitCode();
+        if (!program.readThrough->finished()) std::fprintf(stdout, "read-through: stopped before the end\n");
+    }
+    if (program.refusal != 0) exitCode = program.refusal;
+    return exitCode;
+}
+
+void tearDown() {
     engine::HttpClient::getInstance().shutdown();
-    engine::FiveAd::setHost(nullptr);
-    engine::JavaBridge::getInstance().clear();
+    unwireHost();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Program program;
+    if (const std::optional<int> exitCode = readOptions(argc, argv, program)) return *exitCode;
+    prepareDataDirectory(program);
+    prepareDownload(program);
+    prepareHost(program);
+    AppDelegate& application = startupHook();
+    prepareContentTools(program, application);
+    prepareReadThrough(program, application);
+    prepareAutoplay(program, application);
+    chooseOverlay(program, application);
+    const int exitCode = run(program, application);
+    tearDown();
     return exitCode;
 }

@@ -1,5 +1,6 @@
 #include "game/native/NativeManager.h"
 
+#include "engine/platform/HostMethods.h"
 #include "engine/platform/JavaBridge.h"
 #include "game/native/AdNetworkCode.h"
 #include "game/native/HostClassNames.h"
@@ -11,11 +12,13 @@
 
 namespace {
 
+using Methods = engine::HostMethods;
+
 // Calls a static method of the host activity; nullopt when the host lacks it.
-std::optional<engine::JavaValue> callHost(const char* method, const char* signature,
+std::optional<engine::JavaValue> callHost(const engine::HostMethod& method,
                                           const std::vector<engine::JavaValue>& arguments = {}) {
-    return engine::JavaBridge::getInstance().callStaticMethod(HostClassNames::kActivity, method, signature,
-                                                              arguments);
+    return engine::JavaBridge::getInstance().callStaticMethod(HostClassNames::kActivity, method.name,
+                                                              method.signature, arguments);
 }
 
 NativeManager::RectangleNetworkDraw& rectangleNetworkDraw() {
@@ -23,8 +26,8 @@ NativeManager::RectangleNetworkDraw& rectangleNetworkDraw() {
     return draw;
 }
 
-bool callHostForBool(const char* method) {
-    const auto result = callHost(method, "()Z");
+bool callHostForBool(const engine::HostMethod& method) {
+    const auto result = callHost(method);
     if (!result) return false;
     const bool* value = std::get_if<bool>(&*result);
     return value && *value;
@@ -78,37 +81,36 @@ void NativeManager::hideRectangle(RectanglePlace place) {
 
 void NativeManager::shareTwitter(const std::string& text, const std::string& imagePath,
                                  const std::function<void()>& completion) {
-    const auto result =
-        callHost("shareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V", {text, imagePath});
+    const auto result = callHost(Methods::kShareTwitter, {text, imagePath});
     if (result && completion) completion();
 }
 
-void NativeManager::openURL(const std::string& url) { callHost("openURL", "(Ljava/lang/String;)V", {url}); }
+void NativeManager::openURL(const std::string& url) { callHost(Methods::kOpenURL, {url}); }
 
-void NativeManager::showMovieReward() { callHost("showMovieReward", "()V"); }
+void NativeManager::showMovieReward() { callHost(Methods::kShowMovieReward); }
 
-bool NativeManager::isReadyMovieReward() { return callHostForBool("isReadyMovieReward"); }
+bool NativeManager::isReadyMovieReward() { return callHostForBool(Methods::kIsReadyMovieReward); }
 
 void NativeManager::sendScreen(const std::string& screenName) {
-    callHost("sendScreen", "(Ljava/lang/String;)V", {screenName});
+    callHost(Methods::kSendScreen, {screenName});
 }
 
-void NativeManager::showInterstitial() { callHost("showInterstitial", "()V"); }
+void NativeManager::showInterstitial() { callHost(Methods::kShowInterstitial); }
 
-bool NativeManager::canShowInterstitial() { return callHostForBool("canShowInterstitial"); }
+bool NativeManager::canShowInterstitial() { return callHostForBool(Methods::kCanShowInterstitial); }
 
 void NativeManager::sendRetention(const std::string& eventName) {
-    callHost("sendRetention", "(Ljava/lang/String;)V", {eventName});
+    callHost(Methods::kSendRetention, {eventName});
 }
 
 void NativeManager::sendRakutenEvent(const std::string& actionCode) {
-    callHost("sendRakutenEvent", "(Ljava/lang/String;)V", {actionCode});
+    callHost(Methods::kSendRakutenEvent, {actionCode});
 }
 
-void NativeManager::openRakutenPortal() { callHost("openRakutenPortal", "()V"); }
+void NativeManager::openRakutenPortal() { callHost(Methods::kOpenRakutenPortal); }
 
 int NativeManager::checkUnclaimeCount() {
-    const auto result = callHost("checkUnclaimeCount", "()I");
+    const auto result = callHost(Methods::kCheckUnclaimeCount);
     if (!result) return -1;
     const int* value = std::get_if<int>(&*result);
     return value ? *value : -1;
@@ -118,17 +120,17 @@ std::string NativeManager::getLanguageCode() { return "jp"; }
 
 void NativeManager::setRectangleNetworkDraw(RectangleNetworkDraw draw) { rectangleNetworkDraw() = draw; }
 
-void NativeManager::_showBanner_AdMob() { callHost("showBanner", "()V"); }
+void NativeManager::_showBanner_AdMob() { callHost(Methods::kShowBanner); }
 
-void NativeManager::_hideBanner_AdMob() { callHost("hideBanner", "()V"); }
+void NativeManager::_hideBanner_AdMob() { callHost(Methods::kHideBanner); }
 
-void NativeManager::_setupRectangle(int value) { callHost("setupRectangle", "(I)V", {value}); }
+void NativeManager::_setupRectangle(int value) { callHost(Methods::kSetupRectangle, {value}); }
 
 void NativeManager::_showRectangle_AdMob(int place, float y) {
-    callHost("showRectangle", "(IF)V", {place, y});
+    callHost(Methods::kShowRectangle, {place, y});
 }
 
-void NativeManager::_hideRectangle_AdMob(int place) { callHost("hideRectangle", "(I)V", {place}); }
+void NativeManager::_hideRectangle_AdMob(int place) { callHost(Methods::kHideRectangle, {place}); }
 
 void NativeManager::_showRectangle_ADG(int, float) {}
 

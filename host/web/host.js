@@ -15,63 +15,41 @@
     return state.frameWidth > 0 ? canvas.clientWidth / state.frameWidth : 1;
   }
 
-  function place(key, kind, rect, text, fontUnits, state) {
-    var element = shown[key];
+  // One of the host's views, as the game's host describes it: its place and
+  // font size in frame pixels, its text and colours.
+  function place(view, s) {
+    var element = shown[view.key];
     if (!element) {
       element = document.createElement("div");
-      element.dataset.view = kind;
       layer.appendChild(element);
-      shown[key] = element;
+      shown[view.key] = element;
     }
-    var s = scale(state);
-    var unit = state.screen.width / 320; // the host's unit: the screen is 320 wide
-    element.className = "host-view host-" + kind;
-    element.style.left = rect.x * s + "px";
-    element.style.top = rect.y * s + "px";
-    element.style.width = rect.width * s + "px";
-    element.style.height = rect.height * s + "px";
-    element.style.fontSize = fontUnits * unit * s + "px";
-    if (element.textContent !== text) element.textContent = text;
+    element.dataset.view = view.kind;
+    if (view.place !== undefined) element.dataset.place = view.place;
+    if (view.screenKind !== undefined) element.dataset.kind = view.screenKind;
+    element.className = "host-view host-" + view.kind;
+    element.style.left = view.x * s + "px";
+    element.style.top = view.y * s + "px";
+    element.style.width = view.width * s + "px";
+    element.style.height = view.height * s + "px";
+    element.style.fontSize = view.fontSize * s + "px";
+    element.style.background = view.fill;
+    element.style.color = view.color;
+    if (element.textContent !== view.text) element.textContent = view.text;
     element.keep = true;
-  }
-
-  function fullScreenTitle(view) {
-    if (view.kind === "interstitial") return "全画面広告\n(インタースティシャル)";
-    if (view.kind === "movie") return "動画広告\n報酬まであと " + view.secondsLeft + " 秒";
-    return "ごほうびポータル\n未受け取り: " + view.unclaimed;
   }
 
   var lastState = null;
 
   function views(state) {
     lastState = state;
+    var s = scale(state);
     Object.keys(shown).forEach(function (key) {
       shown[key].keep = false;
     });
-    if (state.banner) place("banner", "banner", state.banner, "広告バナー (AdMob)", 14, state);
-    state.rectangles.forEach(function (r) {
-      place("rectangle" + r.place, "rectangle", r.rect, "広告 300×250 (AdMob)\n場所 " + r.place, 16, state);
-      shown["rectangle" + r.place].dataset.place = r.place;
+    state.views.forEach(function (view) {
+      place(view, s);
     });
-    state.five.forEach(function (f, i) {
-      place("five" + i, "five", f.rect, "広告 (FIVE)\nスロット " + f.slot, 16, state);
-    });
-    if (state.fullScreen) {
-      place("full", "full", state.screen, fullScreenTitle(state.fullScreen), 22, state);
-      shown.full.dataset.kind = state.fullScreen.kind;
-      place("close", "close", state.fullScreen.close, "×", 22, state);
-    }
-    if (state.toast) {
-      var screen = state.screen,
-        unit = screen.width / 320;
-      var toast = {
-        x: screen.x + (screen.width - 220 * unit) / 2,
-        y: screen.y + screen.height * 0.45,
-        width: 220 * unit,
-        height: 40 * unit,
-      };
-      place("toast", "toast", toast, state.toast, 15, state);
-    }
     Object.keys(shown).forEach(function (key) {
       if (!shown[key].keep) {
         layer.removeChild(shown[key]);
@@ -85,10 +63,11 @@
     if (lastState) views(lastState);
   });
 
-  // A short message of the page's own over the game.
+  // A short message of the page's own over the game: what only the page
+  // knows (a share saved as downloads, the browser offline).
   function notice(text, kind) {
     var element = document.createElement("div");
-    element.className = "host-view host-" + (kind || "toast");
+    element.className = "host-view host-" + kind;
     element.dataset.view = "notice";
     element.textContent = text;
     // Within the game's screen (before the first state: the whole canvas).
@@ -132,7 +111,7 @@
     var fallback = function () {
       if (picture) download("quillmere.png", picture);
       download("quillmere.txt", new Blob([text + "\n"], { type: "text/plain" }));
-      notice("画像と文章を保存しました");
+      notice("画像と文章を保存しました", "saved");
     };
     if (navigator.share && navigator.canShare && navigator.canShare(data)) {
       navigator.share(data).catch(function (error) {

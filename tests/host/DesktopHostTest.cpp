@@ -1,5 +1,6 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/events/EventKeyboard.h"
+#include "engine/platform/HostMethods.h"
 #include "engine/platform/JavaBridge.h"
 #include "host/DesktopHost.h"
 
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -86,6 +88,24 @@ TEST_F(DesktopHostTest, SwitchedOffMethodsAreNotRegistered) {
     EXPECT_FALSE(bridge.hasStaticMethod(kReachability, "checkNetwork", "()V"));
     EXPECT_TRUE(bridge.hasStaticMethod(kActivity, "showRectangle", "(IF)V"));
     EXPECT_TRUE(bridge.hasStaticMethod(kActivity, "shareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V"));
+}
+
+// The host registers every method of the shared table under its class, the
+// game's calls find them by the same name and signature, and switching one
+// off takes that one away alone.
+TEST_F(DesktopHostTest, EveryMethodOfTheTableIsRegisteredUnderItsClassUnlessSwitchedOff) {
+    auto& bridge = engine::JavaBridge::getInstance();
+    const auto registered = [&bridge](const engine::HostMethod& method) {
+        const bool activity = method.owner == engine::HostMethod::Owner::Activity;
+        return bridge.hasStaticMethod(activity ? kActivity : kReachability, method.name, method.signature);
+    };
+    for (const engine::HostMethod& off : engine::HostMethods::kAll) {
+        SCOPED_TRACE(off.name);
+        bridge.clear();
+        makeHost(std::string("off=") + off.name);
+        for (const engine::HostMethod& method : engine::HostMethods::kAll)
+            EXPECT_EQ(registered(method), std::string(method.name) != off.name) << method.name;
+    }
 }
 
 TEST_F(DesktopHostTest, RectanglesAndBannerTakeTurnsByPlace) {
@@ -215,6 +235,33 @@ TEST_F(DesktopHostTest, ShareWritesTextAndImageToTheOutbox) {
     EXPECT_FALSE(host.toast().empty());
     host.update(2.1);
     EXPECT_TRUE(host.toast().empty());
+}
+
+// A share that cannot reach the outbox (a file stands where its folder
+// goes, or the picture cannot be copied) says nothing of having shared.
+TEST_F(DesktopHostTest, AShareThatCannotBeSavedShowsNoToast) {
+    const auto image = dir_ / "screenshot.png";
+    std::ofstream(image) << "png-bytes";
+    struct Case {
+        const char* name;
+        std::function<void()> block;
+    };
+    const std::vector<Case> cases = {
+        {"a file where the outbox goes", [this] { std::ofstream(dir_ / "outbox") << "not a folder"; }},
+        {"a folder where the picture goes",
+         [this] { std::filesystem::create_directories(dir_ / "outbox" / "share-1.png" / "inside"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_ / "outbox");
+        c.block();
+        auto& host = makeHost();
+        call("shareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V",
+             {std::string("80点でした"), image.string()});
+        EXPECT_EQ(host.shareCount(), 1);
+        EXPECT_EQ(host.log().entriesOf("shareTwitter").size(), 1u);
+        EXPECT_TRUE(host.toast().empty());
+    }
 }
 
 TEST_F(DesktopHostTest, EventLogHoldsOneJsonLinePerCall) {

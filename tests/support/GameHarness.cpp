@@ -7,13 +7,11 @@
 #include "engine/platform/JavaBridge.h"
 #include "engine/render/TextureCache.h"
 #include "game/app/AppInfo.h"
-#include "game/app/DesignSize.h"
 #include "game/data/GameManager.h"
 #include "game/data/StageManager.h"
 #include "game/launch/AppDelegate.h"
-#include "game/native/HostClassNames.h"
-#include "game/native/NativeCallbacks.h"
 #include "game/util/Localize.h"
+#include "main/HostWiring.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -44,16 +42,8 @@ GameHarness::GameHarness(const std::string& hostSettings) {
 
     host::HostSettings settings;
     settings.apply(hostSettings);
-    host::GameCallbacks callbacks;
-    callbacks.movieRewardSuccess = &NativeCallbacks::movieRewardSuccess;
-    callbacks.movieRewardClose = &NativeCallbacks::movieRewardClose;
-    callbacks.rakutenPortalClose = &NativeCallbacks::rakutenPortalClose;
-    callbacks.useOtherRectangleId = &NativeCallbacks::useOtherRectangleId;
-    host_ = std::make_unique<host::DesktopHost>(settings, callbacks, writableDir().path(),
-                                                host::FrameSize{DesignSize::kWidth, DesignSize::kHeight});
+    host_ = wireHost(settings, writableDir().path());
     host_->setUrlOpener([](const std::string&) {});
-    host_->registerMethods(engine::JavaBridge::getInstance(), HostClassNames::kActivity,
-                           HostClassNames::kReachability);
 }
 
 GameHarness::~GameHarness() {
