@@ -13,6 +13,7 @@ packages=(
   python3 librsvg2-bin sox libsox-fmt-mp3 lame
   xvfb xauth xdotool openbox
   emscripten binaryen node-acorn tcl dpkg-dev chromium
+  imagemagick brotli nginx libnginx-mod-http-brotli-static
 )
 # npm for the browser tests' driver, unless a Node.js with its own npm is there.
 if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi

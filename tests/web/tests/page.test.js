@@ -308,7 +308,8 @@ describe("the address", () => {
       const game = await s.openGame(context, url, { autoplay: "3", monkey: "50", seed: "4", frames: "1" }, config.base);
       const requests = [];
       game.page.on("request", (request) => requests.push(request.url()));
-      await s.waitForLine(game.lines, /"event":"checkUnclaimeCount"/); // the top screen, left to the player
+      // The top screen, left to the player (a release page's host has no reward portal to ask).
+      await s.waitForLine(game.lines, /"event":"checkNetwork"/);
       assert.ok(game.lines.some((line) => /ignoring config-base .* served from quillmere\.test/.test(line.text)));
       assert.ok(game.lines.some((line) => /ignoring autoplay, monkey, seed and frames .* served from quillmere\.test/.test(line.text)));
       await game.page.waitForTimeout(1500);
