@@ -66,10 +66,14 @@ describe("the page as a phone's game", { concurrency: true }, () => {
       const config = await s.startConfigServer();
       const { context } = await s.launchPhone();
       try {
-        const first = await s.openGame(context, web.url, { autoplay: "1", seed: "3" }, config.base);
-        await s.waitForLine(first.lines, /^autoplay: /, 120000);
-        assert.match(first.lines.find((line) => /^autoplay: /.test(line.text)).text, /, ok$/);
-        const volume = first.lines.find((line) => /^situation /.test(line.text)).text;
+        // A player's first visit opens the last volume (the one the
+        // autoplay's seed 1 plays first on a fresh game).
+        const first = await s.openGame(context, web.url, {}, config.base);
+        await s.waitForLine(first.lines, /"event":"checkUnclaimeCount"/); // the top screen
+        await first.page.waitForTimeout(1000); // its entering animation
+        const button = s.designFrame().point(470, 300);
+        await first.page.touchscreen.tap(button.x, button.y);
+        await s.waitForLine(first.lines, /"event":"sendScreen","name":"ステージセレクト5"/, 5000);
         // The service worker has kept the page's files once it is active.
         await first.page.evaluate(() => navigator.serviceWorker.ready);
         const cdp = await context.newCDPSession(first.page);
@@ -81,14 +85,13 @@ describe("the page as a phone's game", { concurrency: true }, () => {
         assert.deepEqual(first.lines.filter(isError), []);
 
         // The network gone, the page comes from the service worker, reaches
-        // the top screen and plays the same volume's situation again.
+        // the top screen and plays a situation of that volume.
         await context.setOffline(true);
-        const again = await s.openGame(context, web.url, { autoplay: "1", seed: "3" }, config.base);
+        const again = await s.openGame(context, web.url, { autoplay: "1", seed: "1" }, config.base);
         await s.waitForLine(again.lines, /^screen top /, 60000);
         await s.waitForLine(again.lines, /^autoplay: /, 120000);
         assert.match(again.lines.find((line) => /^autoplay: /.test(line.text)).text, /^autoplay: 1 of 1 situations finished, .*, ok$/);
-        assert.equal(again.lines.find((line) => /^situation /.test(line.text)).text.split(" ").slice(0, 3).join(" "),
-          volume.split(" ").slice(0, 3).join(" "));
+        assert.match(again.lines.find((line) => /^situation /.test(line.text)).text, /^situation volume 5 /);
         assert.equal(await again.page.evaluate(() => navigator.onLine), false);
         assert.ok(await again.page.evaluate(() => navigator.serviceWorker.controller !== null), "the page was not the worker's");
         // The only errors: the browser's own about the configuration server it could not reach.
