@@ -122,7 +122,9 @@ describe("a player's session", () => {
         }).observe(layer, { childList: true, subtree: true, attributes: true, characterData: true });
       });
     });
-    play = await s.openGame(context, web.url, { autoplay: "2" }, config.base);
+    // Seed 2's two situations earn a heart with the sample's stages (seed
+    // 1's score 36 and 60, which earn none).
+    play = await s.openGame(context, web.url, { autoplay: "2", seed: "2" }, config.base);
     runs.push(play.lines);
     await s.waitForLine(play.lines, /^autoplay: /, 240000);
     views = await play.page.evaluate(() => window.seenViews);
