@@ -7,9 +7,9 @@
 // it started with), and the old caches are deleted then, so an old .wasm is
 // never served with a new .js. Whatever else the page fetches from its own
 // origin (the sample configuration, a pack) is kept in the same cache as it
-// comes, and what a first visit fetched before there was a worker, as the
-// page names it (phone.js). Other origins (the configuration server) are
-// left to the network.
+// comes, for play offline, and what a first visit fetched before there was
+// a worker, as the page names it (phone.js). Other origins (the
+// configuration server) are left to the network.
 "use strict";
 
 const CACHE = "@CACHE@";
@@ -48,6 +48,11 @@ self.addEventListener("message", (event) => {
   })());
 });
 
+// The build's own files come from the cache (they are the build); anything
+// else of the page's origin from the network while there is one (a
+// configuration answered from here can change), kept for when there is none.
+const BUILD = new Set(FILES.map((name) => new URL(name, self.location).href));
+
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   const url = new URL(request.url);
@@ -55,13 +60,22 @@ self.addEventListener("fetch", (event) => {
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     // The page's address carries options (?log, ...): the page is one file.
-    const key = request.mode === "navigate" ? new Request(new URL("./", self.location).href) : request;
-    const kept = await cache.match(key, { ignoreSearch: request.mode === "navigate" });
-    if (kept) return kept;
-    const response = await fetch(request);
-    if (response.ok && response.type === "basic" && !request.headers.has("range")) {
-      await cache.put(key, response.clone());
+    const navigate = request.mode === "navigate";
+    const key = navigate ? new Request(new URL("./", self.location).href) : request;
+    if (navigate || BUILD.has(url.href)) {
+      const kept = await cache.match(key);
+      if (kept) return kept;
     }
-    return response;
+    try {
+      const response = await fetch(request);
+      if (response.ok && response.type === "basic" && !request.headers.has("range")) {
+        await cache.put(key, response.clone());
+      }
+      return response;
+    } catch (error) {
+      const kept = await cache.match(key);
+      if (kept) return kept;
+      throw error;
+    }
   })());
 });
