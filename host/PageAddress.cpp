@@ -40,4 +40,16 @@ bool pageTakesTestingOptions(std::string_view hostName, bool testingBuild) {
     return testingBuild || isLoopbackHost(hostName);
 }
 
+bool pageSimulatesAds(std::string_view hostName, bool testingBuild, bool simulatedAdsBuild) {
+    return simulatedAdsBuild || pageTakesTestingOptions(hostName, testingBuild);
+}
+
+const std::vector<std::string>& advertisingMethods() {
+    static const std::vector<std::string> methods = {
+        "showBanner",         "hideBanner",        "setupRectangle",      "showRectangle",
+        "hideRectangle",      "showInterstitial",  "canShowInterstitial", "showMovieReward",
+        "isReadyMovieReward", "openRakutenPortal", "checkUnclaimeCount",  "sendRakutenEvent"};
+    return methods;
+}
+
 } // namespace host

@@ -6,16 +6,22 @@
 // asynchronously, and then the browser's animation frames run the game.
 #include "autoplay/Autoplay.h"
 #include "engine/app/AppOptions.h"
+#include "engine/app/FrameOverlay.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DurableStorage.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostMethods.h"
 #include "engine/platform/JavaBridge.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 #include "game/app/AppInfo.h"
 #include "game/app/DesignSize.h"
 #include "game/app/ProductName.h"
 #include "game/launch/AppDelegate.h"
+#include "game/layers/OverlayLayer.h"
 #include "game/native/HostClassNames.h"
+#include "game/scenes/TopScene.h"
 #include "host/DesktopHost.h"
 #include "host/PageAddress.h"
 #include "main/HostWiring.h"
@@ -32,6 +38,11 @@
 
 #ifndef QUILLMERE_WEB_TESTING
 #define QUILLMERE_WEB_TESTING 0
+#endif
+// The page's advertising: 1 the desktop host's simulated networks on every
+// page, 0 (a release build) only on this machine's (host/PageAddress).
+#ifndef QUILLMERE_WEB_ADS_SIMULATED
+#define QUILLMERE_WEB_ADS_SIMULATED 0
 #endif
 
 // clang-format off
@@ -65,10 +76,59 @@ struct PageOptions {
     engine::AppOptions app;
 };
 
+// The overlay the application gets: the host's (or the autoplay's around
+// it), and once a frame a look at where the game is. The page keeps a
+// history entry while the game is off its top screen, so that the phone's
+// back gesture comes to the game (as Escape) and leaves the page only there.
+class PageOverlay : public engine::FrameOverlay {
+public:
+    PageOverlay(engine::FrameOverlay& inner, const host::DesktopHost& host) : inner_(inner), host_(host) {}
+
+    void frameChanged(const engine::FrameLayout& layout) override { inner_.frameChanged(layout); }
+    void updateOverlay(double seconds) override {
+        inner_.updateOverlay(seconds);
+        tellWhereTheGameIs();
+    }
+    bool overlayTouch(engine::TouchPhase phase, float frameX, float frameY) override {
+        return inner_.overlayTouch(phase, frameX, frameY);
+    }
+    bool overlayKey(const engine::EventKeyboard& key) override { return inner_.overlayKey(key); }
+    bool overlayWheel(float frameX, float frameY) override { return inner_.overlayWheel(frameX, frameY); }
+    void drawOverlay(engine::Renderer& renderer, float frameWidth, float frameHeight) override {
+        inner_.drawOverlay(renderer, frameWidth, frameHeight);
+    }
+    bool looksAtEveryFrame() const override { return inner_.looksAtEveryFrame(); }
+
+private:
+    // On its top screen with nothing over it (no dialog, card or host
+    // view): there Escape has nothing to close. A change of screen (a fade)
+    // keeps what was.
+    std::optional<bool> onTopScreen() const {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (!scene || scene->getChildren().empty() || dynamic_cast<engine::TransitionFade*>(scene))
+            return std::nullopt;
+        if (!dynamic_cast<TopScene*>(scene->getChildren().front())) return false;
+        if (host_.fullScreenView() != host::FullScreenView::None) return false;
+        std::vector<engine::Node*> drawn;
+        scene->collectDrawOrder(drawn);
+        for (engine::Node* node : drawn)
+            if (node->isRunning() && node->isVisible() && dynamic_cast<OverlayLayer*>(node)) return false;
+        return true;
+    }
+
+    void tellWhereTheGameIs();
+
+    engine::FrameOverlay& inner_;
+    const host::DesktopHost& host_;
+    std::optional<bool> told_;
+};
+
 struct PageRun {
     PageOptions page;
+    bool simulatedAds = true;
     std::unique_ptr<host::DesktopHost> host;
     std::optional<Autoplay> autoplay;
+    std::unique_ptr<PageOverlay> overlay;
 };
 
 PageRun& pageRun() {
@@ -78,6 +138,13 @@ PageRun& pageRun() {
 
 void callPage(const char* method, const std::string& first = "", const std::string& second = "") {
     quillmere_page_call(method, first.c_str(), second.c_str());
+}
+
+void PageOverlay::tellWhereTheGameIs() {
+    const std::optional<bool> top = onTopScreen();
+    if (!top || top == told_) return;
+    told_ = top;
+    callPage("topScreen", *top ? "1" : "0");
 }
 
 std::string pageHostName() {
@@ -170,11 +237,13 @@ void startGame(bool) {
     PageRun& run = pageRun();
     host::HostSettings settings;
     settings.apply(run.page.hostSettings);
+    if (!run.simulatedAds)
+        for (const std::string& method : host::advertisingMethods()) settings.disabledMethods.insert(method);
     // No log file or outbox: a file in the saved directory would grow in the
     // player's IndexedDB for ever; the page logs and shares.
     run.host = wireHost(settings, "");
     registerPageMethods(*run.host);
-    wireFive(*run.host);
+    if (run.simulatedAds) wireFive(*run.host);
 
     AppDelegate& application = startupHook();
     if (run.page.autoplay) {
@@ -188,10 +257,11 @@ void startGame(bool) {
     }
     // The host's views sit in the game's letterboxed viewport, as the
     // desktop host's do: a phone's screen has the game's shape.
-    if (run.autoplay)
-        application.setOverlay(&*run.autoplay);
-    else
-        application.setOverlay(run.host.get());
+    run.overlay =
+        std::make_unique<PageOverlay>(run.autoplay ? static_cast<engine::FrameOverlay&>(*run.autoplay)
+                                                   : static_cast<engine::FrameOverlay&>(*run.host),
+                                      *run.host);
+    application.setOverlay(run.overlay.get());
     application.runInBrowser(run.page.app, [](int exitCode) {
         auto& autoplay = pageRun().autoplay;
         if (exitCode == 0 && autoplay) {
@@ -232,6 +302,11 @@ int main(int argc, char** argv) {
         run.page.app.frames.reset();
     }
     if (!run.page.configBase.empty()) AppInfo::getInstance().setConfigBase(run.page.configBase);
+    run.simulatedAds =
+        host::pageSimulatesAds(hostName, QUILLMERE_WEB_TESTING != 0, QUILLMERE_WEB_ADS_SIMULATED != 0);
+    if (!run.simulatedAds)
+        engine::Log::info(kTag, "no advertising on a page served from " + hostName +
+                                    " (a build without the simulated networks)");
 
     auto& files = engine::FileUtils::getInstance();
     files.setResourceRoots({kResourceRoot});

@@ -13,6 +13,7 @@ packages=(
   python3 librsvg2-bin sox libsox-fmt-mp3 lame
   xvfb xauth xdotool openbox
   emscripten binaryen node-acorn tcl dpkg-dev chromium
+  imagemagick brotli nginx libnginx-mod-http-brotli-static
 )
 # npm (and with it Node.js) for the browser tests' driver and the page's linters
 # (tools/lint-web/, pinned to versions whose engines take Debian's Node.js 18),

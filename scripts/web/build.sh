@@ -6,7 +6,9 @@
 #   2. the art, sounds and layouts, made by the desktop build's generators;
 #   3. the files the page carries (resources/ and the Japanese font) packed
 #      beside the program, which emscripten builds into quillmere.js/.wasm;
-#   4. the page of host/web/ around it, with the licences.
+#   4. the page of host/web/ around it, with the licences;
+#   5. the manifest, icons, service worker and compressed copies
+#      (page-app.sh).
 #
 # Settings (environment): BUILD_DIR (the desktop build, default build),
 # WEB_DIR (default build-web), JOBS, and CMake cache settings in
@@ -65,4 +67,7 @@ cp /usr/share/doc/fonts-motoya-l-maruberi/copyright "$out.new/licences/fonts-mot
 cp -a "$root/resources/server" "$out.new/server"
 rm -rf "$out"
 mv "$out.new" "$out"
+
+# The page as a phone's app: manifest, icons, service worker, compressed copies.
+JOBS="$jobs" BUILD_DIR="${BUILD_DIR:-build}" bash "$root/scripts/web/page-app.sh" "$out"
 say "built $out ($(du -sh "$out" | cut -f1))"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -42,6 +43,27 @@ TEST(PageAddressTest, TestingOptionsCountOnThisMachineOrInATestingBuild) {
     EXPECT_TRUE(host::pageTakesTestingOptions("localhost", false));
     EXPECT_FALSE(host::pageTakesTestingOptions("quillmere.jp", false));
     EXPECT_TRUE(host::pageTakesTestingOptions("quillmere.jp", true));
+}
+
+TEST(PageAddressTest, SimulatedAdsOnThisMachineInATestingBuildOrWhereTheBuildAsksForThem) {
+    EXPECT_TRUE(host::pageSimulatesAds("127.0.0.1", false, false));
+    EXPECT_TRUE(host::pageSimulatesAds("localhost", false, false));
+    EXPECT_FALSE(host::pageSimulatesAds("quillmere.jp", false, false));
+    EXPECT_TRUE(host::pageSimulatesAds("quillmere.jp", true, false));
+    EXPECT_TRUE(host::pageSimulatesAds("quillmere.jp", false, true));
+}
+
+TEST(PageAddressTest, AHostWithoutAdsLacksEveryNetworksMethodButNotTheOthers) {
+    const auto& methods = host::advertisingMethods();
+    const auto has = [&](const char* name) {
+        return std::find(methods.begin(), methods.end(), name) != methods.end();
+    };
+    for (const char* name :
+         {"showBanner", "showRectangle", "showInterstitial", "canShowInterstitial", "showMovieReward",
+          "isReadyMovieReward", "openRakutenPortal", "checkUnclaimeCount"})
+        EXPECT_TRUE(has(name)) << name;
+    for (const char* name : {"shareTwitter", "openURL", "sendScreen", "sendRetention", "checkNetwork"})
+        EXPECT_FALSE(has(name)) << name;
 }
 
 } // namespace

@@ -1,10 +1,11 @@
-// What the browser tests share: the page's static server (the one place the
+// What the browser tests share: the page's server (nginx, the one place the
 // page is served from), the configuration servers, Debian's chromium (found
 // on PATH, never downloaded) and the devices: a phone, a tablet, landscape.
 "use strict";
 
 const fs = require("node:fs");
 const http = require("node:http");
+const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
 const { spawn } = require("node:child_process");
@@ -14,44 +15,89 @@ const root = path.resolve(__dirname, "../../..");
 const webDir = process.env.QUILLMERE_WEB_DIR || path.join(root, "build-web");
 const desktopDir = process.env.QUILLMERE_BUILD_DIR || path.join(root, "build");
 
-const types = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript; charset=utf-8",
-  ".css": "text/css; charset=utf-8",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-  ".json": "application/json",
-  ".png": "image/png",
-  ".txt": "text/plain; charset=utf-8",
-};
+const nginxConfig = path.join(root, "docs/web/nginx.conf");
 
-// A plain static file server on 127.0.0.1, as any would be: no special headers.
-function startStaticServer(dir = webDir) {
-  const base = fs.realpathSync(dir);
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    const file = path.resolve(base, "." + (name.endsWith("/") ? name + "index.html" : name));
-    if (!file.startsWith(base + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404, { "Content-Type": "text/plain" });
-      response.end("not found");
-      return;
+function findNginx() {
+  for (const dir of ["/usr/sbin", ...(process.env.PATH || "").split(path.delimiter)]) {
+    const file = path.join(dir, "nginx");
+    try {
+      fs.accessSync(file, fs.constants.X_OK);
+      return file;
+    } catch {
+      // not in this folder: try the next
     }
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => {
-    server.listen(0, "127.0.0.1", () => {
-      const url = `http://127.0.0.1:${server.address().port}/`;
-      resolve({
-        url,
-        close: () =>
-          new Promise((done) => {
-            server.closeAllConnections();
-            server.close(done);
-          }),
-      });
+  }
+  throw new Error("no nginx (scripts/setup.sh installs Debian's)");
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.on("error", reject);
+    probe.listen(0, "127.0.0.1", () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
     });
   });
+}
+
+// Resolves once something answers on the port; rejects when the child ends first.
+async function waitForPort(port, child, log) {
+  for (const end = Date.now() + 10000; Date.now() < end;) {
+    if (child.exitCode !== null)
+      throw new Error(
+        `nginx ended (${child.exitCode}): ${fs.existsSync(log) ? fs.readFileSync(log, "utf8") : ""}`,
+      );
+    const up = await new Promise((done) => {
+      const socket = net.connect(port, "127.0.0.1", () => {
+        socket.end();
+        done(true);
+      });
+      socket.on("error", () => done(false));
+    });
+    if (up) return;
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  throw new Error(`nginx did not listen on ${port}`);
+}
+
+// The page as players get it: nginx with the configuration of the docs
+// (docs/web/nginx.conf), as a normal user runs it, on a free port of
+// 127.0.0.1 with its files in a temporary folder. The configuration servers
+// the tests start are on 127.0.0.1 too, on ports of their own.
+async function startStaticServer(dir = webDir) {
+  const prefix = fs.mkdtempSync(path.join(os.tmpdir(), "quillmere-nginx-"));
+  const log = path.join(prefix, "error.log");
+  for (let attempt = 0; ; ++attempt) {
+    const port = await freePort();
+    const config = fs
+      .readFileSync(nginxConfig, "utf8")
+      .replaceAll("@PREFIX@", prefix)
+      .replaceAll("@LISTEN@", `127.0.0.1:${port}`)
+      .replaceAll("@ROOT@", fs.realpathSync(dir))
+      .replaceAll("@CONFIG_SERVER@", "https://127.0.0.1:* http://127.0.0.1:*");
+    fs.writeFileSync(path.join(prefix, "nginx.conf"), config);
+    const child = spawn(findNginx(), ["-p", prefix, "-c", path.join(prefix, "nginx.conf"), "-e", log], {
+      stdio: ["ignore", "inherit", "inherit"],
+    });
+    try {
+      await waitForPort(port, child, log);
+    } catch (error) {
+      if (child.exitCode === null) child.kill("SIGKILL");
+      if (attempt < 2 && /Address already in use/.test(String(error))) continue; // the port was taken meanwhile
+      throw error;
+    }
+    return {
+      url: `http://127.0.0.1:${port}/`,
+      port,
+      close: () =>
+        new Promise((done) => {
+          if (child.exitCode !== null) return done();
+          child.on("exit", () => done());
+          child.kill("SIGQUIT"); // nginx's graceful stop
+        }),
+    };
+  }
 }
 
 // A configuration server on a slow network: plain HTTP on 127.0.0.1 with the

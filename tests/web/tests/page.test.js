@@ -398,7 +398,8 @@ describe("the address", () => {
       );
       const requests = [];
       game.page.on("request", (request) => requests.push(request.url()));
-      await s.waitForLine(game.lines, /"event":"checkUnclaimeCount"/); // the top screen, left to the player
+      // The top screen, left to the player (a release page's host has no reward portal to ask).
+      await s.waitForLine(game.lines, /"event":"checkNetwork"/);
       assert.ok(
         game.lines.some((line) => /ignoring config-base .* served from quillmere\.test/.test(line.text)),
       );
