@@ -56,8 +56,13 @@ cmake --build "$tree" -j "$jobs"
 say "the page"
 rm -rf "$out.new"
 mkdir -p "$out.new/licences"
-cp "$root/host/web/index.html" "$root/host/web/style.css" "$root/host/web/page.js" "$root/host/web/host.js" "$out.new/"
+cp "$root/host/web/style.css" "$root/host/web/page.js" "$root/host/web/host.js" "$root/host/web/loading.js" "$out.new/"
 cp "$tree/quillmere.js" "$tree/quillmere.wasm" "$tree/quillmere.data" "$out.new/"
+# The loading screen's whole from the start: the sizes of what it loads, on its script tag.
+sed -e "s/data-wasm-bytes=\"0\"/data-wasm-bytes=\"$(stat -c %s "$out.new/quillmere.wasm")\"/" \
+  -e "s/data-files-bytes=\"0\"/data-files-bytes=\"$(stat -c %s "$out.new/quillmere.data")\"/" \
+  "$root/host/web/index.html" >"$out.new/index.html"
+grep -q 'data-wasm-bytes="[1-9]' "$out.new/index.html" || { say "index.html has no loading.js tag to write the sizes on"; exit 1; }
 cp "$deps/licences/"* "$out.new/licences/"
 cp /usr/share/doc/fonts-motoya-l-maruberi/copyright "$out.new/licences/fonts-motoya-l-maruberi-copyright"
 # A copy of the sample configuration, for playing the page offline:

@@ -84,6 +84,69 @@ describe("the top screen", () => {
   });
 });
 
+describe("the loading screen", () => {
+  // The bar's values as the page sets them, and when the game's first screen came.
+  const watchBar = () => {
+    window.barValues = [];
+    const log = console.log;
+    console.log = (...args) => {
+      if (/^screen /.test(String(args[0])) && !window.firstScreenAt) window.firstScreenAt = window.barValues.length;
+      log.apply(console, args);
+    };
+    document.addEventListener("DOMContentLoaded", () => {
+      const bar = document.getElementById("loading-bar");
+      new MutationObserver(() => window.barValues.push(Number(bar.getAttribute("aria-valuenow"))))
+        .observe(bar, { attributes: true, attributeFilter: ["aria-valuenow"] });
+    });
+  };
+
+  test("moves its bar with the bytes, forward only, before the game's first screen, and then hides", async () => {
+    const { context } = await s.launchPhone();
+    try {
+      const page = context.pages()[0] || (await context.newPage());
+      await page.addInitScript(watchBar);
+      // A network slow enough for the bytes to come in many pieces.
+      const cdp = await context.newCDPSession(page);
+      await cdp.send("Network.enable");
+      await cdp.send("Network.emulateNetworkConditions",
+        { offline: false, latency: 20, downloadThroughput: (40e6 / 8), uploadThroughput: (10e6 / 8) });
+      const lines = s.recordConsole(page);
+      await page.goto(`${web.url}?autoplay=0`);
+      await s.waitForLine(lines, /^screen top /);
+      const seen = await page.evaluate(() => ({ values: window.barValues, first: window.firstScreenAt }));
+      const before = seen.values.slice(0, seen.first);
+      assert.ok(before.filter((value) => value > 0 && value < 100).length >= 5,
+        `the bar did not move before the first screen: ${before.join(", ")}`);
+      assert.deepEqual(before, [...before].sort((a, b) => a - b), "the bar went back");
+      assert.ok(await page.locator("#loading").isHidden(), "the loading screen still shows over the game");
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("says so when the program cannot be had, with a log line and a way to try again", async () => {
+    const { context } = await s.launchPhone();
+    try {
+      const page = context.pages()[0] || (await context.newPage());
+      let refused = true;
+      await page.route(/quillmere\.wasm$/, (route) => (refused ? route.abort("connectionreset") : route.continue()));
+      const lines = s.recordConsole(page);
+      await page.goto(`${web.url}?autoplay=0`);
+      await s.waitForLine(lines, /^quillmere: the program could not be loaded: /);
+      assert.equal(await page.locator("#loading-text").textContent(), "読み込めませんでした");
+      const retry = page.locator("#loading-retry");
+      assert.ok(await retry.isVisible());
+      // Trying again once the network is back starts the game.
+      refused = false;
+      const again = s.recordConsole(page);
+      await retry.click();
+      await s.waitForLine(again, /^screen top /);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe("a player's session", () => {
   let config, configText, profile, context;
   let play, views, tapped;
