@@ -12,7 +12,7 @@ packages=(
   fonts-mplus fonts-motoya-l-maruberi fontconfig
   python3 librsvg2-bin sox libsox-fmt-mp3 lame
   xvfb xauth xdotool openbox
-  emscripten binaryen node-acorn tcl dpkg-dev chromium
+  emscripten binaryen node-acorn tcl dpkg-dev chromium pngquant python3-fonttools
 )
 # npm for the browser tests' driver, unless a Node.js with its own npm is there.
 if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi

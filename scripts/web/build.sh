@@ -4,7 +4,8 @@
 #
 #   1. the libraries, from Debian's source packages (build-deps.sh, cached);
 #   2. the art, sounds and layouts, made by the desktop build's generators;
-#   3. the files the page carries (resources/ and the Japanese font) packed
+#   3. the files the page carries (resources/ and the Japanese font, the
+#      pictures quantised with pngquant) packed
 #      beside the program, which emscripten builds into quillmere.js/.wasm;
 #   4. the page of host/web/ around it, with the licences.
 #
@@ -39,6 +40,34 @@ mkdir -p "$files.new/resources" "$files.new/fonts"
   xargs -0 cp --parents -t "$files.new/resources")
 cp -a "$desktop/resources/." "$files.new/resources/"
 cp "$font" "$files.new/fonts/"
+
+# The pictures, quantised to 256 colours with pngquant where that keeps them
+# looking right (a quality floor) and makes them smaller; the others stay as
+# they are. Each result is kept by its source's hash, so a build quantises
+# only new or changed pictures.
+quantised="$tree/quantised"
+mkdir -p "$quantised"
+quantise() { # FILE...: each replaced by its quantised copy where that is smaller
+  local file sum kept
+  for file in "$@"; do
+    sum="$(sha256sum "$file" | cut -c1-32)"
+    kept="$quantised/$sum.png"
+    if [ ! -f "$kept" ]; then
+      local status=0
+      pngquant --quality=70-95 --strip --skip-if-larger --force --output "$kept.$$.png" -- "$file" || status=$?
+      case $status in
+      0) mv "$kept.$$.png" "$kept" ;;
+      98 | 99) rm -f "$kept.$$.png" && cp "$file" "$kept.$$.png" && mv "$kept.$$.png" "$kept" ;; # larger, or under the quality floor: as it is
+      *) echo "web: pngquant failed on $file ($status)" >&2 && return 1 ;;
+      esac
+    fi
+    cp "$kept" "$file"
+  done
+}
+export -f quantise
+export quantised
+say "quantising the pictures"
+find "$files.new" -name '*.png' -print0 | xargs -0 -r -n 16 -P "$jobs" bash -c 'quantise "$@"' quantise
 listing="$(cd "$files.new" && find . -type f -print0 | sort -z | xargs -0 sha256sum | sha256sum)"
 if [ -f "$files/.stamp" ] && [ "$(cat "$files/.stamp")" = "$listing" ]; then
   rm -rf "$files.new"
