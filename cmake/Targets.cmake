@@ -37,6 +37,7 @@ set(QUILLMERE_DESKTOP_BACKENDS
   engine/audio/MixerLibrary.cpp          # SDL2_mixer loaded with dlopen; the web's is linked
   engine/audio/AudioThread.cpp           # the audio side's thread; the web's is the caller
   engine/platform/UrlOpener.cpp          # xdg-open; the web's opens a new tab
+  engine/platform/ResourcePacks.cpp      # every file is there; the web's downloads packs
   engine/text/FontconfigInstalledFonts.cpp  # the web's fonts ship with the page
   host/HostOverlayView.cpp               # drawn in the frame; the page's are its own elements
 )
