@@ -370,6 +370,8 @@ void Autoplay::actOnTop(Node* screen) {
         finish(true, "");
         return;
     }
+    // The volume tapped is on its way (a page downloads its pictures first).
+    if (const auto* top = dynamic_cast<TopScene*>(screen); top && top->isChangingScreen()) return;
     if (takeTopRoad(screen)) return;
     // A volume whose label counts any heart to earn has stages.
     std::vector<int> volumes;

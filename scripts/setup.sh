@@ -12,7 +12,7 @@ packages=(
   fonts-mplus fonts-motoya-l-maruberi fontconfig
   python3 librsvg2-bin sox libsox-fmt-mp3 lame
   xvfb xauth xdotool openbox
-  emscripten binaryen node-acorn tcl dpkg-dev chromium
+  emscripten binaryen node-acorn tcl dpkg-dev chromium pngquant python3-fonttools
   imagemagick brotli nginx libnginx-mod-http-brotli-static
 )
 # npm (and with it Node.js) for the browser tests' driver and the page's linters

@@ -3,6 +3,8 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
+#include "engine/app/ResourcePacks.h"
+#include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/platform/UrlOpener.h"
@@ -27,6 +29,9 @@ namespace {
 constexpr const char* kLayoutFile = "Common/scenes/TopScene.csb";
 const char* const kMusicOn = "Common/images/top/btn_music_on.png";
 const char* const kMusicOff = "Common/images/top/btn_music_off.png";
+constexpr const char* kTag = "TopScene";
+// The pictures every volume's screens share (the characters) and the full font.
+constexpr const char* kSharedPack = "shared";
 
 std::string heartText(const StageManager::HeartCount& hearts) {
     return UtilString::format("%d/%d", hearts.earned, hearts.possible);
@@ -43,6 +48,8 @@ void TopScene::preloadPictures() { engine::LayoutLoader::getInstance().preloadPi
 bool TopScene::init() {
     if (!ReachabilityScene::init()) return false;
     SoundManager::getInstance().playBgm();
+    // What every volume needs, while the player looks at this screen.
+    engine::ResourcePacks::prefetch({kSharedPack});
     return true;
 }
 
@@ -112,8 +119,23 @@ TopScene::onLocateClickCallback(const std::string& callbackName) {
 void TopScene::onClickStart() {
     if (!isStartEnable || !sceneChange_.take()) return;
     SoundManager::getInstance().playSe(SoundManager::kSePlayTap);
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
-        kScreenFadeSeconds, StageSelectScene::createScene(), engine::Color3B::black()));
+    // The volume's pictures and the characters' (on a page, downloaded the
+    // first time) before its stage select screen uses them.
+    const std::string volume =
+        StageManager::getResourceDirName(GameManager::getInstance().getCurrentGameType());
+    engine::RefPtr<TopScene> self(this);
+    engine::ResourcePacks::request({volume, kSharedPack}, [self](bool ok) {
+        auto* director = engine::Director::getInstance();
+        // Another screen took this one's place while the packs came.
+        if (!self->isRunning() || director->hasPendingScene()) return;
+        if (!ok) {
+            engine::Log::warning(kTag, "the volume's pictures could not be had; the top screen stays");
+            self->sceneChange_.release();
+            return;
+        }
+        director->replaceScene(engine::TransitionFade::create(
+            kScreenFadeSeconds, StageSelectScene::createScene(), engine::Color3B::black()));
+    });
 }
 
 // A second press of any volume before the screen has changed changes nothing, not even the volume.

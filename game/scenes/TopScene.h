@@ -23,6 +23,9 @@ public:
 
     bool init() override;
     void onEnter() override;
+    // A tap has started the change to the stage select screen (on a page, it
+    // may wait for the volume's pictures): further taps change nothing.
+    bool isChangingScreen() const { return sceneChange_.isTaken(); }
     ClickCallback onLocateClickCallback(const std::string& callbackName) override;
 
     void onClickMusic();

@@ -1,6 +1,6 @@
 // The page around the game: the testing options of its address, the game's
-// log on the console and in a panel a tester can open (?log), and the
-// loading message. The game itself is quillmere.js.
+// log on the console and in a panel a tester can open (?log). The loading
+// screen is loading.js; the game itself is quillmere.js.
 "use strict";
 
 (function () {
@@ -41,21 +41,9 @@
     panel.hidden = true;
   });
 
-  var loading = document.getElementById("loading");
   window.Module = window.Module || {};
   Module.arguments = args;
   Module.canvas = document.getElementById("canvas");
   Module.print = print;
   Module.printErr = print;
-  Module.setStatus = function (text) {
-    if (!text) loading.hidden = true;
-  };
-  Module.onRuntimeInitialized = function () {
-    loading.hidden = true;
-  };
-  Module.onAbort = function (what) {
-    loading.hidden = false;
-    loading.textContent = "ゲームを続けられません";
-    console.error("quillmere: stopped: " + what);
-  };
 })();

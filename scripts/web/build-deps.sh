@@ -6,12 +6,13 @@
 #
 # Prints the prefix (include/, lib/, lib/pkgconfig/) on its last line.
 #
-# Sources come through `apt-get source` with a private apt configuration in
-# the cache whose deb-src entries are made from the machine's own apt sources
-# (the machine's configuration is left as it is). Where the archive cannot
-# deliver a version (a file missing from the mirror), the next older version
-# is taken; libunibreak, whose only source may be missing, falls back to the
-# copy that Debian's EFL source package carries.
+# Each library comes from its own source package, of the version that
+# scripts/web/libraries.txt names (the one place the web libraries' sources
+# and versions are listed), through `apt-get source` with a private apt
+# configuration in the cache whose deb-src entries are made from the
+# machine's own apt sources (the machine's configuration is left as it is).
+# A version the archive does not list stops the build with the versions it
+# does list.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -61,104 +62,66 @@ if [ ! -f "$lists_stamp" ] || [ -n "$(find "$lists_stamp" -mtime +7 2>/dev/null)
   touch "$lists_stamp"
 fi
 
-# Versions of a source package, newest first.
+# The versions of a source package the archive lists.
 source_versions() {
   apt-cache "${apt_options[@]}" showsrc "$1" 2>/dev/null |
-    awk -v want="$1" '/^Package: /{p=$2} /^Version: /{if (p==want) print $2}' | sort -u | sort_versions
-}
-sort_versions() {
-  local versions=() v
-  while read -r v; do versions+=("$v"); done
-  # An insertion sort with dpkg's comparison, newest first (a handful of items).
-  local sorted=() i inserted
-  for v in "${versions[@]}"; do
-    inserted=0
-    for i in "${!sorted[@]}"; do
-      if dpkg --compare-versions "$v" gt "${sorted[$i]}"; then
-        sorted=("${sorted[@]:0:$i}" "$v" "${sorted[@]:$i}")
-        inserted=1
-        break
-      fi
-    done
-    [ $inserted = 1 ] || sorted+=("$v")
-  done
-  printf '%s\n' "${sorted[@]}"
+    awk -v want="$1" '/^Package: /{p=$2} /^Version: /{if (p==want) print $2}' | sort -u
 }
 
 src_root="$QUILLMERE_WEB_CACHE/src"
 mkdir -p "$src_root"
 
-# fetch_source PACKAGE: unpacks the newest version the archive delivers into
-# $src_root/PACKAGE_VERSION and prints "VERSION DIR".
+# fetch_source PACKAGE VERSION: unpacks that version of the source package
+# into $src_root/PACKAGE_VERSION (once) and prints the directory. apt checks
+# the files against the archive's signed index; the maintainers' keys for the
+# .dsc's own signature are not on the machine, so dpkg-source's word on that
+# signature is left out.
 fetch_source() {
-  local package="$1" version dir work
-  for version in $(source_versions "$package"); do
-    dir="$src_root/${package}_${version}"
-    if [ -f "$dir/.unpacked" ]; then
-      echo "$version $dir"
-      return 0
+  local package="$1" version="$2" dir work listed
+  dir="$src_root/${package}_${version}"
+  if [ ! -f "$dir/.unpacked" ]; then
+    listed="$(source_versions "$package" | tr '\n' ' ')"
+    if ! grep -qxF -- "$version" <(source_versions "$package"); then
+      say "$package $version is not in the archive (it has: ${listed:-none}); change scripts/web/libraries.txt"
+      return 1
     fi
+    say "fetching $package $version"
     work="$(mktemp -d "$src_root/.fetch.XXXXXX")"
-    if (cd "$work" && apt-get "${apt_options[@]}" source --download-only "$package=$version" >&2); then
-      rm -rf "$dir"
-      mkdir -p "$dir"
-      (cd "$work" && dpkg-source --no-copy -x ./*.dsc "$dir/tree" >&2)
-      touch "$dir/.unpacked"
+    if ! (cd "$work" && apt-get "${apt_options[@]}" source --download-only "$package=$version" >"$work/apt.log" 2>&1); then
+      cat "$work/apt.log" >&2
       rm -rf "$work"
-      echo "$version $dir"
-      return 0
+      say "the archive lists $package $version but could not deliver it"
+      return 1
     fi
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    (cd "$work" && dpkg-source --no-copy -x ./*.dsc "$dir/tree" >"$work/unpack.log" 2>&1) ||
+      { cat "$work/unpack.log" >&2; rm -rf "$work"; return 1; }
+    touch "$dir/.unpacked"
     rm -rf "$work"
-    say "the archive cannot deliver $package $version; trying an older version"
-  done
-  return 1
-}
-
-# libunibreak: its own source package, else the copy in EFL's.
-fetch_unibreak() {
-  local found version dir work
-  if found="$(fetch_source libunibreak)"; then
-    echo "libunibreak-${found% *} ${found#* }/tree/src"
-    return 0
   fi
-  say "libunibreak's own source cannot be had; taking the copy in EFL's source package"
-  for version in $(source_versions efl); do
-    dir="$src_root/efl-libunibreak_${version}"
-    if [ ! -f "$dir/.unpacked" ]; then
-      work="$(mktemp -d "$src_root/.fetch.XXXXXX")"
-      if ! (cd "$work" && apt-get "${apt_options[@]}" source --download-only "efl=$version" >&2); then
-        rm -rf "$work"
-        continue
-      fi
-      rm -rf "$dir"
-      mkdir -p "$dir"
-      # Only the library's folder of the (large) original tarball.
-      tar -xf "$work"/efl_*.orig.tar.* -C "$dir" --wildcards --strip-components=3 \
-        '*/src/static_libs/libunibreak/*'
-      rm -rf "$work"
-      touch "$dir/.unpacked"
-    fi
-    echo "efl-${version} $dir/libunibreak"
-    return 0
-  done
-  return 1
+  echo "$dir"
 }
 
+# The libraries and their versions: scripts/web/libraries.txt.
 declare -A version_of dir_of
-for package in zlib libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer sqlite3 pugixml rapidjson; do
-  found="$(fetch_source "$package")" || { say "no source of $package could be had"; exit 1; }
-  version_of[$package]="${found% *}"
-  dir_of[$package]="${found#* }/tree"
+while read -r package version; do
+  case "$package" in '' | '#'*) continue ;; esac
+  dir="$(fetch_source "$package" "$version")" || { say "no source of $package could be had"; exit 1; }
+  version_of[$package]="$version"
+  dir_of[$package]="$dir/tree"
+done <"$here/libraries.txt"
+for package in zlib libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer sqlite3 libunibreak pugixml rapidjson; do
+  [ -n "${dir_of[$package]:-}" ] || { say "scripts/web/libraries.txt names no version of $package"; exit 1; }
 done
-found="$(fetch_unibreak)" || { say "no source of libunibreak could be had"; exit 1; }
-version_of[libunibreak]="${found% *}"
-dir_of[libunibreak]="${found#* }"
+# libunibreak's C files are in src/.
+dir_of[libunibreak]="${dir_of[libunibreak]}/src"
 
 # --- the key and the prefix ---------------------------------------------------
 
 key_text="$(
   emcc --version | head -1
-  sha256sum "$here/build-deps.sh" "$here/env.sh" | cut -d' ' -f1
+  sha256sum "$here/build-deps.sh" "$here/env.sh" "$here/libraries.txt" | cut -d' ' -f1
   for package in $(printf '%s\n' "${!version_of[@]}" | sort); do echo "$package=${version_of[$package]}"; done
 )"
 key="$(echo "$key_text" | sha256sum | cut -c1-16)"

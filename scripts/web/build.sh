@@ -4,10 +4,14 @@
 #
 #   1. the libraries, from Debian's source packages (build-deps.sh, cached);
 #   2. the art, sounds and layouts, made by the desktop build's generators;
-#   3. the files the page carries (resources/ and the Japanese font) packed
-#      beside the program, which emscripten builds into quillmere.js/.wasm;
-#   4. the page of host/web/ around it, with the licences;
-#   5. the manifest, icons, service worker and compressed copies
+#   3. the program, which emscripten builds into quillmere.js/.wasm (with the
+#      bundled document in its .data);
+#   4. the files the page carries (resources/ and the Japanese font, the
+#      pictures quantised with pngquant) in packs (pack.py): a first one for
+#      the top screen, with a subset of the font, and the rest for when the
+#      game asks for them;
+#   5. the page of host/web/ around it, with the licences;
+#   6. the manifest, icons, service worker and compressed copies
 #      (page-app.sh).
 #
 # Settings (environment): BUILD_DIR (the desktop build, default build),
@@ -41,6 +45,43 @@ mkdir -p "$files.new/resources" "$files.new/fonts"
   xargs -0 cp --parents -t "$files.new/resources")
 cp -a "$desktop/resources/." "$files.new/resources/"
 cp "$font" "$files.new/fonts/"
+# The first pack's font: a subset of the characters of the interface (the
+# program's sources), the layouts, the text resources and the bundled
+# document; the whole font follows with the "shared" pack (InstalledFontsWeb.cpp).
+mkdir -p "$files.new/fonts/subset"
+/usr/bin/python3 "$root/scripts/web/subset-text.py" "$files.new/resources" "$root/resources/server/kw-json-bucket" \
+  "$root/engine" "$root/game" "$root/host" "$root/main" >"$tree/subset-text.txt"
+/usr/bin/python3 -m fontTools.subset "$font" --text-file="$tree/subset-text.txt" \
+  --output-file="$files.new/fonts/subset/$(basename "$font")" 2>"$tree/subset.log" ||
+  { cat "$tree/subset.log" >&2; exit 1; }
+
+# The pictures, quantised to 256 colours with pngquant where that keeps them
+# looking right (a quality floor) and makes them smaller; the others stay as
+# they are. Each result is kept by its source's hash, so a build quantises
+# only new or changed pictures.
+quantised="$tree/quantised"
+mkdir -p "$quantised"
+quantise() { # FILE...: each replaced by its quantised copy where that is smaller
+  local file sum kept
+  for file in "$@"; do
+    sum="$(sha256sum "$file" | cut -c1-32)"
+    kept="$quantised/$sum.png"
+    if [ ! -f "$kept" ]; then
+      local status=0
+      pngquant --quality=70-95 --strip --skip-if-larger --force --output "$kept.$$.png" -- "$file" || status=$?
+      case $status in
+      0) mv "$kept.$$.png" "$kept" ;;
+      98 | 99) rm -f "$kept.$$.png" && cp "$file" "$kept.$$.png" && mv "$kept.$$.png" "$kept" ;; # larger, or under the quality floor: as it is
+      *) echo "web: pngquant failed on $file ($status)" >&2 && return 1 ;;
+      esac
+    fi
+    cp "$kept" "$file"
+  done
+}
+export -f quantise
+export quantised
+say "quantising the pictures"
+find "$files.new" -name '*.png' -print0 | xargs -0 -r -n 16 -P "$jobs" bash -c 'quantise "$@"' quantise
 listing="$(cd "$files.new" && find . -type f -print0 | sort -z | xargs -0 sha256sum | sha256sum)"
 if [ -f "$files/.stamp" ] && [ "$(cat "$files/.stamp")" = "$listing" ]; then
   rm -rf "$files.new"
@@ -52,14 +93,24 @@ fi
 
 say "the program (emscripten)"
 emcmake cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_WEB_DEPS="$deps" \
-  -DQUILLMERE_WEB_FILES="$files" -DQUILLMERE_WERROR=ON ${WEB_CMAKE_FLAGS:-} >/dev/null
+  -DQUILLMERE_WERROR=ON ${WEB_CMAKE_FLAGS:-} >/dev/null
 cmake --build "$tree" -j "$jobs"
 
 say "the page"
 rm -rf "$out.new"
 mkdir -p "$out.new/licences"
-cp "$root/host/web/index.html" "$root/host/web/style.css" "$root/host/web/page.js" "$root/host/web/host.js" "$out.new/"
+cp "$root/host/web/style.css" "$root/host/web/page.js" "$root/host/web/host.js" "$root/host/web/loading.js" "$out.new/"
 cp "$tree/quillmere.js" "$tree/quillmere.wasm" "$tree/quillmere.data" "$out.new/"
+say "the packs"
+packs="$(python3 "$root/scripts/web/pack.py" "$files" "$out.new")"
+# The loading screen's whole from the start: the sizes of what it loads and
+# the packs' names, on its script tag.
+sed -e "s/data-wasm-bytes=\"0\"/data-wasm-bytes=\"$(stat -c %s "$out.new/quillmere.wasm")\"/" \
+  -e "s/data-files-bytes=\"0\"/data-files-bytes=\"$(stat -c %s "$out.new/quillmere.data")\"/" \
+  -e "s/data-packs=\"\"/data-packs=\"$packs\"/" \
+  "$root/host/web/index.html" >"$out.new/index.html"
+grep -q 'data-wasm-bytes="[1-9].*data-packs="first=' "$out.new/index.html" ||
+  { say "index.html has no loading.js tag to write the sizes and packs on"; exit 1; }
 cp "$deps/licences/"* "$out.new/licences/"
 cp /usr/share/doc/fonts-motoya-l-maruberi/copyright "$out.new/licences/fonts-motoya-l-maruberi-copyright"
 # A copy of the sample configuration, for playing the page offline:

@@ -1,6 +1,21 @@
 // The page's figures, each beside its anchor measured in the same run
 // (docs/testing.md): `make web-bench`.
 //
+//   mobile     on Chromium's throttled network (fast 4G: 10 Mbps, 40 ms; slow
+//              4G: 1.6 Mbps, 150 ms), from a server that gzips and answers
+//              revalidations as a static server does (ETag, no-cache; the
+//              hashed packs immutable):
+//              - a first visit (fresh profile, cache disabled): the bytes to the
+//                top screen's first frame (goal: at most 3 MB) and the time
+//                (goals: 3 s on fast 4G, 10 s on slow 4G), beside a blank
+//                page's load on the same network and the bytes' own floor
+//                (bytes / bandwidth);
+//              - opening a volume on fast 4G, from the tap to its stage select
+//                screen (goal: 2 s), once the top screen's background load is
+//                done and right after the top screen's first frame, beside
+//                the volume pack's floor;
+//              - a second visit (the same profile, cache on) to the top screen
+//                (goal: 1 s), beside the blank page;
 //   transfer   the bytes a static server sends for the page, each file gzipped
 //              (goal: at most 15 MB), beside the files' own size;
 //   start      navigation to the top screen's first frame in headless chromium
@@ -16,6 +31,8 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const zlib = require("node:zlib");
+const http = require("node:http");
+const crypto = require("node:crypto");
 const { spawn } = require("node:child_process");
 
 const s = require("./lib/support.js");
@@ -31,10 +48,12 @@ function transfer() {
     "style.css",
     "host.js",
     "page.js",
+    "loading.js",
     "quillmere.js",
     "quillmere.wasm",
     "quillmere.data",
-  ];
+    ...fs.readdirSync(s.webDir).filter((name) => name.endsWith(".pack")),
+  ].filter((name) => fs.existsSync(path.join(s.webDir, name)));
   let raw = 0,
     gzipped = 0;
   const rows = files.map((name) => {
@@ -42,7 +61,7 @@ function transfer() {
     const packed = zlib.gzipSync(content, { level: 6 }).length;
     raw += content.length;
     gzipped += packed;
-    return `  ${name.padEnd(16)} ${(content.length / 1e6).toFixed(2).padStart(7)} MB  gzipped ${(packed / 1e6).toFixed(2).padStart(7)} MB`;
+    return `  ${name.padEnd(26)} ${(content.length / 1e6).toFixed(2).padStart(7)} MB  gzipped ${(packed / 1e6).toFixed(2).padStart(7)} MB`;
   });
   return { raw, gzipped, rows };
 }
@@ -149,7 +168,272 @@ async function frames(web, config) {
   }
 }
 
+// --- on a mobile network ------------------------------------------------------
+
+const networks = {
+  "fast 4G": { latency: 40, bitsPerSecond: 10e6 },
+  "slow 4G": { latency: 150, bitsPerSecond: 1.6e6 },
+};
+
+// A static server as a site's would be: gzip for what it shrinks, an ETag
+// and Last-Modified to revalidate with (no-cache), the hashed packs immutable.
+function startMobileServer(dir = s.webDir) {
+  const base = fs.realpathSync(dir);
+  const kept = new Map();
+  const types = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
+    ".wasm": "application/wasm",
+    ".json": "application/json",
+  };
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    // The anchor: a blank page on the same network.
+    if (name === "/blank.html") {
+      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8", "Cache-Control": "no-store" });
+      response.end("<!doctype html><title>blank</title>");
+      return;
+    }
+    const file = path.resolve(base, "." + (name.endsWith("/") ? name + "index.html" : name));
+    if (!file.startsWith(base + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404, { "Content-Type": "text/plain" });
+      response.end("not found");
+      return;
+    }
+    if (!kept.has(file)) {
+      const content = fs.readFileSync(file);
+      const packed = zlib.gzipSync(content, { level: 6 });
+      kept.set(file, {
+        content,
+        packed: packed.length < content.length * 0.95 ? packed : null,
+        etag: `"${crypto.createHash("sha256").update(content).digest("hex").slice(0, 16)}"`,
+        modified: fs.statSync(file).mtime.toUTCString(),
+      });
+    }
+    const entry = kept.get(file);
+    const headers = {
+      "Content-Type": types[path.extname(file)] || "application/octet-stream",
+      ETag: entry.etag,
+      "Last-Modified": entry.modified,
+      "Cache-Control": /\.[0-9a-f]{12}\.pack$/.test(file)
+        ? "public, max-age=31536000, immutable"
+        : "no-cache",
+      Vary: "Accept-Encoding",
+    };
+    if (request.headers["if-none-match"] === entry.etag) {
+      response.writeHead(304, headers);
+      response.end();
+      return;
+    }
+    const gzip = entry.packed && /\bgzip\b/.test(request.headers["accept-encoding"] || "");
+    if (gzip) headers["Content-Encoding"] = "gzip";
+    const body = gzip ? entry.packed : entry.content;
+    headers["Content-Length"] = body.length;
+    response.writeHead(200, headers);
+    response.end(body);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, "127.0.0.1", () => {
+      const url = `http://127.0.0.1:${server.address().port}/`;
+      resolve({
+        url,
+        close: () =>
+          new Promise((done) => {
+            server.closeAllConnections();
+            server.close(done);
+          }),
+      });
+    });
+  });
+}
+
+// A page on the given network, counting the bytes that come over it.
+async function throttledPage(context, network, { cache = false } = {}) {
+  const page = context.pages()[0] || (await context.newPage());
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Network.setCacheDisabled", { cacheDisabled: !cache });
+  await cdp.send("Network.emulateNetworkConditions", {
+    offline: false,
+    latency: network.latency,
+    downloadThroughput: network.bitsPerSecond / 8,
+    uploadThroughput: network.bitsPerSecond / 8,
+  });
+  const counted = { bytes: 0, requests: new Map() };
+  cdp.on("Network.requestWillBeSent", (event) =>
+    counted.requests.set(event.requestId, { url: event.request.url, at: performance.now() }),
+  );
+  cdp.on("Network.loadingFinished", (event) => {
+    counted.bytes += event.encodedDataLength;
+    const known = counted.requests.get(event.requestId);
+    if (known) known.done = performance.now();
+  });
+  await page.addInitScript(() => {
+    const log = console.log;
+    console.log = (...args) => {
+      const line = String(args[0]);
+      if (/^screen top /.test(line) && !window.topShownAt) window.topShownAt = performance.now();
+      if (/^screen stage_select /.test(line) && !window.stageSelectAt) window.stageSelectAt = Date.now();
+      log.apply(console, args);
+    };
+  });
+  return { page, cdp, counted };
+}
+
+async function blankLoad(web, network) {
+  const { context } = await s.launchPhone();
+  try {
+    const { page } = await throttledPage(context, network);
+    await page.goto(`${web.url}blank.html`);
+    return await page.evaluate(() => performance.getEntriesByType("navigation")[0].loadEventEnd);
+  } finally {
+    await context.close();
+  }
+}
+
+// A first visit to the top screen; then, with the same profile, a second.
+async function visits(web, config, network, { second = false } = {}) {
+  const { context, profile } = await s.launchPhone();
+  const result = {};
+  try {
+    const { page, counted } = await throttledPage(context, network);
+    await page.goto(`${web.url}?autoplay=0&config-base=${encodeURIComponent(config.base)}`);
+    await page.waitForFunction(() => window.topShownAt, null, { timeout: 180000, polling: 20 });
+    result.first = await page.evaluate(() => window.topShownAt);
+    result.bytes = counted.bytes;
+    // The background load of the volumes' shared files, for the second visit.
+    if (second) {
+      const shared = [...counted.requests.values()].find((each) =>
+        /\/shared\.[0-9a-f]{12}\.pack$/.test(each.url),
+      );
+      const end = Date.now() + 120000;
+      while (shared && !shared.done && Date.now() < end) await page.waitForTimeout(100);
+      await page.waitForTimeout(500); // kept in IndexedDB
+    }
+  } finally {
+    await context.close();
+  }
+  if (second) {
+    const again = await s.launchPhone(profile);
+    try {
+      const { page } = await throttledPage(again.context, network, { cache: true });
+      await page.goto(`${web.url}?autoplay=0&config-base=${encodeURIComponent(config.base)}`);
+      await page.waitForFunction(() => window.topShownAt, null, { timeout: 60000, polling: 20 });
+      result.second = await page.evaluate(() => window.topShownAt);
+    } finally {
+      await again.context.close();
+    }
+  }
+  return result;
+}
+
+// Opening a volume: from the tap (the volume pack's request) to its stage
+// select screen. With wait, the tap's request is held until the top
+// screen's background load is done, as for a player who looked at the top
+// screen for that long.
+async function openVolume(web, config, network, wait) {
+  const { context } = await s.launchPhone();
+  try {
+    const { page, counted } = await throttledPage(context, network);
+    const volumePack = /\/(Date|Friend)\d\.[0-9a-f]{12}\.pack$/;
+    let tapped = 0;
+    let sharedDone = null;
+    const sharedFinished = new Promise((resolve) => {
+      sharedDone = resolve;
+    });
+    const poll = setInterval(() => {
+      const shared = [...counted.requests.values()].find((each) =>
+        /\/shared\.[0-9a-f]{12}\.pack$/.test(each.url),
+      );
+      if (shared && shared.done) sharedDone();
+    }, 50);
+    await page.route(volumePack, async (route) => {
+      if (wait) await sharedFinished;
+      tapped = Date.now();
+      await route.continue();
+    });
+    await page.goto(`${web.url}?autoplay=1&config-base=${encodeURIComponent(config.base)}`);
+    await page.waitForFunction(() => window.stageSelectAt, null, { timeout: 180000, polling: 20 });
+    clearInterval(poll);
+    const volume = [...counted.requests.values()].find((each) => volumePack.test(each.url));
+    if (!volume) return null; // a page without volume packs
+    const bytes = fs.statSync(path.join(s.webDir, path.basename(new URL(volume.url).pathname))).size;
+    return { ms: (await page.evaluate(() => window.stageSelectAt)) - tapped, bytes };
+  } finally {
+    await context.close();
+  }
+}
+
+const verdict = (met) => (met ? "met" : "NOT met");
+
+async function mobile(web, config) {
+  const mobileRuns = Number(process.env.BENCH_MOBILE_RUNS || 3);
+  for (const [name, network] of Object.entries(networks)) {
+    const blank = [],
+      first = [],
+      bytes = [];
+    for (let i = 0; i < mobileRuns; ++i) {
+      blank.push(await blankLoad(web, network));
+      const visit = await visits(web, config, network);
+      first.push(visit.first);
+      bytes.push(visit.bytes);
+    }
+    const floor = ((median(bytes) * 8) / network.bitsPerSecond) * 1000;
+    const goal = name === "fast 4G" ? 3000 : 10000;
+    console.log(
+      `first visit on ${name}: ${ms(median(first))} to the top screen's first frame (median of ${mobileRuns}; ${first.map(ms).join(", ")}; ` +
+        `goal: at most ${goal} ms, ${verdict(median(first) <= goal)}); a blank page ${ms(median(blank))}; the bytes' floor ${ms(floor)}`,
+    );
+    console.log(
+      `  transfer to the top screen on ${name}: ${(median(bytes) / 1e6).toFixed(2)} MB (goal: at most 3 MB, ${verdict(median(bytes) <= 3e6)})`,
+    );
+  }
+  const fast = networks["fast 4G"];
+  const seconds = [];
+  const blank = [];
+  for (let i = 0; i < mobileRuns; ++i) {
+    blank.push(await blankLoad(web, fast));
+    seconds.push((await visits(web, config, fast, { second: true })).second);
+  }
+  console.log(
+    `second visit on fast 4G: ${ms(median(seconds))} to the top screen (median of ${mobileRuns}; ${seconds.map(ms).join(", ")}; ` +
+      `goal: at most 1000 ms, ${verdict(median(seconds) <= 1000)}); a blank page ${ms(median(blank))}`,
+  );
+  for (const wait of [true, false]) {
+    const opened = [];
+    let bytes = 0;
+    for (let i = 0; i < mobileRuns; ++i) {
+      const one = await openVolume(web, config, fast, wait);
+      if (!one) break;
+      opened.push(one.ms);
+      bytes = one.bytes;
+    }
+    if (!opened.length) {
+      console.log("opening a volume: the page has no volume packs (every file came with the first load)");
+      break;
+    }
+    const floor = ((bytes * 8) / fast.bitsPerSecond) * 1000;
+    console.log(
+      `opening a volume on fast 4G ${wait ? "after the top screen's background load" : "at once after the top screen's first frame"}: ` +
+        `${ms(median(opened))} from the tap to its stage select screen (median of ${mobileRuns}; ${opened.map(ms).join(", ")}; ` +
+        `goal: at most 2000 ms, ${verdict(median(opened) <= 2000)}); its pack's floor ${ms(floor)} (${(bytes / 1e6).toFixed(2)} MB)`,
+    );
+  }
+}
+
 (async () => {
+  if (process.argv.includes("--mobile-only")) {
+    const web = await startMobileServer();
+    const config = await s.startConfigServer();
+    try {
+      await mobile(web, config);
+    } finally {
+      await config.stop();
+      await web.close();
+    }
+    return;
+  }
   const web = await s.startStaticServer();
   const config = await s.startConfigServer();
   try {
@@ -169,6 +453,13 @@ async function frames(web, config) {
       `start: the page ${ms(median(page))} from navigation to the top screen's first frame (median of ${runs}; ` +
         `${page.map(ms).join(", ")}; goal: at most 2000 ms); the desktop build ${ms(median(desktop))} from its start (${desktop.map(ms).join(", ")})`,
     );
+
+    const mobileWeb = await startMobileServer();
+    try {
+      await mobile(mobileWeb, config);
+    } finally {
+      await mobileWeb.close();
+    }
 
     const measured = await frames(web, config);
     console.log(

@@ -1,5 +1,5 @@
 // Pictures of the page as a phone shows it (390 x 844 at a pixel ratio of 3),
-// taken while the autoplay plays: the top screen, a question, a result, the
+// taken while the autoplay plays: the top screen, the stage select screen, a question, a result, the
 // finish screen and an interstitial; and the top screen on a tablet (768 x
 // 1024) and in landscape (844 x 390). `node screenshots.js DIR` (after
 // `make web`; SCREENSHOT_TYPE=jpeg for smaller files).
@@ -62,11 +62,12 @@ const logged = (pattern) => (game) => game.lines.some((line) => pattern.test(lin
       sample,
       {
         top: logged(/"event":"checkUnclaimeCount"/),
+        "stage-select": logged(/^screen stage_select /),
         question: logged(/"event":"sendScreen","name":"ステージ/), // then the start card, then the first question
         result: logged(/"event":"showRectangle","place":"2"/),
         finish: logged(/"event":"showRectangle","place":"4"/),
       },
-      { top: 1500, question: 3400, result: 500, finish: 1000 },
+      { top: 1500, "stage-select": 900, question: 3400, result: 500, finish: 1000 },
     );
     // The top screen with its banner on a tablet and in landscape too.
     for (const [name, device] of [

@@ -104,6 +104,201 @@ describe("the top screen", () => {
   });
 });
 
+describe("the loading screen", () => {
+  // The bar's values as the page sets them, and when the game's first screen came.
+  const watchBar = () => {
+    window.barValues = [];
+    const log = console.log;
+    console.log = (...args) => {
+      if (/^screen /.test(String(args[0])) && !window.firstScreenAt)
+        window.firstScreenAt = window.barValues.length;
+      log.apply(console, args);
+    };
+    document.addEventListener("DOMContentLoaded", () => {
+      const bar = document.getElementById("loading-bar");
+      new MutationObserver(() => window.barValues.push(Number(bar.getAttribute("aria-valuenow")))).observe(
+        bar,
+        { attributes: true, attributeFilter: ["aria-valuenow"] },
+      );
+    });
+  };
+
+  test("moves its bar with the bytes, forward only, before the game's first screen, and then hides", async () => {
+    const { context } = await s.launchPhone();
+    try {
+      const page = context.pages()[0] || (await context.newPage());
+      await page.addInitScript(watchBar);
+      // A network slow enough for the bytes to come in many pieces.
+      const cdp = await context.newCDPSession(page);
+      await cdp.send("Network.enable");
+      await cdp.send("Network.emulateNetworkConditions", {
+        offline: false,
+        latency: 20,
+        downloadThroughput: 40e6 / 8,
+        uploadThroughput: 10e6 / 8,
+      });
+      const lines = s.recordConsole(page);
+      await page.goto(`${web.url}?autoplay=0`);
+      await s.waitForLine(lines, /^screen top /);
+      const seen = await page.evaluate(() => ({ values: window.barValues, first: window.firstScreenAt }));
+      const before = seen.values.slice(0, seen.first);
+      assert.ok(
+        before.filter((value) => value > 0 && value < 100).length >= 5,
+        `the bar did not move before the first screen: ${before.join(", ")}`,
+      );
+      assert.deepEqual(
+        before,
+        [...before].sort((a, b) => a - b),
+        "the bar went back",
+      );
+      assert.ok(await page.locator("#loading").isHidden(), "the loading screen still shows over the game");
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("says so when the program cannot be had, with a log line and a way to try again", async () => {
+    const { context } = await s.launchPhone();
+    try {
+      const page = context.pages()[0] || (await context.newPage());
+      let refused = true;
+      await page.route(/quillmere\.wasm$/, (route) =>
+        refused ? route.abort("connectionreset") : route.continue(),
+      );
+      const lines = s.recordConsole(page);
+      await page.goto(`${web.url}?autoplay=0`);
+      await s.waitForLine(lines, /^quillmere: the program could not be loaded: /);
+      assert.equal(await page.locator("#loading-text").textContent(), "読み込めませんでした");
+      const retry = page.locator("#loading-retry");
+      assert.ok(await retry.isVisible());
+      // Trying again once the network is back starts the game.
+      refused = false;
+      const again = s.recordConsole(page);
+      await retry.click();
+      await s.waitForLine(again, /^screen top /);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe("the packs of files", () => {
+  const volumePack = /\/(Date|Friend)\d\.[0-9a-f]{12}\.pack$/;
+  const packName = (url) => /\/([A-Za-z0-9]+)\.[0-9a-f]{12}\.pack$/.exec(url)?.[1];
+
+  test("a first visit takes the first pack before the top screen and a volume's when it opens; a second takes none from the network", async () => {
+    const config = await s.startConfigServer();
+    const { context, profile } = await s.launchPhone();
+    try {
+      const page = context.pages()[0] || (await context.newPage());
+      const fetched = [];
+      page.on("request", (request) => {
+        if (packName(request.url())) fetched.push({ name: packName(request.url()), at: Date.now() });
+      });
+      const lines = s.recordConsole(page);
+      await page.goto(`${web.url}?autoplay=1&config-base=${encodeURIComponent(config.base)}`);
+      await s.waitForLine(lines, /^screen top /);
+      const atTop = Date.now();
+      assert.deepEqual(
+        fetched
+          .filter((each) => each.at <= atTop)
+          .map((each) => each.name)
+          .filter((name) => name !== "shared"),
+        ["first"],
+        "the top screen waited for more than the first pack",
+      );
+      const selected = await s.waitForLine(lines, /^screen stage_select volume /);
+      await s.waitForLine(lines, /^autoplay: .*, ok$/, 120000);
+      const volumes = fetched.map((each) => each.name).filter((name) => /^(Date|Friend)\d$/.test(name));
+      assert.equal(volumes.length, 1, `volume packs fetched: ${volumes.join(", ")} (${selected})`);
+      assert.ok(fetched.some((each) => each.name === "shared"));
+    } finally {
+      await context.close();
+    }
+    // The same profile again: every pack from IndexedDB.
+    const again = await s.launchPhone(profile);
+    try {
+      const page = again.context.pages()[0] || (await again.context.newPage());
+      const fetched = [];
+      page.on("request", (request) => {
+        if (packName(request.url())) fetched.push(packName(request.url()));
+      });
+      const lines = s.recordConsole(page);
+      await page.goto(`${web.url}?autoplay=1&config-base=${encodeURIComponent(config.base)}`);
+      await s.waitForLine(lines, /^autoplay: .*, ok$/, 120000);
+      assert.deepEqual(fetched, [], "packs came from the network again");
+    } finally {
+      await again.context.close();
+      await config.stop();
+    }
+  });
+
+  test("a volume's pack cut short is tried again; one that cannot be had leaves the top screen as it was", async () => {
+    const { context } = await s.launchPhone();
+    try {
+      const page = context.pages()[0] || (await context.newPage());
+      // The first answer cut short, then refused until let through.
+      let answers = 0;
+      let through = false;
+      await page.route(volumePack, async (route) => {
+        ++answers;
+        if (through) {
+          await route.continue();
+        } else if (answers === 1) {
+          const response = await route.fetch();
+          const body = await response.body();
+          await route.fulfill({
+            status: 200,
+            contentType: "application/octet-stream",
+            body: body.subarray(0, body.length >> 1),
+          });
+        } else {
+          await route.abort("connectionreset");
+        }
+      });
+      await page.addInitScript(() => {
+        window.loadingTexts = [];
+        document.addEventListener("DOMContentLoaded", () => {
+          const text = document.getElementById("loading-text");
+          new MutationObserver(() => window.loadingTexts.push(text.textContent)).observe(text, {
+            childList: true,
+            characterData: true,
+            subtree: true,
+          });
+        });
+      });
+      const lines = s.recordConsole(page);
+      await page.goto(`${web.url}?autoplay=1`);
+      await s.waitForLine(
+        lines,
+        /^quillmere: the pack .* could not be loaded: cut short at \d+ of \d+ bytes; trying again in 1 s$/,
+        60000,
+      );
+      await s.waitForLine(
+        lines,
+        /^quillmere: the pack .* could not be loaded: .*; trying again in 3 s$/,
+        60000,
+      );
+      await s.waitForLine(lines, /^quillmere: the pack .* could not be loaded: [^;]*$/, 60000);
+      await s.waitForLine(lines, /the volume's pictures could not be had; the top screen stays/);
+      assert.ok(
+        (await page.evaluate(() => window.loadingTexts)).includes("読み込めませんでした"),
+        "the player was not told",
+      );
+      assert.ok(
+        !lines.some((line) => /^screen stage_select /.test(line.text)),
+        "the stage select screen came without its pack",
+      );
+      // The top screen still takes the tap: with the network back, the volume opens.
+      through = true;
+      await s.waitForLine(lines, /^screen stage_select /, 60000);
+      assert.ok(!lines.some((line) => line.type === "pageerror"), "the page threw");
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe("a player's session", () => {
   let config, configText, profile, context;
   let play, views, tapped;

@@ -1,0 +1,404 @@
+// The loading screen and the game's packs of files.
+//
+// A bar moves with the bytes of the program (quillmere.wasm, fetched here
+// with its progress), of the first pack (what the game needs up to its top
+// screen) and of emscripten's own small .data (the bundled document), from
+// the first bytes to the game's first frame. The build writes their sizes
+// and the packs' names on this file's script tag (data-wasm-bytes,
+// data-files-bytes, data-packs), so the bar knows its whole from the start.
+//
+// The other packs (the characters, backgrounds and full font; each volume's
+// pictures) come when the game asks for them (ResourcePacksWeb.cpp), with a
+// short bar of their own. Every pack is kept in IndexedDB by its file name,
+// which carries a hash of its content, for later visits. A pack that cannot
+// be had or comes cut short is tried again, with a log line each time; then
+// the first pack's failure stops with a way to try again, another's is
+// answered "no" to the game, which stays where it is.
+"use strict";
+
+(function () {
+  var script = document.currentScript;
+  var screen = document.getElementById("loading");
+  var text = document.getElementById("loading-text");
+  var bar = document.getElementById("loading-bar");
+  var fill = document.getElementById("loading-fill");
+  var retry = document.getElementById("loading-retry");
+  var wasmName = "quillmere.wasm";
+
+  // Bytes by part: each part's arrived and whole bytes.
+  var parts = {};
+  function part(name, arrived, whole) {
+    parts[name] = { arrived: arrived, whole: Math.max(whole, arrived) };
+    var arrivedAll = 0,
+      wholeAll = 0;
+    Object.keys(parts).forEach(function (key) {
+      arrivedAll += parts[key].arrived;
+      wholeAll += parts[key].whole;
+    });
+    var value = wholeAll > 0 ? Math.floor((arrivedAll / wholeAll) * 100) : 0;
+    // The bar only moves forward: a part whose size is learnt late adds to the whole.
+    if (value > Number(bar.getAttribute("aria-valuenow"))) {
+      bar.setAttribute("aria-valuenow", String(value));
+      fill.style.width = value + "%";
+    }
+  }
+
+  function stopped(message, line) {
+    console.error("quillmere: " + line);
+    screen.hidden = false;
+    screen.classList.add("stopped");
+    text.textContent = message;
+    retry.hidden = false;
+  }
+  retry.addEventListener("click", function () {
+    location.reload();
+  });
+
+  window.Module = window.Module || {};
+  var Module = window.Module;
+  var wholeWasm = Number(script.getAttribute("data-wasm-bytes")) || 0;
+  var wholeFiles = Number(script.getAttribute("data-files-bytes")) || 0;
+  var packs = {};
+  (script.getAttribute("data-packs") || "").split(/\s+/).forEach(function (item) {
+    var found = /^([^=]+)=([^:]+):(\d+)$/.exec(item);
+    if (found) packs[found[1]] = { name: found[1], file: found[2], bytes: Number(found[3]) };
+  });
+  part("program", 0, wholeWasm);
+  part("files", 0, wholeFiles);
+  if (packs.first) part("first", 0, packs.first.bytes);
+
+  // --- the packs ---------------------------------------------------------
+
+  var store = (function () {
+    var opened = null;
+    function open() {
+      if (!opened) {
+        opened = new Promise(function (resolve) {
+          if (!window.indexedDB) return resolve(null);
+          var request = indexedDB.open("quillmere-packs", 1);
+          request.onupgradeneeded = function () {
+            request.result.createObjectStore("packs");
+          };
+          request.onsuccess = function () {
+            resolve(request.result);
+          };
+          request.onerror = function () {
+            resolve(null);
+          };
+          request.onblocked = function () {
+            resolve(null);
+          };
+        });
+      }
+      return opened;
+    }
+    // Each call settles; a store that cannot be used is no store.
+    function run(mode, work) {
+      return open().then(function (db) {
+        if (!db) return null;
+        return new Promise(function (resolve) {
+          try {
+            var transaction = db.transaction("packs", mode);
+            var result = work(transaction.objectStore("packs"));
+            transaction.oncomplete = function () {
+              resolve(result.result);
+            };
+            transaction.onerror = transaction.onabort = function () {
+              resolve(null);
+            };
+          } catch {
+            resolve(null); // no IndexedDB here (a private window): the network will do
+          }
+        });
+      });
+    }
+    return {
+      get: function (file) {
+        return run("readonly", function (packs) {
+          return packs.get(file);
+        });
+      },
+      // Keeps this copy of a pack, and drops the pack's older copies.
+      put: function (pack, bytes) {
+        return run("readwrite", function (packs) {
+          var keys = packs.getAllKeys();
+          keys.onsuccess = function () {
+            keys.result.forEach(function (key) {
+              if (key !== pack.file && String(key).indexOf(pack.name + ".") === 0) packs.delete(key);
+            });
+          };
+          return packs.put(bytes, pack.file);
+        });
+      },
+    };
+  })();
+
+  function download(pack, onBytes) {
+    return fetch(pack.file, { credentials: "same-origin" }).then(function (response) {
+      if (!response.ok) throw new Error("HTTP " + response.status);
+      if (!response.body || !response.body.getReader)
+        return response.arrayBuffer().then(function (bytes) {
+          return new Uint8Array(bytes);
+        });
+      var reader = response.body.getReader();
+      var bytes = new Uint8Array(pack.bytes),
+        arrived = 0;
+      function next() {
+        return reader.read().then(function (step) {
+          if (step.done) return bytes;
+          if (arrived + step.value.length > bytes.length)
+            throw new Error("longer than its " + pack.bytes + " bytes");
+          bytes.set(step.value, arrived);
+          arrived += step.value.length;
+          onBytes(arrived);
+          return next();
+        });
+      }
+      return next().then(function (whole) {
+        if (arrived !== pack.bytes)
+          throw new Error("cut short at " + arrived + " of " + pack.bytes + " bytes");
+        return whole;
+      });
+    });
+  }
+
+  // The files of a pack into the game's file system; false when it does not read.
+  function unpack(pack, bytes) {
+    if (bytes.length < 8 || String.fromCharCode(bytes[0], bytes[1], bytes[2], bytes[3]) !== "QPK1")
+      return false;
+    var length = new DataView(bytes.buffer, bytes.byteOffset + 4, 4).getUint32(0, true);
+    var index;
+    try {
+      index = JSON.parse(new TextDecoder().decode(bytes.subarray(8, 8 + length)));
+    } catch {
+      return false; // a pack cut short or not ours
+    }
+    var at = 8 + length,
+      FS = Module.FS;
+    var total = index.reduce(function (sum, entry) {
+      return sum + entry[1];
+    }, at);
+    if (total !== bytes.length) return false;
+    index.forEach(function (entry) {
+      var path = "/" + entry[0];
+      FS.mkdirTree(path.slice(0, path.lastIndexOf("/")) || "/");
+      FS.writeFile(path, bytes.subarray(at, at + entry[1]));
+      at += entry[1];
+    });
+    return true;
+  }
+
+  // name: { promise of the pack's files in place, finished, listeners of its bytes }
+  var loads = {};
+  var waits = [1000, 3000];
+  function load(name, onBytes) {
+    var known = loads[name];
+    if (known) {
+      known.listeners.push(onBytes);
+      return known.promise;
+    }
+    var pack = packs[name];
+    if (!pack) {
+      console.error("quillmere: the page has no pack " + name);
+      return Promise.resolve(false);
+    }
+    var state = (loads[name] = { finished: false, listeners: [onBytes] });
+    function bytesArrived(arrived) {
+      state.listeners.forEach(function (listener) {
+        listener(arrived);
+      });
+    }
+    function attempt(tries) {
+      return download(pack, bytesArrived)
+        .then(function (bytes) {
+          if (!unpack(pack, bytes)) throw new Error("its contents do not read");
+          store.put(pack, bytes);
+          return true;
+        })
+        .catch(function (error) {
+          var why = error && error.message ? error.message : String(error);
+          if (tries >= waits.length) {
+            console.error("quillmere: the pack " + pack.file + " could not be loaded: " + why);
+            return false;
+          }
+          console.warn(
+            "quillmere: the pack " +
+              pack.file +
+              " could not be loaded: " +
+              why +
+              "; trying again in " +
+              waits[tries] / 1000 +
+              " s",
+          );
+          return new Promise(function (resolve) {
+            setTimeout(resolve, waits[tries]);
+          }).then(function () {
+            return attempt(tries + 1);
+          });
+        });
+    }
+    state.promise = store
+      .get(pack.file)
+      .then(function (kept) {
+        if (kept && unpack(pack, new Uint8Array(kept))) {
+          bytesArrived(pack.bytes);
+          return true;
+        }
+        return attempt(0);
+      })
+      .then(function (ok) {
+        // A pack that could not be had is asked for anew next time.
+        if (ok) state.finished = true;
+        else delete loads[name];
+        return ok;
+      });
+    return state.promise;
+  }
+
+  // The first pack before the program's main().
+  Module.preRun = [].concat(Module.preRun || [], function () {
+    Module.addRunDependency("pack first");
+    load("first", function (arrived) {
+      part("first", arrived, packs.first.bytes);
+    }).then(function (ok) {
+      if (ok) Module.removeRunDependency("pack first");
+      else stopped("読み込めませんでした", "the game's files could not be loaded");
+    });
+  });
+
+  // The game's requests (ResourcePacksWeb.cpp): a short bar while a pack not
+  // yet here comes.
+  var showing = 0;
+  Module.quillmerePacks = {
+    request: function (names, done) {
+      var missing = names.filter(function (name) {
+        return !(loads[name] && loads[name].finished);
+      });
+      var wanted = {};
+      missing.forEach(function (name) {
+        if (packs[name]) wanted[name] = 0;
+      });
+      var timer = 0;
+      if (missing.length) {
+        // Only a wait that lasts shows the bar.
+        timer = setTimeout(function () {
+          timer = 0;
+          ++showing;
+          parts = {};
+          bar.setAttribute("aria-valuenow", "0");
+          fill.style.width = "0%";
+          Object.keys(wanted).forEach(function (name) {
+            part(name, wanted[name], packs[name].bytes);
+          });
+          text.textContent = "読み込み中…";
+          screen.classList.add("over-game");
+          screen.hidden = false;
+        }, 150);
+      }
+      Promise.all(
+        names.map(function (name) {
+          return load(name, function (arrived) {
+            if (name in wanted) {
+              wanted[name] = arrived;
+              if (!timer && showing) part(name, arrived, packs[name].bytes);
+            }
+          });
+        }),
+      ).then(function (results) {
+        if (timer) clearTimeout(timer);
+        else if (showing && --showing === 0) {
+          screen.hidden = true;
+          screen.classList.remove("over-game");
+        }
+        var ok = results.every(function (each) {
+          return each;
+        });
+        if (!ok) {
+          // The game stays where it is; the player may try again.
+          text.textContent = "読み込めませんでした";
+          screen.classList.add("over-game", "stopped");
+          screen.hidden = false;
+          setTimeout(function () {
+            if (showing) return;
+            screen.hidden = true;
+            screen.classList.remove("over-game", "stopped");
+          }, 3000);
+        }
+        done(ok);
+      });
+    },
+    // In the background, for later (no bar).
+    prefetch: function (names) {
+      names.forEach(function (name) {
+        load(name, function () {});
+      });
+    },
+  };
+
+  // The program through fetch, read piece by piece for the bar; compiled
+  // once whole. The bytes counted are the decoded ones, as the size written
+  // by the build.
+  Module.instantiateWasm = function (imports, receive) {
+    fetch(wasmName, { credentials: "same-origin" })
+      .then(function (response) {
+        if (!response.ok) throw new Error(wasmName + ": HTTP " + response.status);
+        var whole = wholeWasm;
+        if (!whole && !response.headers.get("Content-Encoding"))
+          whole = Number(response.headers.get("Content-Length")) || 0;
+        if (!response.body || !response.body.getReader) return response.arrayBuffer();
+        var reader = response.body.getReader();
+        var pieces = [],
+          arrived = 0;
+        function next() {
+          return reader.read().then(function (step) {
+            if (step.done) return;
+            pieces.push(step.value);
+            arrived += step.value.length;
+            part("program", arrived, whole);
+            return next();
+          });
+        }
+        return next().then(function () {
+          if (whole && arrived !== whole)
+            throw new Error(wasmName + ": cut short at " + arrived + " of " + whole + " bytes");
+          var bytes = new Uint8Array(arrived),
+            at = 0;
+          pieces.forEach(function (piece) {
+            bytes.set(piece, at);
+            at += piece.length;
+          });
+          return bytes.buffer;
+        });
+      })
+      .then(function (bytes) {
+        return WebAssembly.instantiate(bytes, imports);
+      })
+      .then(function (made) {
+        receive(made.instance, made.module);
+      })
+      .catch(function (error) {
+        stopped(
+          "読み込めませんでした",
+          "the program could not be loaded: " + (error && error.message ? error.message : error),
+        );
+      });
+    return {};
+  };
+
+  // The packer's progress lines: "Downloading data... (ARRIVED/WHOLE)".
+  Module.setStatus = function (status) {
+    var bytes = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(status || "");
+    // The packer counts the bytes on the wire; the bar, the files' own.
+    if (bytes && Number(bytes[2]) > 0) {
+      var whole = wholeFiles || Number(bytes[2]);
+      part("files", (whole * Number(bytes[1])) / Number(bytes[2]), whole);
+    } else if (!status && Module.calledRun) screen.hidden = true;
+  };
+  Module.onRuntimeInitialized = function () {
+    part("files", parts.files.whole, parts.files.whole);
+    screen.hidden = true;
+  };
+  Module.onAbort = function (what) {
+    stopped("ゲームを続けられません", "stopped: " + what);
+  };
+})();
