@@ -159,7 +159,7 @@ bool checkCombinations(const GameOptions& game, std::string& error) {
 }
 
 const char* const kUsage =
-    "usage: quillmere [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR]\n"
+    "usage: quillmere [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--reduced-motion]\n"
     "                 [--config-base URL] [--host SETTINGS] [--ca-file FILE] [--http-timeout SECONDS]\n"
     "                 [--autoplay N [--seed S] [--screenshots DIR] [--monkey EVENTS [--monkey-rate "
     "PER_SECOND]] [--report-memory]]\n"
@@ -176,6 +176,8 @@ const char* const kOptions =
     "  --screenshot FILE       write the last frame as PNG\n"
     "  --data-dir DIR          the writable directory (progress, the stage file, the host's log);\n"
     "                          default $QUILLMERE_DATA_DIR, else $XDG_DATA_HOME/quillmere/\n"
+    "  --reduced-motion        less motion: pulses hold still, slides are instant moves, particle\n"
+    "                          effects show nothing; the game's timings stay as they are\n"
     "  --config-base URL       where the configuration is fetched (URL/kw-json-bucket/date/<key>.json);\n"
     "                          default $QUILLMERE_CONFIG_BASE, else the bundled sample (offline)\n"
     "  --host SETTINGS         the desktop host's behaviour, key=value items separated by ';'\n"

@@ -1,5 +1,7 @@
 #include "engine/actions/ActionInterval.h"
 
+#include "engine/scene/Director.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -14,7 +16,9 @@ double ActionInterval::advance(double dt) {
     elapsed_ += std::max(0.0, dt);
     const double duration = static_cast<double>(getDuration());
     if (elapsed_ + kTimeEpsilon < duration) {
-        update(static_cast<float>(elapsed_ / duration));
+        // With reduced motion a move is at its end from the start.
+        const bool atEnd = onlyMoves() && Director::getInstance()->isReducedMotion();
+        update(atEnd ? 1.0f : static_cast<float>(elapsed_ / duration));
         return 0.0;
     }
     update(1.0f);

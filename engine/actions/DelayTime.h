@@ -12,6 +12,7 @@ public:
 protected:
     explicit DelayTime(float duration) : ActionInterval(duration) {}
     void update(float) override {}
+    bool onlyMoves() const override { return true; }
 };
 
 } // namespace engine

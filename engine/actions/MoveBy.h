@@ -14,6 +14,7 @@ public:
 protected:
     MoveBy(float duration, const Vec2& delta) : ActionInterval(duration), delta_(delta) {}
     void update(float progress) override;
+    bool onlyMoves() const override { return true; }
 
 private:
     Vec2 start_;

@@ -14,6 +14,7 @@ public:
 protected:
     MoveTo(float duration, const Vec2& position) : ActionInterval(duration), end_(position) {}
     void update(float progress) override;
+    bool onlyMoves() const override { return true; }
 
 private:
     Vec2 start_;

@@ -15,6 +15,7 @@ protected:
     ScaleTo(float duration, float scaleX, float scaleY)
         : ActionInterval(duration), endX_(scaleX), endY_(scaleY) {}
     void update(float progress) override;
+    bool onlyMoves() const override { return true; }
 
 private:
     float startX_ = 1.0f, startY_ = 1.0f;

@@ -25,6 +25,10 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     });
 }
 
+bool Spawn::onlyMoves() const {
+    return std::all_of(parts_.begin(), parts_.end(), [](const auto& part) { return part->onlyMoves(); });
+}
+
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     for (const RefPtr<FiniteTimeAction>& part : parts_) part->startWithTarget(target);

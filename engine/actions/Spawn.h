@@ -17,6 +17,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     double advance(double dt) override;
+    bool onlyMoves() const override;
 
 protected:
     Spawn() = default;

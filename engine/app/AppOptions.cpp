@@ -11,6 +11,8 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& argu
         const bool hasValue = i + 1 < arguments.size();
         if (argument == "--headless") {
             options.headless = true;
+        } else if (argument == "--reduced-motion") {
+            options.reducedMotion = true;
         } else if (argument == "--frames" || argument == "--screenshot" || argument == "--data-dir") {
             if (!hasValue || arguments[i + 1].empty()) {
                 error = argument + " needs a value";
@@ -46,7 +48,7 @@ std::optional<AppOptions> AppOptions::parse(int argc, const char* const* argv, s
 
 std::string AppOptions::usage(std::string_view program) {
     return "usage: " + std::string(program) +
-           " [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR]";
+           " [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--reduced-motion]";
 }
 
 } // namespace engine

@@ -14,8 +14,11 @@ namespace engine {
 //   --frames N          stop after N frames (N >= 1)
 //   --screenshot FILE   write the last frame to FILE as PNG
 //   --data-dir DIR      use DIR as the writable directory
+//   --reduced-motion    less motion: pulses hold still, slides are instant
+//                       moves, particle effects show nothing (Director)
 struct AppOptions {
     bool headless = false;
+    bool reducedMotion = false;
     std::optional<long> frames;
     std::string screenshotPath;
     std::string dataDir;

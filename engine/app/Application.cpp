@@ -159,6 +159,8 @@ bool Application::begin(const AppOptions& options) {
     }
     Director* director = Director::getInstance();
     director->setRenderer(renderer_.get());
+    director->setReducedMotion(options.reducedMotion);
+    if (options.reducedMotion) Log::info(kTag, "reduced motion: moves end at once, no particles");
     syncFrameSize();
     if (!applicationDidFinishLaunching()) {
         Log::error(kTag, "the application did not finish launching");

@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,7 +173,8 @@ void ParticleSystem::moveParticle(Particle& p, float dt) const {
 void ParticleSystem::update(float dt) {
     if (active_) {
         elapsed_ += dt;
-        if (config_.emissionRate > 0) {
+        // With reduced motion the effect takes its time and shows nothing.
+        if (config_.emissionRate > 0 && !Director::getInstance()->isReducedMotion()) {
             // Counted in particles, with a little slack so that 12 per second
             // over frames of 1/60 s gives one every five frames, not six.
             emitCounter_ += dt * config_.emissionRate;

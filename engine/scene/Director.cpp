@@ -43,6 +43,7 @@ void Director::restoreDefaults() {
     updateDesignScale();
     animationInterval_ = 1.0 / 60.0;
     animating_ = true;
+    reducedMotion_ = false;
     totalTime_ = 0.0;
     totalFrames_ = 0;
     renderer_ = nullptr;

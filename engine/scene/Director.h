@@ -102,6 +102,16 @@ public:
     double getTotalTime() const { return totalTime_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
 
+    // --- motion -------------------------------------------------------------
+    // The player asked for less motion (the desktop's --reduced-motion, the
+    // browser's prefers-reduced-motion): moves and scales reach their ends
+    // at once, so a pulse holds still and a slide is an instant move, and
+    // particle systems emit nothing. Every action still takes its whole
+    // duration, so what follows it (a call-back, the next step of a
+    // sequence) comes at the same time as with motion. Off by default.
+    void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+    bool isReducedMotion() const { return reducedMotion_; }
+
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
 
@@ -145,6 +155,7 @@ private:
     float designScale_ = 1.0f;
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
+    bool reducedMotion_ = false;
     double totalTime_ = 0.0;
     uint64_t totalFrames_ = 0;
     Renderer* renderer_ = nullptr;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <sstream>
 
 using namespace game_files;
 
@@ -406,3 +407,36 @@ TEST_F(EndToEndTest, AServerWhoseCertificateIsNotTrustedIsNotBelieved) {
 }
 
 } // namespace
+
+// Reduced motion changes what is drawn, not the game: the same seed plays the
+// same situations to the same scores through the same host calls.
+TEST_F(EndToEndTest, AnAutoplayWithReducedMotionPlaysAsTheOneWithMotion) {
+    const std::string base = "file://" QUILLMERE_SOURCE_DIR "/resources/server";
+    struct Run {
+        std::vector<std::string> lines; // what the autoplay printed
+        std::vector<std::string> calls; // the host's log, by name and place
+    };
+    const auto play = [&](bool reduced) {
+        const std::string data = root_ + (reduced ? "still/" : "moving/");
+        fs::create_directories(data);
+        std::vector<std::string> arguments = {
+            "--headless", "--data-dir", data, "--config-base", base, "--autoplay", "2", "--seed", "4"};
+        if (reduced) arguments.push_back("--reduced-motion");
+        const auto run = ProgramRunner::run(arguments, root_ + "stderr.txt", kRunLimitSeconds);
+        EXPECT_EQ(run.exitCode, 0) << run.out << readFile(root_ + "stderr.txt");
+        EXPECT_EQ(readFile(root_ + "stderr.txt").find("reduced motion") != std::string::npos, reduced);
+        Run seen;
+        std::istringstream out(run.out);
+        for (std::string line; std::getline(out, line);) seen.lines.push_back(line);
+        for (const auto& event : hostEvents(data)) seen.calls.push_back(event.name + " " + event.place);
+        return seen;
+    };
+    const Run moving = play(false);
+    const Run still = play(true);
+    ASSERT_FALSE(moving.lines.empty());
+    EXPECT_NE(moving.lines.back().find("autoplay: 2 of 2 situations finished"), std::string::npos)
+        << moving.lines.back();
+    EXPECT_EQ(still.lines, moving.lines);
+    EXPECT_FALSE(moving.calls.empty());
+    EXPECT_EQ(still.calls, moving.calls);
+}

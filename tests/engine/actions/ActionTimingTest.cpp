@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace engine;
@@ -187,6 +189,71 @@ TEST_F(ActionTiming, StoppingAFinishedActionIsHarmless) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
     node->stopAction(slow);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+// With reduced motion a pulse holds still, a slide is one instant move and a
+// fade still fades, while every call-back comes when it does with motion.
+TEST_F(ActionTiming, ReducedMotionHoldsPulsesAndSlidesAndKeepsTheBeat) {
+    struct Seen {
+        float largestScale = 0.0f;
+        Vec2 slideAfterOneFrame;
+        int opacityHalfway = -1;
+        std::vector<double> beats, slideEnd;
+    };
+    const auto play = [this](bool reduced) {
+        Director::getInstance()->setReducedMotion(reduced);
+        Seen seen;
+        Node* balloon = Node::create();
+        Node* panel = Node::create();
+        Node* dialog = Node::create();
+        for (Node* each : {balloon, panel, dialog}) scene->addChild(each);
+        balloon->runAction(RepeatForever::create(
+            Sequence::create({ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.0f),
+                              DelayTime::create(0.8f), CallFunc::create(stamp(seen.beats))})));
+        panel->runAction(
+            Sequence::create({MoveBy::create(0.1f, Vec2(0, 20)), DelayTime::create(0.1f),
+                              MoveTo::create(0.3f, Vec2(300, 0)), CallFunc::create(stamp(seen.slideEnd))}));
+        dialog->setOpacity(0);
+        dialog->setScale(0.0f);
+        dialog->runAction(
+            Spawn::create({FadeIn::create(0.2f),
+                           Sequence::create({ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.0f)})}));
+        const double start = Director::getInstance()->getTotalTime();
+        harness.frame();
+        seen.slideAfterOneFrame = panel->getPosition();
+        for (int frame = 1; frame < 150; ++frame) {
+            seen.largestScale = std::max({seen.largestScale, balloon->getScaleX(), dialog->getScaleX()});
+            if (frame == 6) seen.opacityHalfway = dialog->getOpacity();
+            harness.frame();
+        }
+        for (auto* times : {&seen.beats, &seen.slideEnd})
+            for (double& time : *times) time -= start;
+        EXPECT_EQ(panel->getPosition(), Vec2(300, 0));
+        EXPECT_FLOAT_EQ(dialog->getScaleX(), 1.0f);
+        EXPECT_EQ(dialog->getOpacity(), 255);
+        for (Node* each : {balloon, panel, dialog}) each->removeFromParent();
+        return seen;
+    };
+    const Seen moving = play(false);
+    const Seen still = play(true);
+    EXPECT_GT(moving.largestScale, 1.05f);
+    EXPECT_FLOAT_EQ(still.largestScale, 1.0f) << "the pulse and the pop hold still";
+    EXPECT_LT(moving.slideAfterOneFrame.y, 20.0f);
+    EXPECT_EQ(still.slideAfterOneFrame, Vec2(300, 0)) << "the hop and the slide are one instant move";
+    // The fade plays either way: halfway through its 0.2 s it is about half seen.
+    EXPECT_NEAR(moving.opacityHalfway, 127, 30);
+    EXPECT_EQ(still.opacityHalfway, moving.opacityHalfway);
+    // The call-backs keep their times: each beat at the end of a 1 s cycle, the slide's at 0.5 s.
+    ASSERT_EQ(moving.beats.size(), 2u);
+    ASSERT_EQ(still.beats.size(), moving.beats.size());
+    ASSERT_EQ(still.slideEnd.size(), 1u);
+    ASSERT_EQ(moving.slideEnd.size(), 1u);
+    for (size_t i = 0; i < moving.beats.size(); ++i) {
+        EXPECT_NEAR(moving.beats[i], static_cast<double>(i + 1), 1e-6);
+        EXPECT_NEAR(still.beats[i], moving.beats[i], 1e-6);
+    }
+    EXPECT_NEAR(moving.slideEnd[0], 0.5, 1e-6);
+    EXPECT_NEAR(still.slideEnd[0], 0.5, 1e-6);
 }
 
 TEST(ActionCreation, BadArgumentsGiveNoAction) {

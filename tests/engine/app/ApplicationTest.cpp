@@ -55,24 +55,27 @@ TEST(AppOptions, ParsesTheDesktopOptionsAndRefusesBadOnes) {
         std::vector<std::string> arguments;
         bool accepted;
         bool headless;
+        bool reducedMotion;
         long frames; // 0: none
         std::string screenshot;
         std::string dataDir;
         std::string error;
     } cases[] = {
-        {{}, true, false, 0, "", "", ""},
+        {{}, true, false, false, 0, "", "", ""},
         {{"--headless", "--frames", "3", "--screenshot", "out.png", "--data-dir", "/tmp/q"},
          true,
          true,
+         false,
          3,
          "out.png",
          "/tmp/q",
          ""},
-        {{"--frames"}, false, false, 0, "", "", "--frames needs a value"},
-        {{"--frames", "0"}, false, false, 0, "", "", "at least 1"},
-        {{"--frames", "12x"}, false, false, 0, "", "", "\"12x\""},
-        {{"--screenshot", ""}, false, false, 0, "", "", "--screenshot needs a value"},
-        {{"--fullscreen"}, false, false, 0, "", "", "unknown option \"--fullscreen\""},
+        {{"--reduced-motion"}, true, false, true, 0, "", "", ""},
+        {{"--frames"}, false, false, false, 0, "", "", "--frames needs a value"},
+        {{"--frames", "0"}, false, false, false, 0, "", "", "at least 1"},
+        {{"--frames", "12x"}, false, false, false, 0, "", "", "\"12x\""},
+        {{"--screenshot", ""}, false, false, false, 0, "", "", "--screenshot needs a value"},
+        {{"--fullscreen"}, false, false, false, 0, "", "", "unknown option \"--fullscreen\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments[0]);
@@ -84,6 +87,7 @@ TEST(AppOptions, ParsesTheDesktopOptionsAndRefusesBadOnes) {
             continue;
         }
         EXPECT_EQ(options->headless, c.headless);
+        EXPECT_EQ(options->reducedMotion, c.reducedMotion);
         EXPECT_EQ(options->frames.value_or(0), c.frames);
         EXPECT_EQ(options->screenshotPath, c.screenshot);
         EXPECT_EQ(options->dataDir, c.dataDir);

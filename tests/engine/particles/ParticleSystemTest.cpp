@@ -3,6 +3,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessHarness.h"
 #include "tests/engine/fixtures/EngineFixtures.h"
@@ -61,6 +62,23 @@ TEST_F(ParticleSystemTest, FiniteSystemEmitsDrawsAndRemovesItselfWhenDone) {
     EXPECT_EQ(system->getParticleCount(), 0);
     EXPECT_EQ(system->getParent(), nullptr);
     EXPECT_EQ(litPixels(), 0);
+}
+
+TEST_F(ParticleSystemTest, WithReducedMotionAnEffectShowsNothingAndStillEndsOnTime) {
+    engine::Director::getInstance()->setReducedMotion(true);
+    ParticleSystem* system = ParticleSystem::create("burst.plist");
+    ASSERT_NE(system, nullptr);
+    system->setAutoRemoveOnFinish(true);
+    system->setPosition(320, 568);
+    engine::RefPtr<ParticleSystem> watch(system);
+    scene->addChild(system);
+    harness.advance(0.1);
+    EXPECT_EQ(system->getParticleCount(), 0);
+    EXPECT_EQ(litPixels(), 0);
+    EXPECT_TRUE(system->isActive()) << "it takes its 0.2 s as with motion";
+    harness.advance(0.15);
+    EXPECT_FALSE(system->isActive());
+    EXPECT_EQ(system->getParent(), nullptr) << "nothing left to die out: it is gone";
 }
 
 TEST_F(ParticleSystemTest, EndlessSystemKeepsItsPoolAndTheSameSeedRepeatsARun) {
