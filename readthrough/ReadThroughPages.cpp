@@ -170,6 +170,9 @@ figure img { width: 150px; border: 1px solid #ccc; display: block; }
 .findings.none { background: #f0f7f0; border-left-color: #3a9a4a; }
 .note { color: #b03a2e; }
 .reaction { color: #8a5a70; }
+.missing { color: #999; font-style: italic; }
+.closings { margin: .4em 0 1em; padding: .4em .8em; background: #fff; border: 1px solid #e4dcd4; }
+.closings ul { margin: .2em 0; }
 table { border-collapse: collapse; } td, th { border: 1px solid #ccc; padding: .3em .7em; }
 </style>
 )";
@@ -243,8 +246,10 @@ std::string questionBlock(const Volume& volume, const Character& character, cons
             std::to_string(question.sectionId) + ") " + escapeHtml(question.text) + "</p>\n<ol>\n";
     for (const Answer& answer : question.answers) {
         html += "<li>" + gradeBadge(answer.grade) + " " + escapeHtml(answer.text);
-        if (!answer.reaction.empty())
-            html += "<br><span class=\"reaction\">→ " + escapeHtml(answer.reaction) + "</span>";
+        // A missing reply is shown as missing: the result screen then shows the grade's picture alone.
+        html += answer.reaction.empty()
+                    ? "<br><span class=\"reaction missing\">→ (no reply)</span>"
+                    : "<br><span class=\"reaction\">→ " + escapeHtml(answer.reaction) + "</span>";
         html += "</li>\n";
     }
     html += "</ol>\n";
@@ -254,6 +259,25 @@ std::string questionBlock(const Volume& volume, const Character& character, cons
                                                                         question.sectionId}),
                     true);
     return html + "</div>\n</div>\n";
+}
+
+// What the character says at the end of the situation, for each score band
+// as the finish screen picks it ("(none)" where the document has no line).
+std::string closingLines(const StageManager::StageData& stage, StageManager::kSituationType situation) {
+    if (situation != StageManager::kSituationLine && situation != StageManager::kSituationDate) return "";
+    static constexpr const char* kBands[StageManager::kBandCount] = {"70 points or more", "40 to 69",
+                                                                     "under 40"};
+    const auto& lines = stage.closings[static_cast<size_t>(situation - 1)];
+    std::string html = "<div class=\"closings\"><b>closing lines</b>\n<ul>\n";
+    for (size_t band = 0; band < lines.size(); ++band) {
+        const auto key = static_cast<StageManager::kScoreBand>(band);
+        html += "<li title=\"" + escapeHtml(StageManager::closingKey(situation, key)) + "\">" + kBands[band] +
+                ": " +
+                (lines[band].empty() ? std::string("<span class=\"missing\">(none)</span>")
+                                     : escapeHtml(lines[band])) +
+                "</li>\n";
+    }
+    return html + "</ul>\n</div>\n";
 }
 
 std::string characterTitle(const StageManager::StageData& stage) {
@@ -279,6 +303,7 @@ std::string characterSection(const Volume& volume, const Character& character, c
         for (const Question& question : situation.questions) {
             html += questionBlock(volume, character, situation, question, placed);
         }
+        html += closingLines(stage, situation.type);
     }
     return html + "</section>\n";
 }

@@ -133,6 +133,54 @@ TEST(ReadThroughPagesTest, WritesTheIndexAndOnePagePerVolumeWithTheFindingsInThe
     EXPECT_EQ(written, (std::vector<std::string>{"Date1.html", "index.html"}));
 }
 
+// Each situation ends with the character's closing lines, band by band, and
+// an answer without a reply says so, each where the reader looks for it.
+TEST(ReadThroughPagesTest, ListsTheClosingLinesAndMarksWhatIsMissing) {
+    std::vector<Volume> volumes = sampleVolumes();
+    Character& first = volumes[0].characters[0];
+    first.stage.closings[0] = {"<b>また</b>話そ", "", "ふーん & \"じゃあ\""};
+    first.stage.closings[1] = {"デート<script>x</script>", "まあまあ", "残念"};
+    first.situations[0].questions[0].answers[0].reaction = "<i>うれしい</i>";
+    TempWritableDir dir;
+    std::string error;
+    ASSERT_TRUE(writePages(dir.path(), volumes, {}, {"doc.json", 1, 1}, error)) << error;
+    const std::string page = readFileText(dir.path() + "Date1.html");
+    EXPECT_EQ(page.find("<script>"), std::string::npos) << "a closing line is text, never markup";
+
+    // The phone chat's lines after its last question and before the date.
+    const size_t lastChat = page.find("id=\"s1-1-q2\"");
+    const size_t date = page.find("<h3>date", lastChat);
+    const size_t secondCharacter = page.find("id=\"s2\"");
+    ASSERT_NE(lastChat, std::string::npos);
+    ASSERT_NE(date, std::string::npos);
+    const std::string chat = page.substr(lastChat, date - lastChat);
+    const std::string dateLines = page.substr(date, secondCharacter - date);
+    EXPECT_NE(chat.find("70 points or more: &lt;b&gt;また&lt;/b&gt;話そ"), std::string::npos) << chat;
+    EXPECT_NE(chat.find("title=\"text_closing_1_middle\">40 to 69: <span class=\"missing\">(none)</span>"),
+              std::string::npos)
+        << chat;
+    EXPECT_NE(chat.find("under 40: ふーん &amp; &quot;じゃあ&quot;"), std::string::npos) << chat;
+    EXPECT_NE(dateLines.find("70 points or more: デート&lt;script&gt;x&lt;/script&gt;"), std::string::npos);
+    EXPECT_NE(dateLines.find("40 to 69: まあまあ"), std::string::npos);
+    EXPECT_NE(dateLines.find("under 40: 残念"), std::string::npos);
+    // The second character has no lines at all: each band says so.
+    const std::string second = page.substr(secondCharacter);
+    size_t none = 0;
+    for (size_t at = second.find("(none)"); at != std::string::npos; at = second.find("(none)", at + 1))
+        ++none;
+    EXPECT_EQ(none, 3u);
+
+    // The reply that is there, and the three of the same question that are not.
+    const size_t q1 = page.find("id=\"s1-1-q1\"");
+    const std::string firstQuestion = page.substr(q1, lastChat - q1);
+    EXPECT_NE(firstQuestion.find("→ &lt;i&gt;うれしい&lt;/i&gt;"), std::string::npos);
+    size_t noReply = 0;
+    for (size_t at = firstQuestion.find("(no reply)"); at != std::string::npos;
+         at = firstQuestion.find("(no reply)", at + 1))
+        ++noReply;
+    EXPECT_EQ(noReply, 3u);
+}
+
 } // namespace
 
 // Every field of the pages (names, profiles, questions, answers, notes,
@@ -150,6 +198,8 @@ TEST(ReadThroughPagesTest, NoControlCharacterOfAnyFieldReachesThePages) {
     question.text += controls;
     question.note = "note" + controls;
     question.answers[0].text += controls;
+    question.answers[1].reaction = "reply" + controls;
+    character.stage.closings[1][2] = "closing" + controls;
     volumes[0].summary.push_back("summary" + controls);
     const std::vector<ContentFinding> findings = {
         {"data_date_1, stage 1 (" + character.stage.name + "), section 1", "finding" + controls},
