@@ -1,6 +1,8 @@
 // The program in a browser page: the same game and host logic as the desktop
 // program, with the page (host/web/) as the host activity. The page passes
-// the testing options of its address as arguments (see host/web/page.js).
+// the testing options of its address as arguments (see host/web/page.js),
+// and the browser's prefers-reduced-motion as --reduced-motion 1 or 0 (and
+// each change of it through quillmere_reduced_motion).
 //
 // main() only prepares: the saved writable directory comes from IndexedDB
 // asynchronously, and then the browser's animation frames run the game.
@@ -215,6 +217,8 @@ PageOptions readPageOptions(int argc, char** argv) {
             read = page.seedGiven = readNumber(value, 0, 4294967295LL, page.seed);
         } else if (name == "--monkey") {
             read = readNumber(value, 0, 10000000, page.monkey);
+        } else if (name == "--reduced-motion" && (read = value == "1" || value == "0")) {
+            page.app.reducedMotion = value == "1";
         } else if (name == "--frames") {
             std::string error;
             const auto parsed = engine::AppOptions::parse(std::vector<std::string>{name, value}, error);
@@ -274,6 +278,14 @@ void startGame(bool) {
 }
 
 } // namespace
+
+// The browser's prefers-reduced-motion changed (the page listens to it): the
+// game takes it from the next frame on, and a start still to come takes it too.
+extern "C" EMSCRIPTEN_KEEPALIVE void quillmere_reduced_motion(int reduced) {
+    pageRun().page.app.reducedMotion = reduced != 0;
+    engine::Director::getInstance()->setReducedMotion(reduced != 0);
+    engine::Log::info(kTag, reduced != 0 ? "reduced motion on" : "reduced motion off");
+}
 
 int main(int argc, char** argv) {
     PageRun& run = pageRun();

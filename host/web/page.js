@@ -13,6 +13,20 @@
     if (params.has(name)) args.push("--" + name, params.get(name));
   });
 
+  // The player's wish for less motion, as the system says it, at the start
+  // and whenever it changes: the game then holds its pulses still, makes its
+  // slides instant moves and shows no particle effects.
+  var motion = window.matchMedia ? window.matchMedia("(prefers-reduced-motion: reduce)") : null;
+  args.push("--reduced-motion", motion && motion.matches ? "1" : "0");
+  var motionValue = args.length - 1;
+  if (motion) {
+    motion.addEventListener("change", function (event) {
+      args[motionValue] = event.matches ? "1" : "0"; // a start still to come
+      if (Module.calledRun && Module._quillmere_reduced_motion)
+        Module._quillmere_reduced_motion(event.matches ? 1 : 0);
+    });
+  }
+
   var lines = document.getElementById("log-lines");
   var panel = document.getElementById("log-panel");
   var kept = 0;
