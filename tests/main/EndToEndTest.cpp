@@ -440,3 +440,40 @@ TEST_F(EndToEndTest, AnAutoplayWithReducedMotionPlaysAsTheOneWithMotion) {
     EXPECT_FALSE(moving.calls.empty());
     EXPECT_EQ(still.calls, moving.calls);
 }
+
+// The finish screen's review request (every finish with a review count of 1)
+// reaches the host only when the player takes it up: as the opening of the
+// game's link, in the host's log like every other host call. The seeds are
+// an autoplay that answers yes (1) and one that answers no (4).
+TEST_F(EndToEndTest, AnAcceptedReviewRequestReachesTheHostsLogAsTheOpeningOfTheLink) {
+    const struct {
+        const char* name;
+        int reviewCount;
+        const char* seed;
+        size_t opened;
+    } cases[] = {
+        {"asked, yes", 1, "1", 1},
+        {"asked, no", 1, "4", 0},
+        {"never asked", 0, "1", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string base = root_ + c.name + "/config/";
+        const std::string data = root_ + c.name + "/data/";
+        fs::create_directories(base + "kw-json-bucket/date");
+        fs::create_directories(data);
+        writeFile(base + "kw-json-bucket/date/quillmere_sample.json",
+                  withSettings(sampleDocument(), {{"review_count", c.reviewCount}}));
+        const auto run = ProgramRunner::run({"--headless", "--data-dir", data, "--config-base",
+                                             "file://" + base, "--autoplay", "1", "--seed", c.seed},
+                                            root_ + "stderr.txt", kRunLimitSeconds);
+        ASSERT_EQ(run.exitCode, 0) << run.out << readFile(root_ + "stderr.txt");
+        size_t opened = 0;
+        for (const auto& event : hostEvents(data)) {
+            if (event.name != "openURL") continue;
+            ++opened;
+            EXPECT_EQ(event.text, "https://quillmere.example/app") << "the document's share_link";
+        }
+        EXPECT_EQ(opened, c.opened);
+    }
+}

@@ -147,6 +147,7 @@ std::vector<HostEvent> hostEvents(const std::string& dataDir) {
         event.y = text("y");
         event.text = text("name");
         if (event.text.empty()) event.text = text("actionCode");
+        if (event.text.empty()) event.text = text("url");
         events.push_back(event);
     }
     return events;

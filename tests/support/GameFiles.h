@@ -57,7 +57,7 @@ std::string lastLineStartingWith(const std::string& out, const std::string& pref
 // The host's events: one JSON object per line.
 struct HostEvent {
     std::string name;
-    std::string place, text, y; // "place", "name"/"actionCode"/"text", "y" when present
+    std::string place, text, y; // "place", "name"/"actionCode"/"url", "y" when present
 };
 std::vector<HostEvent> hostEvents(const std::string& dataDir);
 
