@@ -248,7 +248,7 @@ std::string questionBlock(const Volume& volume, const Character& character, cons
         html += "<li>" + gradeBadge(answer.grade) + " " + escapeHtml(answer.text);
         // A missing reply is shown as missing: the result screen then shows the grade's picture alone.
         html += answer.reaction.empty()
-                    ? "<br><span class=\"reaction missing\">→ (no reply)</span>"
+                    ? "<br><span class=\"reaction missing\">(no reply)</span>"
                     : "<br><span class=\"reaction\">→ " + escapeHtml(answer.reaction) + "</span>";
         html += "</li>\n";
     }
