@@ -180,8 +180,9 @@ void PageOverlay::tellWhatTheScreenOffers() {
     const host::FrameRect& screen = host_.screenRect();
     char place[160];
     std::snprintf(place, sizeof place, "{\"x\":%g,\"y\":%g,\"width\":%g,\"height\":%g,\"frameWidth\":%g}",
-                  static_cast<double>(screen.x), static_cast<double>(screen.y), static_cast<double>(screen.width),
-                  static_cast<double>(screen.height), static_cast<double>(screen.x * 2 + screen.width));
+                  static_cast<double>(screen.x), static_cast<double>(screen.y),
+                  static_cast<double>(screen.width), static_cast<double>(screen.height),
+                  static_cast<double>(screen.x * 2 + screen.width));
     if (state.empty() && place == lastPlace_) return;
     if (!state.empty()) lastState_ = std::move(state);
     if (lastState_.empty()) return;

@@ -102,21 +102,28 @@ MirrorNames MirrorNames::parse(std::string_view json) {
         Log::error(kTag, "the names table is no JSON object; the buttons go by their node names");
         return names;
     }
-    const auto strings = [](const rapidjson::Value& object, std::map<std::string, std::string>& out) {
+    // Counted, not iterated to the end: the iterators' == reads as ambiguous to C++20's clang.
+    const auto each = [](const rapidjson::Value& object, const auto& take) {
         if (!object.IsObject()) return;
-        for (const auto& member : object.GetObject()) {
-            if (member.value.IsString()) out[member.name.GetString()] = member.value.GetString();
+        for (rapidjson::SizeType i = 0; i < object.MemberCount(); ++i) {
+            const auto member = object.MemberBegin() + static_cast<std::ptrdiff_t>(i);
+            take(member->name.GetString(), member->value);
         }
     };
-    if (auto screens = document.FindMember("screens"); screens != document.MemberEnd())
-        strings(screens->value, names.screens_);
-    if (auto words = document.FindMember("words"); words != document.MemberEnd())
-        strings(words->value, names.words_);
-    if (auto buttons = document.FindMember("buttons");
-        buttons != document.MemberEnd() && buttons->value.IsObject()) {
-        for (const auto& layout : buttons->value.GetObject())
-            strings(layout.value, names.buttons_[layout.name.GetString()]);
-    }
+    const auto strings = [&](const rapidjson::Value& object, std::map<std::string, std::string>& out) {
+        each(object, [&](const char* name, const rapidjson::Value& value) {
+            if (value.IsString()) out[name] = value.GetString();
+        });
+    };
+    const auto part = [&](const char* name) -> const rapidjson::Value* {
+        return document.HasMember(name) ? &document[name] : nullptr;
+    };
+    if (const auto* screens = part("screens")) strings(*screens, names.screens_);
+    if (const auto* words = part("words")) strings(*words, names.words_);
+    if (const auto* buttons = part("buttons"))
+        each(*buttons, [&](const char* layout, const rapidjson::Value& value) {
+            strings(value, names.buttons_[layout]);
+        });
     return names;
 }
 
@@ -199,6 +206,7 @@ MirrorState Mirror::look() {
     std::vector<Entry> placed;
     std::set<const Node*> pressable;
     if (active) {
+        const Button* ringOn = active->isRingShown() ? active->getFocused() : nullptr;
         for (Button* button : active->getTargets()) {
             std::string name;
             if (auto* owner = nearest<MirrorSource>(button)) name = owner->mirrorButtonName(*button, names_);
@@ -213,7 +221,7 @@ MirrorState Mirror::look() {
             item.name = std::move(name);
             const Rect box = worldBox(button);
             item.box = onScreen(box, visible);
-            item.focused = active->isRingShown() && active->getFocused() == button;
+            item.focused = ringOn == button;
             placed.emplace_back(found.size(), box);
             found.push_back(std::move(item));
             pressable.insert(button);
@@ -277,7 +285,7 @@ MirrorState Mirror::look() {
 }
 
 std::string Mirror::report() {
-    const MirrorState state = look();
+    MirrorState state = look();
     if (state.screen.empty()) return {};
     const bool announce = !state.announcement.empty() &&
                           (state.announcement != lastAnnouncement_ || announcer_ != lastAnnouncer_);
@@ -286,9 +294,11 @@ std::string Mirror::report() {
         lastAnnouncer_ = announcer_;
         ++announceSerial_;
     }
+    if (!announce && reported_ && generation_ == reportedGeneration_ && state == lastState_) return {};
     std::string json = toJson(state, announce);
-    if (!announce && json == lastReport_) return {};
-    lastReport_ = announce ? toJson(state, false) : json;
+    lastState_ = std::move(state);
+    reported_ = true;
+    reportedGeneration_ = generation_;
     return json;
 }
 

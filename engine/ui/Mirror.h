@@ -151,7 +151,9 @@ private:
     RefPtr<FocusScope> scope_; // the scope of the kept buttons
     std::vector<const void*> lastIdentity_;
     int generation_ = 0;
-    std::string lastReport_;
+    MirrorState lastState_;
+    bool reported_ = false;
+    int reportedGeneration_ = 0;
     const void* announcer_ = nullptr; // compared, never followed
     std::string lastAnnouncement_;
     const void* lastAnnouncer_ = nullptr;

@@ -55,7 +55,8 @@
   var dialogItems = element("div");
   dialogPart.append(dialogHeading, dialogTexts, dialogItems);
 
-  var hostPart = element("div", "mirror-host");
+  var hostPart = element("aside", "mirror-host");
+  hostPart.setAttribute("aria-label", "広告");
   root.append(screenPart, dialogPart, hostPart);
 
   var place = null; // where the game's screen is in the frame, and the frame's width
@@ -63,6 +64,7 @@
   var buttons = []; // the buttons of state.items, by index
   var hostState = null;
   var hostCovers = false; // a host's full-screen view is up: the game takes nothing
+  var held = null; // what the game said under it, said when it goes
 
   function scale() {
     return place && place.frameWidth > 0 ? canvas.clientWidth / place.frameWidth : 1;
@@ -91,8 +93,9 @@
     button.style.height = box.height * place.height * s + "px";
   }
 
+  // Not under a host's full-screen view: the game takes nothing then.
   function press(button) {
-    if (!state || typeof Module._quillmere_mirror_press !== "function") return;
+    if (!state || hostCovers || typeof Module._quillmere_mirror_press !== "function") return;
     Module._quillmere_mirror_press(state.generation, Number(button.dataset.index));
   }
 
@@ -170,7 +173,9 @@
     var fresh = next.announce !== undefined && (!state || next.announceSerial !== state.announceSerial);
     state = next;
     show();
-    if (fresh && !hostCovers) say(next.announce);
+    if (!fresh) return;
+    if (hostCovers) held = next.announce;
+    else say(next.announce);
   }
 
   // The host's views (host.js places the pictures): what they say, and the
@@ -243,6 +248,10 @@
     if (covering !== wasCovering) {
       show();
       if (covering && hostShown.close) hostShown.close.focus({ preventScroll: true });
+      if (!covering && held !== null) {
+        say(held);
+        held = null;
+      }
     }
   }
 
