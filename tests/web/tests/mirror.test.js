@@ -258,6 +258,82 @@ describe("the accessible mirror", { concurrency: false }, () => {
     }
   });
 
+  test("keys: the page's focus and the game's ring agree, and a key presses once", async () => {
+    const document = writeDocument();
+    const game = await open(document);
+    const { page } = game;
+    // Links open no tab (which would send the game to the background).
+    await page.evaluate(() => {
+      window.open = () => null;
+    });
+    const focused = () => page.evaluate(() => document.activeElement && document.activeElement.textContent);
+    const until = async (check, what) => {
+      for (const end = Date.now() + 15000; !(await check());) {
+        if (Date.now() > end) throw new Error(`${what}; focused: ${await focused()}`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+    };
+    try {
+      // Enter on a mirror button presses it once: the review link opens
+      // once, not once for the page and once more for the game's keyboard.
+      await page
+        .getByRole("button", { name: "レビューを書く", exact: true })
+        .waitFor({ state: "attached", timeout: 90000 });
+      await page.keyboard.press("Tab"); // the game's ring shows: the game takes Enter from now on
+      await until(
+        async () => (await focused()) === "プライバシーポリシー",
+        "the focus did not follow the ring",
+      );
+      await page.getByRole("button", { name: "レビューを書く", exact: true }).focus();
+      await page.keyboard.press("Enter");
+      await page.waitForTimeout(1000);
+      const opened = game.lines.filter((line) => line.text.includes('"event":"openURL"'));
+      assert.equal(opened.length, 1, opened.map((line) => line.text).join("\n"));
+      await press(page, "デート編 Vol.1");
+      await press(page, document.stage.name);
+      await press(page, "スマホでやりとり編をはじめる");
+      await press(page.getByRole("dialog"), "はじめる");
+      await said(page, /^1問目/);
+      // A keyboard player's ring shows on the new screen at its first
+      // button, and the game hears the keys (Tab moves its ring): the page's
+      // focus follows.
+      await until(
+        async () => (await focused()) === "音楽",
+        "the focus did not come to the ring's first button",
+      );
+      await page.keyboard.press("Tab");
+      await until(async () => (await focused()) === "ヒント", "the focus did not follow the ring");
+      // The page's focus moved by a screen reader: the ring follows, and
+      // one Enter there opens the card once (a second press would have
+      // closed it again with its OK).
+      await page.getByRole("button", { name: "プロフィール", exact: true }).focus();
+      await page.keyboard.press("Enter");
+      await page.getByRole("dialog", { name: "プロフィール" }).waitFor({ state: "attached" });
+      await until(async () => (await focused()) === "OK", "the focus did not go to the card's OK");
+      await page.waitForTimeout(500);
+      assert.equal(
+        await page.getByRole("dialog", { name: "プロフィール" }).count(),
+        1,
+        "the card is still up",
+      );
+      // Escape closes it; a digit chooses an answer.
+      await page.keyboard.press("Escape");
+      await until(
+        async () => (await page.getByRole("dialog", { name: "プロフィール" }).count()) === 0,
+        "no close",
+      );
+      await page.waitForTimeout(500);
+      await page.keyboard.press("2");
+      await page.getByRole("button", { name: "これに決める", exact: true }).waitFor({ state: "attached" });
+      assert.equal(
+        await page.getByRole("button", { name: flat(document.stage.section[0].text_answer_2) }).count(),
+        0,
+      );
+    } finally {
+      await game.close();
+    }
+  });
+
   test("markup in the document reads as written and runs nothing", async () => {
     const markup = ["<img src=x onerror=window.pwned=1>", '"><script>window.pwned=2</script>'];
     const document = writeDocument((stage) => {
