@@ -155,10 +155,12 @@
   function show() {
     if (!state) return;
     if (heading.textContent !== state.title) heading.textContent = state.title;
+    heading.hidden = !state.title; // a screen the table does not name (the splash)
     root.dataset.screen = state.screen;
     fill(screenTexts, state.texts);
     dialogPart.hidden = !state.dialog;
     if (dialogHeading.textContent !== state.dialogTitle) dialogHeading.textContent = state.dialogTitle;
+    dialogHeading.hidden = !state.dialogTitle;
     fill(dialogTexts, state.dialogTexts);
     // Under a dialog or a host's view the screen takes nothing: a screen
     // reader leaves it too.

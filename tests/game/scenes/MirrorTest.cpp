@@ -196,6 +196,27 @@ TEST_F(MirrorTest, PressingAnItemPlaysTheQuestionAsATapWould) {
     EXPECT_EQ(mirror_.look().announcement, "よい答え") << "答え2 is graded good; the document has no reply";
 }
 
+// The ring's button is the focused item once the ring shows, and focusing an
+// item through the mirror moves the ring there.
+TEST_F(MirrorTest, TheFocusedItemIsTheRingsAndFocusingMovesTheRing) {
+    showQuestion();
+    const auto focusedName = [&] {
+        for (const auto& item : mirror_.look().items)
+            if (item.focused) return item.name;
+        return std::string("(none)");
+    };
+    EXPECT_EQ(focusedName(), "(none)") << "no key used yet: no ring";
+    game_.pressKey(KeyCode::Tab);
+    EXPECT_EQ(focusedName(), "音楽");
+    const MirrorState state = mirror_.look();
+    ASSERT_TRUE(mirror_.focus(mirror_.generation(), indexOf(state, "リタイア")));
+    EXPECT_EQ(focusedName(), "リタイア");
+    EXPECT_FALSE(mirror_.focus(mirror_.generation(), indexOf(state, "答え1"))) << "an answer has no ring";
+    game_.pressKey(KeyCode::Enter);
+    game_.advance(0.3);
+    EXPECT_TRUE(mirror_.look().dialog) << "Enter pressed the ring's button, リタイア";
+}
+
 // The retire question is a dialog with its message; its buttons go by kind.
 TEST_F(MirrorTest, ADialogIsItsMessageAndItsButtons) {
     showQuestion();

@@ -91,8 +91,9 @@ describe("the accessible mirror", { concurrency: false }, () => {
   // pressed again until done() holds.
   async function pressUntil(page, name, done, timeout = 30000) {
     const end = Date.now() + timeout;
+    const button = page.getByRole("button", { name, exact: true });
+    await press(page, name, timeout);
     for (;;) {
-      await press(page, name, timeout);
       const deadline = Date.now() + 500;
       while (Date.now() < deadline) {
         const result = await done();
@@ -100,6 +101,8 @@ describe("the accessible mirror", { concurrency: false }, () => {
         await new Promise((resolve) => setTimeout(resolve, 50));
       }
       if (Date.now() > end) throw new Error(`pressing "${name}" did nothing within ${timeout} ms`);
+      // Still there: pressed again (gone: its screen is on its way).
+      if (await button.count()) await press(page, name, timeout);
     }
   }
 
@@ -234,6 +237,9 @@ describe("the accessible mirror", { concurrency: false }, () => {
       await press(page, "結果発表へ");
       await said(page, /点/);
       await check("finish");
+      await pressUntil(page, "答えをふりかえる", showing(page, "答えのふりかえり"));
+      await check("answer review");
+      await pressUntil(page, "閉じる", showing(page, "結果発表"));
       await press(page, "おわる");
       // Back to the title through a rewarded movie, watched to its end.
       const movie = page.getByRole("dialog", { name: "動画広告" });
@@ -331,6 +337,42 @@ describe("the accessible mirror", { concurrency: false }, () => {
       );
     } finally {
       await game.close();
+    }
+  });
+
+  test("the buttons sit where the game draws them on every shape, and follow a new shape", async () => {
+    const document = writeDocument();
+    // The top screen's music button: its centre at (580, 1076) in the design.
+    const centre = async (page) => {
+      const button = page.getByRole("button", { name: "音楽", exact: true });
+      await button.waitFor({ state: "attached", timeout: 90000 });
+      const box = await button.boundingBox();
+      return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    };
+    const near = (seen, viewport, what) => {
+      const wanted = s.designFrame(viewport).point(580, 1076);
+      assert.ok(
+        Math.abs(seen.x - wanted.x) < 2 && Math.abs(seen.y - wanted.y) < 2,
+        `${what}: at ${JSON.stringify(seen)}, drawn at ${JSON.stringify(wanted)}`,
+      );
+    };
+    const config = await s.startConfigServer(document.dir);
+    try {
+      for (const device of [s.phone, s.tablet, s.landscape]) {
+        const { context } = await s.launchPhone(undefined, [], device);
+        try {
+          const { page } = await s.openGame(context, web.url, {}, config.base);
+          near(await centre(page), device.viewport, `${device.viewport.width} x ${device.viewport.height}`);
+          const turned = { width: device.viewport.height, height: device.viewport.width };
+          await page.setViewportSize(turned);
+          await page.waitForTimeout(500);
+          near(await centre(page), turned, `turned to ${turned.width} x ${turned.height}`);
+        } finally {
+          await context.close();
+        }
+      }
+    } finally {
+      await config.stop();
     }
   });
 
