@@ -200,7 +200,6 @@
         if (view.kind === "close") {
           shown = element("button", "mirror-item");
           shown.type = "button";
-          shown.textContent = "広告を閉じる";
           shown.addEventListener("click", function () {
             var v = shown.view;
             if (typeof Module._quillmere_host_tap === "function")
@@ -227,10 +226,12 @@
         if (words.textContent !== view.text) words.textContent = view.text;
         putView(shown, view, { x: 0, y: 0 }, s);
       } else if (view.kind === "close") {
-        // Within its full-screen view.
+        // Within its full-screen view; the portal is no advertisement.
         var full = viewState.views.filter(function (other) {
           return other.kind === "full";
         })[0];
+        var closeName = full && full.screenKind === "portal" ? "ポータルを閉じる" : "広告を閉じる";
+        if (shown.textContent !== closeName) shown.textContent = closeName;
         putView(shown, view, full || { x: 0, y: 0 }, s);
       } else if (shown.textContent !== view.text) {
         shown.textContent = view.text;
