@@ -108,6 +108,10 @@ public:
     }
     bool looksAtEveryFrame() const override { return inner_.looksAtEveryFrame(); }
 
+    // What the page's accessible mirror (host/web/mirror.js) presses and
+    // focuses through; null until the names table is there.
+    engine::ui::Mirror* mirror() { return mirror_ ? &*mirror_ : nullptr; }
+
 private:
     // On its top screen with nothing over it (no dialog, card or host
     // view): there Escape has nothing to close. A change of screen (a fade)
@@ -128,12 +132,6 @@ private:
     void tellWhereTheGameIs();
     void tellWhatTheScreenOffers();
 
-public:
-    // The page's accessible mirror (host/web/mirror.js) presses and focuses
-    // through these, and taps the host's views (a close button) as a finger.
-    engine::ui::Mirror* mirror() { return mirror_ ? &*mirror_ : nullptr; }
-
-private:
     engine::FrameOverlay& inner_;
     const host::DesktopHost& host_;
     std::optional<bool> told_;
