@@ -17,6 +17,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
+#include "engine/ui/Mirror.h"
 #include "game/app/AppInfo.h"
 #include "game/app/DesignSize.h"
 #include "game/app/ProductName.h"
@@ -52,6 +53,10 @@ EM_JS(char*, quillmere_page_host_name, (), {
     return allocateUTF8(location.hostname);
 });
 
+EM_JS(void, quillmere_page_mirror, (const char* state), {
+    if (Module.host && Module.host.mirror) Module.host.mirror(JSON.parse(UTF8ToString(state)));
+});
+
 EM_JS(void, quillmere_page_call, (const char* method, const char* first, const char* second), {
     var name = UTF8ToString(method);
     if (Module.host && Module.host[name]) Module.host[name](UTF8ToString(first), UTF8ToString(second));
@@ -61,6 +66,9 @@ EM_JS(void, quillmere_page_call, (const char* method, const char* first, const c
 namespace {
 
 constexpr const char* kTag = "page";
+// The names a person would say for the screens and buttons (tools/layouts/names.json).
+constexpr const char* kMirrorNames = "Common/mirror-names.json";
+
 // The page's files: what the build packs (resources/, fonts/) and the
 // writable directory, saved in IndexedDB.
 constexpr const char* kResourceRoot = "/resources/";
@@ -90,6 +98,7 @@ public:
     void updateOverlay(double seconds) override {
         inner_.updateOverlay(seconds);
         tellWhereTheGameIs();
+        tellWhatTheScreenOffers();
     }
     bool overlayTouch(engine::TouchPhase phase, float frameX, float frameY) override {
         return inner_.overlayTouch(phase, frameX, frameY);
@@ -100,6 +109,10 @@ public:
         inner_.drawOverlay(renderer, frameWidth, frameHeight);
     }
     bool looksAtEveryFrame() const override { return inner_.looksAtEveryFrame(); }
+
+    // What the page's accessible mirror (host/web/mirror.js) presses and
+    // focuses through; null until the names table is there.
+    engine::ui::Mirror* mirror() { return mirror_ ? &*mirror_ : nullptr; }
 
 private:
     // On its top screen with nothing over it (no dialog, card or host
@@ -119,10 +132,15 @@ private:
     }
 
     void tellWhereTheGameIs();
+    void tellWhatTheScreenOffers();
 
     engine::FrameOverlay& inner_;
     const host::DesktopHost& host_;
     std::optional<bool> told_;
+    // Made once the names table is there (its pack may come after the start).
+    std::optional<engine::ui::Mirror> mirror_;
+    std::string lastState_;
+    std::string lastPlace_;
 };
 
 struct PageRun {
@@ -147,6 +165,29 @@ void PageOverlay::tellWhereTheGameIs() {
     if (!top || top == told_) return;
     told_ = top;
     callPage("topScreen", *top ? "1" : "0");
+}
+
+// What the running screen offers, to the page's accessible mirror: only
+// when it changed (Mirror::report), with where the game's screen is in the
+// frame (the host's views are placed there too).
+void PageOverlay::tellWhatTheScreenOffers() {
+    if (!mirror_) {
+        auto& files = engine::FileUtils::getInstance();
+        if (!files.isFileExist(kMirrorNames)) return;
+        mirror_.emplace(engine::ui::MirrorNames::parse(files.getStringFromFile(kMirrorNames)));
+    }
+    std::string state = mirror_->report();
+    const host::FrameRect& screen = host_.screenRect();
+    char place[160];
+    std::snprintf(place, sizeof place, "{\"x\":%g,\"y\":%g,\"width\":%g,\"height\":%g,\"frameWidth\":%g}",
+                  static_cast<double>(screen.x), static_cast<double>(screen.y),
+                  static_cast<double>(screen.width), static_cast<double>(screen.height),
+                  static_cast<double>(screen.x * 2 + screen.width));
+    if (state.empty() && place == lastPlace_) return;
+    if (!state.empty()) lastState_ = std::move(state);
+    if (lastState_.empty()) return;
+    lastPlace_ = place;
+    quillmere_page_mirror(("{\"screen\":" + lastPlace_ + ",\"state\":" + lastState_ + "}").c_str());
 }
 
 std::string pageHostName() {
@@ -285,6 +326,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quillmere_reduced_motion(int reduced) {
     pageRun().page.app.reducedMotion = reduced != 0;
     engine::Director::getInstance()->setReducedMotion(reduced != 0);
     engine::Log::info(kTag, reduced != 0 ? "reduced motion on" : "reduced motion off");
+}
+
+// Called by the page's mirror (host/web/mirror.js).
+extern "C" EMSCRIPTEN_KEEPALIVE int quillmere_mirror_press(int generation, int index) {
+    PageOverlay* overlay = pageRun().overlay.get();
+    engine::ui::Mirror* mirror = overlay ? overlay->mirror() : nullptr;
+    return mirror && mirror->press(generation, index) ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int quillmere_mirror_focus(int generation, int index) {
+    PageOverlay* overlay = pageRun().overlay.get();
+    engine::ui::Mirror* mirror = overlay ? overlay->mirror() : nullptr;
+    return mirror && mirror->focus(generation, index) ? 1 : 0;
+}
+
+// A tap on the host's view at (x, y), frame pixels: as a finger's.
+extern "C" EMSCRIPTEN_KEEPALIVE void quillmere_host_tap(float x, float y) {
+    PageOverlay* overlay = pageRun().overlay.get();
+    if (!overlay) return;
+    overlay->overlayTouch(engine::TouchPhase::Began, x, y);
+    overlay->overlayTouch(engine::TouchPhase::Ended, x, y);
 }
 
 int main(int argc, char** argv) {

@@ -9,6 +9,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ReadingOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,29 +127,7 @@ int depth(const Image& image, int x, int y, int dx, int dy, int limit) {
     return limit;
 }
 
-struct Placed {
-    Button* button;
-    Rect box;
-};
-
-// Rows from the top: a button whose centre lies within the height of a row's
-// first button joins that row. Each row from the left.
-std::vector<Button*> inReadingOrder(std::vector<Placed> placed) {
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const Placed& l, const Placed& r) { return l.box.getMidY() > r.box.getMidY(); });
-    std::vector<Button*> ordered;
-    for (size_t rowStart = 0; rowStart < placed.size();) {
-        const Rect& first = placed[rowStart].box;
-        size_t rowEnd = rowStart + 1;
-        while (rowEnd < placed.size() && placed[rowEnd].box.getMidY() >= first.getMinY()) ++rowEnd;
-        std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(rowStart),
-                         placed.begin() + static_cast<std::ptrdiff_t>(rowEnd),
-                         [](const Placed& l, const Placed& r) { return l.box.getMinX() < r.box.getMinX(); });
-        for (size_t i = rowStart; i < rowEnd; ++i) ordered.push_back(placed[i].button);
-        rowStart = rowEnd;
-    }
-    return ordered;
-}
+using Placed = std::pair<Button*, Rect>;
 
 void collectButtons(const Node* node, const Rect& screen, std::vector<Placed>& out) {
     for (Node* child : node->getChildren()) {
@@ -156,7 +135,7 @@ void collectButtons(const Node* node, const Rect& screen, std::vector<Placed>& o
         if (auto* button = dynamic_cast<Button*>(child); button && button->takesTouches()) {
             const Rect box = worldBox(button);
             if (box.size.width > 0 && box.size.height > 0 && box.intersectsRect(screen))
-                out.push_back({button, box});
+                out.emplace_back(button, box);
         }
         collectButtons(child, screen, out);
     }
@@ -253,6 +232,8 @@ bool FocusScope::isTarget(const Button* button) const {
 }
 
 void FocusScope::setFocus(Button* button) { focused_ = button; }
+
+bool FocusScope::receivesKeys() const { return isKeyReceiver(); }
 
 bool FocusScope::isKeyReceiver() const { return events().getKeyboardReceiver() == listener_.get(); }
 

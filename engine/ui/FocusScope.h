@@ -53,6 +53,8 @@ public:
     Button* getFocused() const { return focused_.get(); }
     void setFocus(Button* button);
     bool isRingShown() const;
+    // Whether the keys come to this scope now (its root is the topmost that listens).
+    bool receivesKeys() const;
 
     // What the root's listener does with a key; always true (taken).
     bool handleKey(const EventKeyboard& key);

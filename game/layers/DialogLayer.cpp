@@ -44,6 +44,8 @@ bool DialogLayer::init(const std::string& message, kBtnType left, kBtnType right
         engine::Log::error(kTag, std::string("\"") + layout + "\" has no \"contents\"; no dialog");
         return false;
     }
+    leftType_ = left;
+    rightType_ = right;
     if (right != kBtnTypeNone) attachButton(panel, "btn_right", 1, right);
     attachButton(panel, "btn_left", 0, left);
     UtilNode::setText(UtilNode::child(panel->getChildByName("frame"), "label"), message);
@@ -51,6 +53,21 @@ bool DialogLayer::init(const std::string& message, kBtnType left, kBtnType right
     swallowKeys(pressing(escapeButton(left, right)));
     popUp(panel);
     return true;
+}
+
+std::string DialogLayer::mirrorButtonName(const engine::ui::Button& button,
+                                          const engine::ui::MirrorNames& names) const {
+    const kBtnType type = button.getName() == "btn_right" ? rightType_ : leftType_;
+    switch (type) {
+    case kBtnTypeOk:
+        return names.lookup("DialogLayer", "ok");
+    case kBtnTypeClose:
+        return names.lookup("DialogLayer", "close");
+    case kBtnTypeCancel:
+        return names.lookup("DialogLayer", "cancel");
+    default:
+        return {};
+    }
 }
 
 // The button that closes or cancels; a dialog with one button has no other

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/Mirror.h"
 #include "game/layers/ChoiceLayer.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 // It reports the pressed button (0 left, 1 right) to its on-select callback,
 // which decides when to close it with hide(); without a callback any button
 // closes it. Escape answers as its close or cancel button (or its only one).
-class DialogLayer : public ChoiceLayer<DialogLayer> {
+class DialogLayer : public ChoiceLayer<DialogLayer>, public engine::ui::MirrorSource {
 public:
     // A fixed type: a value outside the table stays defined and finds no image.
     enum kBtnType : int32_t {
@@ -21,10 +22,16 @@ public:
     };
 
     // Null, with a log line, when the veil or the dialog's layout cannot be made.
+    std::string mirrorLayout() const override { return "DialogLayer"; }
+
     static DialogLayer* create(std::string message, kBtnType left, kBtnType right);
 
     // The image of a button type; "" for kBtnTypeNone and values outside the table.
     static std::string getBtnImageName(kBtnType type);
+
+    // Its buttons by their kind ("OK", "閉じる", "キャンセル").
+    std::string mirrorButtonName(const engine::ui::Button& button,
+                                 const engine::ui::MirrorNames& names) const override;
 
 protected:
     DialogLayer() = default;
@@ -34,4 +41,7 @@ protected:
 private:
     static std::string escapeButton(kBtnType left, kBtnType right);
     void attachButton(engine::Node* panel, const std::string& name, int index, kBtnType type);
+
+    kBtnType leftType_ = kBtnTypeNone;
+    kBtnType rightType_ = kBtnTypeNone;
 };

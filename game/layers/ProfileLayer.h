@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/Mirror.h"
 #include "game/layers/OverlayLayer.h"
 
 #include <functional>
@@ -9,8 +10,10 @@
 // personality on its own line, and the profile text over a dark veil. It
 // fades in and out in 0.15 s, swallows every touch and key while it is up,
 // and closes once on its OK button (Escape presses it).
-class ProfileLayer : public OverlayLayer {
+class ProfileLayer : public OverlayLayer, public engine::ui::MirrorSource {
 public:
+    std::string mirrorLayout() const override { return "ProfileLayer"; }
+
     static ProfileLayer* create(std::string picturePath, std::string name, int age, std::string job,
                                 std::string personality, std::string profile);
 

@@ -56,3 +56,8 @@ bool StartLayer::init(const std::string& name, int age, const std::string& job,
 void StartLayer::hide() {
     if (startClosing()) fadeOut(layoutNode, 1.0f, [this] { callKeptAlive(didHide_); });
 }
+
+void StartLayer::mirrorActions(std::vector<engine::ui::MirrorAction>& out,
+                               const engine::ui::MirrorNames& names) {
+    out.push_back({names.lookup("StartLayer", "start"), this, [this] { hide(); }});
+}

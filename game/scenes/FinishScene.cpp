@@ -14,6 +14,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Text.h"
 #include "game/app/AppInfo.h"
 #include "game/app/SoundManager.h"
 #include "game/data/GameManager.h"
@@ -301,4 +302,21 @@ void FinishScene::onClickFinish() {
 void FinishScene::back() {
     if (!sceneChange_.take()) return;
     engine::Director::getInstance()->popSceneWithTransition(kScreenFadeSeconds);
+}
+
+std::string FinishScene::mirrorAnnouncement(const engine::ui::MirrorNames&) const {
+    if (!isReady) return {};
+    engine::Node* balloon = UtilNode::child(captureContainer(), "fukidashi");
+    std::string said;
+    for (const char* name : {"label_caption", "label_score", "label_unit", "label_closing"}) {
+        const engine::Node* node = UtilNode::child(balloon, name);
+        std::string text;
+        if (const auto* label = dynamic_cast<const engine::Label*>(node)) text = label->getString();
+        if (const auto* widget = dynamic_cast<const engine::ui::Text*>(node)) text = widget->getString();
+        if (text.empty()) continue;
+        // The score and its unit read as one word.
+        if (!said.empty()) said += std::string(name) == "label_unit" ? "" : "\n";
+        said += text;
+    }
+    return said;
 }

@@ -3,6 +3,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/RenderTexture.h"
+#include "engine/ui/Mirror.h"
 #include "engine/ui/WidgetCallbackHandler.h"
 #include "game/scenes/ClickHandlers.h"
 #include "game/scenes/ReachabilityScene.h"
@@ -22,7 +23,9 @@ class Scene;
 // answers (AnswerReviewScene, pushed above and closed back to this screen),
 // and the way back to the stage select screen (through the review request
 // on some finishes).
-class FinishScene : public ReachabilityScene, public engine::ui::WidgetCallbackHandler {
+class FinishScene : public ReachabilityScene,
+                    public engine::ui::WidgetCallbackHandler,
+                    public engine::ui::MirrorSource {
 public:
     static engine::Scene* createScene();
 
@@ -45,6 +48,9 @@ public:
 
     const std::string& getScreenshotPath() const { return screenshotPath; }
     bool isButtonsReady() const { return isReady; }
+
+    // The score and the closing words, once the buttons are up.
+    std::string mirrorAnnouncement(const engine::ui::MirrorNames& names) const override;
 
     // The share text: format must hold exactly one integer conversion followed
     // by one string conversion (and any "%%"); any other text is used as it

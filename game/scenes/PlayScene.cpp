@@ -22,6 +22,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusScope.h"
+#include "engine/ui/Text.h"
 #include "game/app/SoundManager.h"
 #include "game/data/GameManager.h"
 #include "game/layers/DialogLayer.h"
@@ -380,6 +381,29 @@ bool PlayScene::onKey(const engine::EventKeyboard& key) {
     selectedIndex = shown;
     chooseSelected();
     return true;
+}
+
+void PlayScene::mirrorActions(std::vector<engine::ui::MirrorAction>& out, const engine::ui::MirrorNames&) {
+    if (state != kStateChoosing) return;
+    for (int place = 1; place <= static_cast<int>(items.size()); ++place) {
+        const int shown = shownAnswer(place);
+        if (shown < 1) break;
+        const auto index = static_cast<size_t>(shown - 1);
+        if (index >= sectionData.answers.size()) continue;
+        out.push_back({sectionData.answers[index], items[index], [this, shown] {
+                           // As the digit key: only while choosing.
+                           if (state != kStateChoosing || !items[static_cast<size_t>(shown - 1)]->isVisible())
+                               return;
+                           selectedIndex = shown;
+                           chooseSelected();
+                       }});
+    }
+}
+
+std::string PlayScene::mirrorAnnouncement(const engine::ui::MirrorNames&) const {
+    if (state != kStateChoosing && state != kStateTouching) return {};
+    const auto* number = dynamic_cast<const engine::ui::Text*>(getChildByName("label_rest"));
+    return (number ? number->getString() + "\n" : std::string()) + sectionData.question;
 }
 
 // The answer (counted from 1) of the place-th bubble that shows, from the

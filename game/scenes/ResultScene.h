@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/Mirror.h"
 #include "engine/ui/WidgetCallbackHandler.h"
 #include "game/data/StageManager.h"
 #include "game/scenes/ClickHandlers.h"
@@ -18,7 +19,9 @@ class Scene;
 // The reaction to one answer: background, character, balloon and particles
 // for the grade, the bottom rectangle, the trap turn counting, the reading
 // time measurement and the interstitial pacing on OK.
-class ResultScene : public ReachabilityScene, public engine::ui::WidgetCallbackHandler {
+class ResultScene : public ReachabilityScene,
+                    public engine::ui::WidgetCallbackHandler,
+                    public engine::ui::MirrorSource {
 public:
     using Clock = std::function<UtilDate::TimeWithMillSecond()>;
 
@@ -34,6 +37,9 @@ public:
 
     void setScore(StageManager::kScore value) { score = value; }
     StageManager::kScore getScore() const { return score; }
+
+    // The grade in words, then the character's reply.
+    std::string mirrorAnnouncement(const engine::ui::MirrorNames& names) const override;
 
     void onClickOk();
     void onClickReport();

@@ -535,3 +535,19 @@ void StageSelectScene::onShortcutTouch(const engine::Vec2& location) {
     if (!body || !body->getBoundingBox().containsPoint(angelNode->convertToNodeSpace(location))) return;
     if (shortcuts_.tapAngel(volume, count)) reloadList(true);
 }
+
+std::string StageSelectScene::mirrorButtonName(const engine::ui::Button& button,
+                                               const engine::ui::MirrorNames& names) const {
+    const std::string& name = button.getName();
+    int id = -1;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
+    if (error != std::errc() || end != name.data() + name.size()) return {};
+    const StageManager::StageData stage = stages().getStageData(id);
+    if (stage.stageId == -1) return {};
+    const bool open = stages().isOpenStage(game().getCurrentGameType(), id);
+    std::string pattern = names.lookup("StageSelectScene", open ? "thumbnail" : "thumbnail_locked");
+    if (pattern.empty()) return stage.name;
+    // The character's name as text, whatever it holds.
+    const size_t at = pattern.find("%s");
+    return at == std::string::npos ? pattern : pattern.replace(at, 2, stage.name);
+}

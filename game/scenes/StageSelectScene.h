@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Vec2.h"
+#include "engine/ui/Mirror.h"
 #include "engine/ui/WidgetCallbackHandler.h"
 #include "game/scenes/ClickHandlers.h"
 #include "game/scenes/HiddenShortcuts.h"
@@ -38,7 +39,9 @@ class Text;
 //
 // The heart frame and the angel hide two shortcuts for testing the content
 // (HiddenShortcuts).
-class StageSelectScene : public ReachabilityScene, public engine::ui::WidgetCallbackHandler {
+class StageSelectScene : public ReachabilityScene,
+                         public engine::ui::WidgetCallbackHandler,
+                         public engine::ui::MirrorSource {
 public:
     // The tag of the lock over a closed stage's thumbnail.
     static constexpr int kLockTag = 99;
@@ -52,6 +55,9 @@ public:
     static engine::Scene* createSceneBeneathPlay(int stageId);
 
     bool init() override;
+    // A thumbnail by its character's name (and whether it is locked).
+    std::string mirrorButtonName(const engine::ui::Button& button,
+                                 const engine::ui::MirrorNames& names) const override;
     void onEnter() override;
     void onExit() override;
     ClickCallback onLocateClickCallback(const std::string& callbackName) override;

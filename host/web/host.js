@@ -56,6 +56,8 @@
         delete shown[key];
       }
     });
+    // What they say, for a screen reader (mirror.js).
+    if (Module.host.mirrorHostViews) Module.host.mirrorHostViews(state);
   }
 
   // The canvas changes size with the window: the views follow.

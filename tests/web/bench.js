@@ -47,6 +47,7 @@ function transfer() {
     "index.html",
     "style.css",
     "host.js",
+    "mirror.js",
     "page.js",
     "loading.js",
     "quillmere.js",

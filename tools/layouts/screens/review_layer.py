@@ -9,7 +9,7 @@ IMAGES = "Common/images/review/"
 
 
 def build_common():
-    return root("", [
+    return root("ReviewLayer", [
         container("contents", (320, 600), (540, 460), anchor=(0.5, 0.5), children=[
             sprite("panel", IMAGES + "panel.png", (270, 230), anchor=(0.5, 0.5)),
             # Half way between the buttons' tops (132) and the panel's stars (340 and up).
