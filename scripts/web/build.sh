@@ -5,7 +5,8 @@
 #   1. the libraries, from Debian's source packages (build-deps.sh, cached);
 #   2. the art, sounds and layouts, made by the desktop build's generators;
 #   3. the program, which emscripten builds into quillmere.js/.wasm (with the
-#      bundled document in its .data);
+#      bundled document in its .data), optimised for size (-Os), the three
+#      named by their contents (quillmere.HASH.js, ...);
 #   4. the files the page carries (resources/ and the Japanese font, the
 #      pictures quantised with pngquant) in packs (pack.py): a first one for
 #      the top screen, with a subset of the font, and the rest for when the
@@ -92,7 +93,10 @@ else
 fi
 
 say "the program (emscripten)"
+# Release, for size (-Os rather than -O3; wasm-opt runs at the link as
+# well): the program is most of a first visit's bytes on a phone.
 emcmake cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_WEB_DEPS="$deps" \
+  -DCMAKE_C_FLAGS_RELEASE="-Os -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG" \
   -DQUILLMERE_WERROR=ON ${WEB_CMAKE_FLAGS:-} >/dev/null
 cmake --build "$tree" -j "$jobs"
 
@@ -100,15 +104,25 @@ say "the page"
 rm -rf "$out.new"
 mkdir -p "$out.new/licences"
 cp "$root/host/web/style.css" "$root/host/web/page.js" "$root/host/web/host.js" "$root/host/web/loading.js" "$out.new/"
-cp "$tree/quillmere.js" "$tree/quillmere.wasm" "$tree/quillmere.data" "$out.new/"
+# The program's three files named by their contents, together (one hash of
+# the three): a server and the browser keep them for good, and a .js is
+# never played with another build's .wasm.
+program="quillmere.$(cat "$tree/quillmere.js" "$tree/quillmere.wasm" "$tree/quillmere.data" | sha256sum | cut -c1-12)"
+for ext in js wasm data; do cp "$tree/quillmere.$ext" "$out.new/$program.$ext"; done
 say "the packs"
 packs="$(python3 "$root/scripts/web/pack.py" "$files" "$out.new")"
+first="$(echo "$packs" | sed -n 's/^first=\([^:]*\):.*/\1/p')"
 # The loading screen's whole from the start: the sizes of what it loads and
-# the packs' names, on its script tag.
-sed -e "s/data-wasm-bytes=\"0\"/data-wasm-bytes=\"$(stat -c %s "$out.new/quillmere.wasm")\"/" \
-  -e "s/data-files-bytes=\"0\"/data-files-bytes=\"$(stat -c %s "$out.new/quillmere.data")\"/" \
+# the packs' names, on its script tag; the program's names; the preloads of
+# what the first frame needs.
+sed -e "s/data-wasm-bytes=\"0\"/data-wasm-bytes=\"$(stat -c %s "$out.new/$program.wasm")\"/" \
+  -e "s/data-files-bytes=\"0\"/data-files-bytes=\"$(stat -c %s "$out.new/$program.data")\"/" \
   -e "s/data-packs=\"\"/data-packs=\"$packs\"/" \
+  -e "s/\"quillmere\.\(js\|wasm\|data\)\"/\"$program.\1\"/g" \
+  -e "s/href=\"first\.pack\"/href=\"$first\"/" \
   "$root/host/web/index.html" >"$out.new/index.html"
+grep -q "src=\"$program.js\"" "$out.new/index.html" && grep -q "href=\"$first\"" "$out.new/index.html" ||
+  { say "index.html has no program script or first pack preload to name"; exit 1; }
 grep -q 'data-wasm-bytes="[1-9].*data-packs="first=' "$out.new/index.html" ||
   { say "index.html has no loading.js tag to write the sizes and packs on"; exit 1; }
 cp "$deps/licences/"* "$out.new/licences/"
