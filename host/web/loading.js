@@ -1,14 +1,15 @@
 // The loading screen and the game's packs of files.
 //
-// A bar moves with the bytes of the program (quillmere.wasm, fetched here
-// with its progress), of the first pack (what the game needs up to its top
-// screen) and of emscripten's own small .data (the bundled document), from
-// the first bytes to the game's first frame. The build writes their sizes
-// and the packs' names on this file's script tag (data-wasm-bytes,
-// data-files-bytes, data-packs), so the bar knows its whole from the start.
+// A bar moves with the bytes of the program (quillmere.HASH.wasm, fetched
+// here with its progress) and of the first pack (what the game needs up to
+// its top screen), both asked for at once, from the first bytes to the
+// game's first frame. The build writes the program's name and size and the
+// packs' names and sizes on this file's script tag (data-wasm,
+// data-wasm-bytes, data-packs), so the bar knows its whole from the start.
 //
 // The other packs (the characters, backgrounds and full font; each volume's
-// pictures) come when the game asks for them (ResourcePacksWeb.cpp), with a
+// pictures; the bundled document, for a first visit whose download failed)
+// come when the game asks for them (ResourcePacksWeb.cpp), with a
 // short bar of their own. Every pack is kept in IndexedDB by its file name,
 // which carries a hash of its content, for later visits. A pack that cannot
 // be had or comes cut short is tried again, with a log line each time; then
@@ -56,16 +57,13 @@
   window.Module = window.Module || {};
   var Module = window.Module;
   var wasmName = script.getAttribute("data-wasm") || "quillmere.wasm";
-  var dataName = script.getAttribute("data-data") || "quillmere.data";
   var wholeWasm = Number(script.getAttribute("data-wasm-bytes")) || 0;
-  var wholeFiles = Number(script.getAttribute("data-files-bytes")) || 0;
   var packs = {};
   (script.getAttribute("data-packs") || "").split(/\s+/).forEach(function (item) {
     var found = /^([^=]+)=([^:]+):(\d+)$/.exec(item);
     if (found) packs[found[1]] = { name: found[1], file: found[2], bytes: Number(found[3]) };
   });
   part("program", 0, wholeWasm);
-  part("files", 0, wholeFiles);
   if (packs.first) part("first", 0, packs.first.bytes);
 
   // --- the packs ---------------------------------------------------------
@@ -284,8 +282,8 @@
     return state.promise;
   }
 
-  // The first pack from the start, beside the program (index.html's preload
-  // asks for both at once); its files go into place before main().
+  // The first pack from the start, beside the program (which index.html
+  // preloads); its files go into place before main().
   if (packs.first)
     obtain("first", function (arrived) {
       part("first", arrived, packs.first.bytes);
@@ -441,12 +439,9 @@
     return {};
   };
 
-  // The program's files by the names the build gave them (named by their
-  // contents: quillmere.HASH.wasm and .data).
+  // The program by the name the build gave it (named by its contents).
   Module.locateFile = function (name, prefix) {
-    if (name === "quillmere.wasm") return wasmName;
-    if (name === "quillmere.data") return dataName;
-    return (prefix || "") + name;
+    return name === "quillmere.wasm" ? wasmName : (prefix || "") + name;
   };
 
   // The program's script that cannot be had (the network gone, a server
@@ -461,17 +456,7 @@
     true,
   );
 
-  // The packer's progress lines: "Downloading data... (ARRIVED/WHOLE)".
-  Module.setStatus = function (status) {
-    var bytes = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(status || "");
-    // The packer counts the bytes on the wire; the bar, the files' own.
-    if (bytes && Number(bytes[2]) > 0) {
-      var whole = wholeFiles || Number(bytes[2]);
-      part("files", (whole * Number(bytes[1])) / Number(bytes[2]), whole);
-    } else if (!status && Module.calledRun) screen.hidden = true;
-  };
   Module.onRuntimeInitialized = function () {
-    part("files", parts.files.whole, parts.files.whole);
     screen.hidden = true;
   };
   Module.onAbort = function (what) {

@@ -237,6 +237,10 @@ async function visits(web, config, network, { second = false } = {}) {
     await page.waitForFunction(() => window.topShownAt, null, { timeout: 180000, polling: 20 });
     result.first = await page.evaluate(() => window.topShownAt);
     result.bytes = counted.bytes;
+    // Of them, the configuration server's (the stage document, as the test's server sends it).
+    result.configBytes = [...counted.requests.values()]
+      .filter((each) => each.url.startsWith(config.base))
+      .reduce((sum, each) => sum + (each.bytes || 0), 0);
     // Where the bytes and the time went: each request by its start and end.
     const started = Math.min(...[...counted.requests.values()].map((each) => each.at));
     result.requests = [...counted.requests.values()].map((each) => ({
@@ -315,12 +319,14 @@ async function mobile(web, config, blankServer) {
   for (const [name, network] of Object.entries(networks)) {
     const blank = [],
       first = [],
-      bytes = [];
+      bytes = [],
+      configBytes = [];
     for (let i = 0; i < mobileRuns; ++i) {
       blank.push(await blankLoad(blankServer, network));
       const visit = await visits(web, config, network);
       first.push(visit.first);
       bytes.push(visit.bytes);
+      configBytes.push(visit.configBytes);
       if (i === 0) {
         console.log(`  the requests of the first visit on ${name} (the first run):`);
         for (const each of visit.requests)
@@ -337,7 +343,8 @@ async function mobile(web, config, blankServer) {
         `goal: at most ${goal} ms, ${verdict(median(first) <= goal)}); a blank page ${ms(median(blank))}; the bytes' floor ${ms(floor)}`,
     );
     console.log(
-      `  transfer to the top screen on ${name}: ${(median(bytes) / 1e6).toFixed(2)} MB (goal: at most 3 MB, ${verdict(median(bytes) <= 3e6)})`,
+      `  transfer to the top screen on ${name}: ${(median(bytes) / 1e6).toFixed(2)} MB (goal: at most 3 MB, ${verdict(median(bytes) <= 3e6)}); ` +
+        `of it the configuration server's ${(median(configBytes) / 1e6).toFixed(2)} MB`,
     );
   }
   const fast = networks["fast 4G"];

@@ -90,7 +90,19 @@ async function runLighthouse(url) {
               .map((name) => `${name} ${lhr.audits[name].displayValue}`)
               .join(", ")
           : "";
-      return { id, title: category.title, score, goal, met: score >= goal, failed, metrics };
+      // What the largest paint was (the page's own element, or none).
+      const element = lhr.audits["largest-contentful-paint-element"];
+      const snippet = element?.details?.items?.[0]?.items?.[0]?.node?.snippet;
+      const largest = id === "performance" && snippet ? `; the largest paint: ${snippet}` : "";
+      return {
+        id,
+        title: category.title,
+        score,
+        goal,
+        met: score >= goal,
+        failed,
+        metrics: metrics + largest,
+      };
     });
   } finally {
     chromium.child.kill("SIGKILL");
