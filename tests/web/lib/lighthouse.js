@@ -73,6 +73,9 @@ async function runLighthouse(url) {
   try {
     const result = await lighthouse(url, { port: chromium.port, output: "json", logLevel: "error" });
     const lhr = result.lhr;
+    // The whole report, for a closer look: BENCH_LIGHTHOUSE_REPORT=FILE.json.
+    if (process.env.BENCH_LIGHTHOUSE_REPORT)
+      fs.writeFileSync(process.env.BENCH_LIGHTHOUSE_REPORT, result.report);
     return goals.map(({ id, goal }) => {
       const category = lhr.categories[id];
       const score = Math.round((category.score || 0) * 100);
