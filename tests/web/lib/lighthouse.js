@@ -108,8 +108,11 @@ async function runLighthouse(url) {
       };
     });
   } finally {
+    // Its profile once it has ended (it writes there to the last).
+    const ended = new Promise((resolve) => chromium.child.once("exit", resolve));
     chromium.child.kill("SIGKILL");
-    fs.rmSync(profile, { recursive: true, force: true });
+    await ended;
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 3 });
   }
 }
 
