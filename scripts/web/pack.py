@@ -3,8 +3,9 @@
 the packs the page downloads: "first" (what a first visit needs before the top
 screen), "shared" (the characters, the backgrounds and the full font, which
 every volume's screens use), one per volume (its resource folder and its
-layouts) and "document" (the bundled stage document, for a first visit whose
-download failed), for loading.js and ResourcePacksWeb.cpp.
+layouts), "music" (the background music, which the top screen asks for) and
+"document" (the bundled stage document, for a first visit whose download
+failed), for loading.js and ResourcePacksWeb.cpp.
 
 A pack is "QPK1", the length of its index (4 bytes, little endian), the index
 (JSON: [[path, size], ...]) and the files' bytes in the index's order. Its
@@ -23,11 +24,16 @@ import sys
 
 VOLUMES = ["Date1", "Date2", "Date3", "Friend1", "Friend2", "Friend3"]
 SHARED = ["resources/Common/images/chara/", "resources/Common/images/bg/"]
+# The background music, asked for by the top screen after its first frame
+# (SoundManager.cpp).
+MUSIC = "resources/sound/bgm.mp3"
 
 
 def pack_of(path, document):
     if path == document:
         return "document"
+    if path == MUSIC:
+        return "music"
     parts = path.split("/")
     if parts[0] == "resources" and len(parts) > 2 and parts[1] in VOLUMES:
         return parts[1]
@@ -52,12 +58,12 @@ def main():
             if path.startswith("."):
                 continue
             packs.setdefault(pack_of(path, document), []).append(path)
-    missing = [name for name in ["first", "shared"] + VOLUMES + ["document"] if name not in packs]
+    missing = [name for name in ["first", "shared"] + VOLUMES + ["music", "document"] if name not in packs]
     if missing:
         sys.exit("pack.py: no files for the packs " + ", ".join(missing))
     os.makedirs(out, exist_ok=True)
     listed = []
-    for name in ["first", "shared"] + VOLUMES + ["document"]:
+    for name in ["first", "shared"] + VOLUMES + ["music", "document"]:
         index, blobs = [], []
         for path in packs[name]:
             with open(os.path.join(files, path), "rb") as handle:

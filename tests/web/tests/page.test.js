@@ -230,13 +230,22 @@ describe("the packs of files", () => {
         fetched
           .filter((each) => each.at <= atTop)
           .map((each) => each.name)
-          .filter((name) => name !== "shared"),
+          .filter((name) => name !== "shared" && name !== "music"),
         ["first"],
         "the top screen waited for more than the first pack",
       );
       const selected = await s.waitForLine(lines, /^screen stage_select volume /);
       await s.waitForLine(lines, /^autoplay: .*, ok$/, 120000);
       assert.ok(!fetched.some((each) => each.name === "document"), "the bundled document came too");
+      // The music, asked for by the top screen, played only once its pack came.
+      assert.ok(
+        fetched.some((each) => each.name === "music"),
+        "no music pack",
+      );
+      assert.deepEqual(
+        lines.filter((line) => /sound file .* not found/.test(line.text)).map((line) => line.text),
+        [],
+      );
       const volumes = fetched.map((each) => each.name).filter((name) => /^(Date|Friend)\d$/.test(name));
       assert.equal(volumes.length, 1, `volume packs fetched: ${volumes.join(", ")} (${selected})`);
       assert.ok(fetched.some((each) => each.name === "shared"));
