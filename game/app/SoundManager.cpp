@@ -54,7 +54,7 @@ void SoundManager::playBgm() {
     // came); otherwise when its pack comes, unless the music was stopped or
     // asked for again meanwhile.
     const unsigned turn = ++bgmTurn_;
-    engine::ResourcePacks::request({kMusicPack}, [this, turn](bool ok) {
+    engine::ResourcePacks::requestQuietly({kMusicPack}, [this, turn](bool ok) {
         if (!ok || turn != bgmTurn_ || !GameManager::getInstance().isSoundEnable() ||
             audio_->isBackgroundMusicPlaying())
             return;

@@ -300,7 +300,10 @@
   // yet here comes.
   var showing = 0;
   Module.quillmerePacks = {
-    request: function (names, done) {
+    // With options.quiet, neither the bar nor the failure notice (the
+    // player is not waiting for these files).
+    request: function (names, done, options) {
+      var quiet = !!(options && options.quiet);
       var missing = names.filter(function (name) {
         return !(loads[name] && loads[name].finished);
       });
@@ -309,7 +312,7 @@
         if (packs[name]) wanted[name] = 0;
       });
       var timer = 0;
-      if (missing.length) {
+      if (missing.length && !quiet) {
         // Only a wait that lasts shows the bar.
         timer = setTimeout(function () {
           timer = 0;
@@ -330,20 +333,20 @@
           return load(name, function (arrived) {
             if (name in wanted) {
               wanted[name] = arrived;
-              if (!timer && showing) part(name, arrived, packs[name].bytes);
+              if (!quiet && !timer && showing) part(name, arrived, packs[name].bytes);
             }
           });
         }),
       ).then(function (results) {
         if (timer) clearTimeout(timer);
-        else if (showing && --showing === 0) {
+        else if (!quiet && showing && --showing === 0) {
           screen.hidden = true;
           screen.classList.remove("over-game");
         }
         var ok = results.every(function (each) {
           return each;
         });
-        if (!ok) {
+        if (!ok && !quiet) {
           // The game stays where it is; the player may try again.
           text.textContent = "読み込めませんでした";
           screen.classList.add("over-game", "stopped");
