@@ -79,10 +79,14 @@ web-test: build web
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	@cd tests/web && QUILLMERE_BUILD_DIR=$(abspath $(BUILD_DIR)) node --test --test-concurrency=1 tests/
 
-# Transfer size, start time and frame times of the page (docs/testing.md).
+# Transfer size, start time on mobile networks, Lighthouse and frame times of
+# the page served by nginx (docs/testing.md). BENCH_ONLY=mobile (or
+# transfer, start, lighthouse, frames) runs one part.
+BENCH_ONLY ?=
 web-bench: build web
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	@cd tests/web && QUILLMERE_BUILD_DIR=$(abspath $(BUILD_DIR)) node bench.js
+	@cd tests/web/lighthouse && npm ci --no-audit --no-fund --loglevel=error
+	@cd tests/web && QUILLMERE_BUILD_DIR=$(abspath $(BUILD_DIR)) node bench.js $(if $(BENCH_ONLY),--only=$(BENCH_ONLY))
 
 play: build
 	@bash scripts/play.sh $(BUILD_DIR)

@@ -16,6 +16,9 @@ public:
     // with a log line when one could not be had. On a desktop done runs at once,
     // within request(); on a page, on the main thread in a later turn.
     static void request(const std::vector<std::string>& names, std::function<void(bool)> done);
+    // As request, but without the page's loading bar or failure notice: for
+    // files the player is not waiting for (the music).
+    static void requestQuietly(const std::vector<std::string>& names, std::function<void(bool)> done);
     // Starts bringing the named packs in the background, for a later request
     // (nothing on a desktop).
     static void prefetch(const std::vector<std::string>& names);

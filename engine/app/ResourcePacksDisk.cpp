@@ -6,6 +6,10 @@ namespace engine {
 
 void ResourcePacks::request(const std::vector<std::string>&, std::function<void(bool)> done) { done(true); }
 
+void ResourcePacks::requestQuietly(const std::vector<std::string>&, std::function<void(bool)> done) {
+    done(true);
+}
+
 void ResourcePacks::prefetch(const std::vector<std::string>&) {}
 
 } // namespace engine

@@ -15,14 +15,14 @@
 #include <utility>
 
 // clang-format off
-EM_JS(void, quillmere_request_packs, (const char* names, int id), {
+EM_JS(void, quillmere_request_packs, (const char* names, int id, int quiet), {
     var wanted = UTF8ToString(names).split(" ").filter(function (name) { return name; });
     if (!Module.quillmerePacks) {
         console.error("quillmere: the page cannot load packs (no loading.js)");
         setTimeout(function () { Module._quillmere_packs_ready(id, 0); }, 0);
         return;
     }
-    Module.quillmerePacks.request(wanted, function (ok) { Module._quillmere_packs_ready(id, ok ? 1 : 0); });
+    Module.quillmerePacks.request(wanted, function (ok) { Module._quillmere_packs_ready(id, ok ? 1 : 0); }, { quiet: !!quiet });
 });
 EM_JS(void, quillmere_prefetch_packs, (const char* names), {
     if (Module.quillmerePacks) Module.quillmerePacks.prefetch(UTF8ToString(names).split(" ").filter(function (name) { return name; }));
@@ -46,13 +46,21 @@ std::map<int, std::function<void(bool)>>& pending() {
     return requests;
 }
 
-} // namespace
-
-void ResourcePacks::request(const std::vector<std::string>& names, std::function<void(bool)> done) {
+void requestPacks(const std::vector<std::string>& names, std::function<void(bool)> done, bool quiet) {
     static int lastId = 0;
     const int id = ++lastId;
     pending().emplace(id, std::move(done));
-    quillmere_request_packs(joined(names).c_str(), id);
+    quillmere_request_packs(joined(names).c_str(), id, quiet ? 1 : 0);
+}
+
+} // namespace
+
+void ResourcePacks::request(const std::vector<std::string>& names, std::function<void(bool)> done) {
+    requestPacks(names, std::move(done), false);
+}
+
+void ResourcePacks::requestQuietly(const std::vector<std::string>& names, std::function<void(bool)> done) {
+    requestPacks(names, std::move(done), true);
 }
 
 void ResourcePacks::prefetch(const std::vector<std::string>& names) {

@@ -2,7 +2,7 @@
 // the page (the build takes the one the desktop falls back to, from Debian's
 // font package), in kBundledFontDir of the page's file system. The first pack
 // carries a subset of it (the characters of the interface, the layouts and
-// the bundled document) in kSubsetFontDir; the whole font comes with the
+// the text resources: what the top screen draws) in kSubsetFontDir; the whole font comes with the
 // "shared" pack and takes over from then on (ResourcePacksWeb.cpp redoes the
 // look-ups when a pack arrives).
 #include "engine/base/Log.h"

@@ -19,6 +19,7 @@
 #pragma clang diagnostic pop
 #endif
 
+#include "engine/app/ResourcePacks.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Threads.h"
@@ -162,8 +163,17 @@ void AppInfo::initialize(const std::string& applicationKey, std::function<void()
     request.callback = [this, answer,
                         completion = std::move(completion)](const engine::HttpResponse& response) {
         takeAnswer(response, std::move(*answer));
-        fallBackToBundledStages();
-        if (completion) completion();
+        if (StageManager::getInstance().hasStageFile()) {
+            if (completion) completion();
+            return;
+        }
+        // On a page the bundled document is a pack of its own, brought only
+        // when it is needed (a first visit whose download failed); on a
+        // desktop it is there and this answers at once.
+        engine::ResourcePacks::request({kBundledDocumentPack}, [completion](bool) {
+            fallBackToBundledStages();
+            if (completion) completion();
+        });
     };
     engine::HttpClient::getInstance().send(std::move(request));
 }

@@ -44,6 +44,8 @@ struct HttpResponse;
 class AppInfo : public Singleton<AppInfo> {
 public:
     static constexpr const char* kBundledDocument = QUILLMERE_BUNDLED_DOCUMENT;
+    // The resource pack that carries it on a page (scripts/web/pack.py).
+    static constexpr const char* kBundledDocumentPack = "document";
 
     std::string shareLink;
     int trapCount = 0;

@@ -39,4 +39,7 @@ private:
     SoundManager() = default;
 
     engine::AudioEngine* audio_ = nullptr;
+    // Counts playBgm and stopBgm calls: music whose pack comes late plays
+    // only for the latest call, and not after a stop.
+    unsigned bgmTurn_ = 0;
 };

@@ -109,6 +109,11 @@ void NativeManager::sendRakutenEvent(const std::string& actionCode) {
 
 void NativeManager::openRakutenPortal() { callHost(Methods::kOpenRakutenPortal); }
 
+bool NativeManager::offersRakutenPortal() {
+    return engine::JavaBridge::getInstance().hasStaticMethod(
+        HostClassNames::kActivity, Methods::kOpenRakutenPortal.name, Methods::kOpenRakutenPortal.signature);
+}
+
 int NativeManager::checkUnclaimeCount() {
     const auto result = callHost(Methods::kCheckUnclaimeCount);
     if (!result) return -1;

@@ -48,6 +48,9 @@ public:
     static void sendRetention(const std::string& eventName);
     static void sendRakutenEvent(const std::string& actionCode);
     static void openRakutenPortal();
+    // Whether the host has a reward portal to open at all (a host without
+    // advertising has none).
+    static bool offersRakutenPortal();
     // Number of unclaimed reward-portal rewards; -1 when the host cannot tell.
     static int checkUnclaimeCount();
     // Always "jp".

@@ -78,7 +78,9 @@ void TopScene::setupOnFirstEnter() {
         total.possible += hearts.possible;
     }
     UtilNode::setText(UtilNode::child(getChildByName("frame_heart"), "label_heart"), heartText(total));
-    if (!AppInfo::getInstance().useRakuten) {
+    // Switched off, or a host without a portal (a page without advertising):
+    // no button that would open nothing.
+    if (!AppInfo::getInstance().useRakuten || !NativeManager::offersRakutenPortal()) {
         if (engine::Node* portal = getChildByName("btn_rakuten")) portal->setVisible(false);
     }
 }

@@ -1,14 +1,15 @@
 // The loading screen and the game's packs of files.
 //
-// A bar moves with the bytes of the program (quillmere.wasm, fetched here
-// with its progress), of the first pack (what the game needs up to its top
-// screen) and of emscripten's own small .data (the bundled document), from
-// the first bytes to the game's first frame. The build writes their sizes
-// and the packs' names on this file's script tag (data-wasm-bytes,
-// data-files-bytes, data-packs), so the bar knows its whole from the start.
+// A bar moves with the bytes of the program (quillmere.HASH.wasm, fetched
+// here with its progress) and of the first pack (what the game needs up to
+// its top screen), both asked for at once, from the first bytes to the
+// game's first frame. The build writes the program's name and size and the
+// packs' names and sizes on this file's script tag (data-wasm,
+// data-wasm-bytes, data-packs), so the bar knows its whole from the start.
 //
 // The other packs (the characters, backgrounds and full font; each volume's
-// pictures) come when the game asks for them (ResourcePacksWeb.cpp), with a
+// pictures; the bundled document, for a first visit whose download failed)
+// come when the game asks for them (ResourcePacksWeb.cpp), with a
 // short bar of their own. Every pack is kept in IndexedDB by its file name,
 // which carries a hash of its content, for later visits. A pack that cannot
 // be had or comes cut short is tried again, with a log line each time; then
@@ -23,7 +24,6 @@
   var bar = document.getElementById("loading-bar");
   var fill = document.getElementById("loading-fill");
   var retry = document.getElementById("loading-retry");
-  var wasmName = "quillmere.wasm";
 
   // Bytes by part: each part's arrived and whole bytes.
   var parts = {};
@@ -56,15 +56,14 @@
 
   window.Module = window.Module || {};
   var Module = window.Module;
+  var wasmName = script.getAttribute("data-wasm") || "quillmere.wasm";
   var wholeWasm = Number(script.getAttribute("data-wasm-bytes")) || 0;
-  var wholeFiles = Number(script.getAttribute("data-files-bytes")) || 0;
   var packs = {};
   (script.getAttribute("data-packs") || "").split(/\s+/).forEach(function (item) {
     var found = /^([^=]+)=([^:]+):(\d+)$/.exec(item);
     if (found) packs[found[1]] = { name: found[1], file: found[2], bytes: Number(found[3]) };
   });
   part("program", 0, wholeWasm);
-  part("files", 0, wholeFiles);
   if (packs.first) part("first", 0, packs.first.bytes);
 
   // --- the packs ---------------------------------------------------------
@@ -162,37 +161,42 @@
     });
   }
 
-  // The files of a pack into the game's file system; false when it does not read.
-  function unpack(pack, bytes) {
+  // A pack's index and where its files' bytes start; null when it does not read.
+  function readPack(bytes) {
     if (bytes.length < 8 || String.fromCharCode(bytes[0], bytes[1], bytes[2], bytes[3]) !== "QPK1")
-      return false;
+      return null;
     var length = new DataView(bytes.buffer, bytes.byteOffset + 4, 4).getUint32(0, true);
     var index;
     try {
       index = JSON.parse(new TextDecoder().decode(bytes.subarray(8, 8 + length)));
     } catch {
-      return false; // a pack cut short or not ours
+      return null; // a pack cut short or not ours
     }
-    var at = 8 + length,
-      FS = Module.FS;
+    var at = 8 + length;
     var total = index.reduce(function (sum, entry) {
       return sum + entry[1];
     }, at);
-    if (total !== bytes.length) return false;
-    index.forEach(function (entry) {
+    return total === bytes.length ? { index: index, at: at } : null;
+  }
+
+  // The files of a read pack into the game's file system.
+  function unpack(read, bytes) {
+    var at = read.at,
+      FS = Module.FS;
+    read.index.forEach(function (entry) {
       var path = "/" + entry[0];
       FS.mkdirTree(path.slice(0, path.lastIndexOf("/")) || "/");
       FS.writeFile(path, bytes.subarray(at, at + entry[1]));
       at += entry[1];
     });
-    return true;
   }
 
-  // name: { promise of the pack's files in place, finished, listeners of its bytes }
-  var loads = {};
+  // name: { promise of the pack's bytes, read (kept or downloaded, checked),
+  // listeners of its bytes }
+  var obtained = {};
   var waits = [1000, 3000];
-  function load(name, onBytes) {
-    var known = loads[name];
+  function obtain(name, onBytes) {
+    var known = obtained[name];
     if (known) {
       known.listeners.push(onBytes);
       return known.promise;
@@ -200,9 +204,9 @@
     var pack = packs[name];
     if (!pack) {
       console.error("quillmere: the page has no pack " + name);
-      return Promise.resolve(false);
+      return Promise.resolve(null);
     }
-    var state = (loads[name] = { finished: false, listeners: [onBytes] });
+    var state = (obtained[name] = { listeners: [onBytes] });
     function bytesArrived(arrived) {
       state.listeners.forEach(function (listener) {
         listener(arrived);
@@ -211,15 +215,16 @@
     function attempt(tries) {
       return download(pack, bytesArrived)
         .then(function (bytes) {
-          if (!unpack(pack, bytes)) throw new Error("its contents do not read");
+          var read = readPack(bytes);
+          if (!read) throw new Error("its contents do not read");
           store.put(pack, bytes);
-          return true;
+          return { bytes: bytes, read: read };
         })
         .catch(function (error) {
           var why = error && error.message ? error.message : String(error);
           if (tries >= waits.length) {
             console.error("quillmere: the pack " + pack.file + " could not be loaded: " + why);
-            return false;
+            return null;
           }
           console.warn(
             "quillmere: the pack " +
@@ -240,27 +245,52 @@
     state.promise = store
       .get(pack.file)
       .then(function (kept) {
-        if (kept && unpack(pack, new Uint8Array(kept))) {
+        var bytes = kept ? new Uint8Array(kept) : null;
+        var read = bytes && readPack(bytes);
+        if (read) {
           bytesArrived(pack.bytes);
-          return true;
+          return { bytes: bytes, read: read };
         }
         return attempt(0);
       })
-      .then(function (ok) {
+      .then(function (got) {
         // A pack that could not be had is asked for anew next time.
-        if (ok) state.finished = true;
-        else delete loads[name];
-        return ok;
+        if (!got) delete obtained[name];
+        return got;
       });
     return state.promise;
   }
 
-  // The first pack before the program's main().
+  // name: { promise of the pack's files in place, finished }
+  var loads = {};
+  function load(name, onBytes) {
+    var known = loads[name];
+    if (known) {
+      obtain(name, onBytes);
+      return known.promise;
+    }
+    var state = (loads[name] = { finished: false });
+    state.promise = obtain(name, onBytes).then(function (got) {
+      if (!got) {
+        delete loads[name];
+        return false;
+      }
+      unpack(got.read, got.bytes);
+      state.finished = true;
+      return true;
+    });
+    return state.promise;
+  }
+
+  // The first pack from the start, beside the program (which index.html
+  // preloads); its files go into place before main().
+  if (packs.first)
+    obtain("first", function (arrived) {
+      part("first", arrived, packs.first.bytes);
+    });
   Module.preRun = [].concat(Module.preRun || [], function () {
     Module.addRunDependency("pack first");
-    load("first", function (arrived) {
-      part("first", arrived, packs.first.bytes);
-    }).then(function (ok) {
+    load("first", function () {}).then(function (ok) {
       if (ok) Module.removeRunDependency("pack first");
       else stopped("読み込めませんでした", "the game's files could not be loaded");
     });
@@ -270,7 +300,10 @@
   // yet here comes.
   var showing = 0;
   Module.quillmerePacks = {
-    request: function (names, done) {
+    // With options.quiet, neither the bar nor the failure notice (the
+    // player is not waiting for these files).
+    request: function (names, done, options) {
+      var quiet = !!(options && options.quiet);
       var missing = names.filter(function (name) {
         return !(loads[name] && loads[name].finished);
       });
@@ -279,7 +312,7 @@
         if (packs[name]) wanted[name] = 0;
       });
       var timer = 0;
-      if (missing.length) {
+      if (missing.length && !quiet) {
         // Only a wait that lasts shows the bar.
         timer = setTimeout(function () {
           timer = 0;
@@ -300,20 +333,20 @@
           return load(name, function (arrived) {
             if (name in wanted) {
               wanted[name] = arrived;
-              if (!timer && showing) part(name, arrived, packs[name].bytes);
+              if (!quiet && !timer && showing) part(name, arrived, packs[name].bytes);
             }
           });
         }),
       ).then(function (results) {
         if (timer) clearTimeout(timer);
-        else if (showing && --showing === 0) {
+        else if (!quiet && showing && --showing === 0) {
           screen.hidden = true;
           screen.classList.remove("over-game");
         }
         var ok = results.every(function (each) {
           return each;
         });
-        if (!ok) {
+        if (!ok && !quiet) {
           // The game stays where it is; the player may try again.
           text.textContent = "読み込めませんでした";
           screen.classList.add("over-game", "stopped");
@@ -335,67 +368,98 @@
     },
   };
 
-  // The program through fetch, read piece by piece for the bar; compiled
-  // once whole. The bytes counted are the decoded ones, as the size written
-  // by the build.
-  Module.instantiateWasm = function (imports, receive) {
-    fetch(wasmName, { credentials: "same-origin" })
+  // The program asked for from the start, beside the first pack.
+  var programRequest = fetch(wasmName, { credentials: "same-origin" }).then(function (response) {
+    if (!response.ok) throw new Error(wasmName + ": HTTP " + response.status);
+    return response;
+  });
+  programRequest.catch(function () {}); // told when the program asks for it (receiveProgram)
+
+  // The program through fetch, compiled while it comes (streaming), its
+  // bytes counted on the way for the bar. The bytes counted are the decoded
+  // ones, as the size written by the build. A page served by the service
+  // worker (a later visit) hands the response to the browser as it is, which
+  // keeps the compiled program for the next time.
+  function receiveProgram(imports, receive) {
+    function fail(error) {
+      stopped(
+        "読み込めませんでした",
+        "the program could not be loaded: " + (error && error.message ? error.message : error),
+      );
+    }
+    var streaming = typeof WebAssembly.instantiateStreaming === "function";
+    var request = programRequest;
+    if (streaming && navigator.serviceWorker && navigator.serviceWorker.controller) {
+      part("program", wholeWasm, wholeWasm);
+      return WebAssembly.instantiateStreaming(request, imports)
+        .then(function (made) {
+          receive(made.instance, made.module);
+        })
+        .catch(fail);
+    }
+    request
       .then(function (response) {
-        if (!response.ok) throw new Error(wasmName + ": HTTP " + response.status);
         var whole = wholeWasm;
         if (!whole && !response.headers.get("Content-Encoding"))
           whole = Number(response.headers.get("Content-Length")) || 0;
-        if (!response.body || !response.body.getReader) return response.arrayBuffer();
-        var reader = response.body.getReader();
-        var pieces = [],
-          arrived = 0;
-        function next() {
-          return reader.read().then(function (step) {
-            if (step.done) return;
-            pieces.push(step.value);
-            arrived += step.value.length;
-            part("program", arrived, whole);
-            return next();
-          });
+        var arrived = 0;
+        function counted(piece) {
+          arrived += piece.length;
+          part("program", arrived, whole);
         }
-        return next().then(function () {
+        function checkWhole() {
           if (whole && arrived !== whole)
             throw new Error(wasmName + ": cut short at " + arrived + " of " + whole + " bytes");
-          var bytes = new Uint8Array(arrived),
-            at = 0;
-          pieces.forEach(function (piece) {
-            bytes.set(piece, at);
-            at += piece.length;
-          });
-          return bytes.buffer;
+        }
+        if (streaming && response.body && typeof TransformStream === "function") {
+          var body = response.body.pipeThrough(
+            new TransformStream({
+              transform: function (piece, controller) {
+                counted(piece);
+                controller.enqueue(piece);
+              },
+              flush: checkWhole,
+            }),
+          );
+          return WebAssembly.instantiateStreaming(
+            new Response(body, { headers: { "Content-Type": "application/wasm" } }),
+            imports,
+          );
+        }
+        return response.arrayBuffer().then(function (bytes) {
+          counted(new Uint8Array(bytes));
+          checkWhole();
+          return WebAssembly.instantiate(bytes, imports);
         });
-      })
-      .then(function (bytes) {
-        return WebAssembly.instantiate(bytes, imports);
       })
       .then(function (made) {
         receive(made.instance, made.module);
       })
-      .catch(function (error) {
-        stopped(
-          "読み込めませんでした",
-          "the program could not be loaded: " + (error && error.message ? error.message : error),
-        );
-      });
+      .catch(fail);
+  }
+  Module.instantiateWasm = function (imports, receive) {
+    receiveProgram(imports, receive);
     return {};
   };
 
-  // The packer's progress lines: "Downloading data... (ARRIVED/WHOLE)".
-  Module.setStatus = function (status) {
-    var bytes = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(status || "");
-    // The packer counts the bytes on the wire; the bar, the files' own.
-    if (bytes && Number(bytes[2]) > 0) {
-      var whole = wholeFiles || Number(bytes[2]);
-      part("files", (whole * Number(bytes[1])) / Number(bytes[2]), whole);
-    } else if (!status && Module.calledRun) screen.hidden = true;
+  // The program by the name the build gave it (named by its contents).
+  Module.locateFile = function (name, prefix) {
+    return name === "quillmere.wasm" ? wasmName : (prefix || "") + name;
   };
+
+  // The program's script that cannot be had (the network gone, a server
+  // that lost it): no game will start, so the screen says so.
+  window.addEventListener(
+    "error",
+    function (event) {
+      var element = event.target;
+      if (element && element.tagName === "SCRIPT" && element.id === "program")
+        stopped("読み込めませんでした", "the program's script " + element.src + " could not be loaded");
+    },
+    true,
+  );
+
   Module.onRuntimeInitialized = function () {
-    part("files", parts.files.whole, parts.files.whole);
     screen.hidden = true;
   };
   Module.onAbort = function (what) {

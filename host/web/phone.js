@@ -13,26 +13,30 @@
     event.preventDefault();
   });
 
-  if ("serviceWorker" in navigator && window.isSecureContext) {
-    window.addEventListener("load", function () {
-      navigator.serviceWorker.register("sw.js").catch(function (error) {
-        console.warn("page: no service worker, so no play offline (" + error + ")");
-      });
-      // A first visit (no worker yet): what it fetched, for the worker to keep.
-      if (!navigator.serviceWorker.controller) {
-        navigator.serviceWorker.ready.then(function (registration) {
-          var own = performance
-            .getEntriesByType("resource")
-            .map(function (entry) {
-              return entry.name;
-            })
-            .filter(function (name) {
-              return new URL(name).origin === location.origin;
-            });
-          if (registration.active) registration.active.postMessage({ keep: own });
-        });
-      }
+  // The worker once the game's top screen has shown: its install fetches
+  // the page's files again, which must not share a phone's network with
+  // the first visit's own.
+  var registered = false;
+  function registerWorker() {
+    if (registered || !("serviceWorker" in navigator) || !window.isSecureContext) return;
+    registered = true;
+    navigator.serviceWorker.register("sw.js").catch(function (error) {
+      console.warn("page: no service worker, so no play offline (" + error + ")");
     });
+    // A first visit (no worker yet): what it fetched, for the worker to keep.
+    if (!navigator.serviceWorker.controller) {
+      navigator.serviceWorker.ready.then(function (registration) {
+        var own = performance
+          .getEntriesByType("resource")
+          .map(function (entry) {
+            return entry.name;
+          })
+          .filter(function (name) {
+            return new URL(name).origin === location.origin;
+          });
+        if (registration.active) registration.active.postMessage({ keep: own });
+      });
+    }
   }
 
   // One history entry of the page's own while the game is off its top
@@ -84,6 +88,7 @@
     onTop = value === "1";
     document.documentElement.dataset.topScreen = value;
     if (onTop) seenTop = true;
+    if (onTop) registerWorker();
     if (!seenTop) {
       onTop = true;
     } else if (!onTop) {

@@ -19,8 +19,14 @@ self.addEventListener("install", (event) => {
   event.waitUntil(
     (async () => {
       const cache = await caches.open(CACHE);
-      // Past the HTTP cache: every file of this build, from the server.
-      await cache.addAll(FILES.map((name) => new Request(name, { cache: "reload" })));
+      // Every file of this build: those named by their contents (the
+      // program, the first pack, the icons) as the first visit left them in
+      // the HTTP cache, not over a phone's network again; the others past
+      // it, from the server.
+      const named = /\.[0-9a-f]{10,}\.[a-z0-9]+$/;
+      await cache.addAll(
+        FILES.map((name) => new Request(name, { cache: named.test(name) ? "default" : "reload" })),
+      );
     })(),
   );
 });

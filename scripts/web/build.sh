@@ -4,8 +4,9 @@
 #
 #   1. the libraries, from Debian's source packages (build-deps.sh, cached);
 #   2. the art, sounds and layouts, made by the desktop build's generators;
-#   3. the program, which emscripten builds into quillmere.js/.wasm (with the
-#      bundled document in its .data);
+#   3. the program, which emscripten builds into quillmere.js/.wasm,
+#      optimised for size (-Os), the two named by their contents
+#      (quillmere.HASH.js, .wasm);
 #   4. the files the page carries (resources/ and the Japanese font, the
 #      pictures quantised with pngquant) in packs (pack.py): a first one for
 #      the top screen, with a subset of the font, and the rest for when the
@@ -46,10 +47,13 @@ mkdir -p "$files.new/resources" "$files.new/fonts"
 cp -a "$desktop/resources/." "$files.new/resources/"
 cp "$font" "$files.new/fonts/"
 # The first pack's font: a subset of the characters of the interface (the
-# program's sources), the layouts, the text resources and the bundled
-# document; the whole font follows with the "shared" pack (InstalledFontsWeb.cpp).
+# program's sources), the layouts and the text resources, which is all the
+# top screen draws (80 kB rather than the whole font's 4 MB). The whole font
+# follows with the "shared" pack (InstalledFontsWeb.cpp), which every screen
+# that shows the stage document's text waits for (TopScene::onClickStart):
+# the document, downloaded or bundled, may hold any character.
 mkdir -p "$files.new/fonts/subset"
-/usr/bin/python3 "$root/scripts/web/subset-text.py" "$files.new/resources" "$root/resources/server/kw-json-bucket" \
+/usr/bin/python3 "$root/scripts/web/subset-text.py" "$files.new/resources" \
   "$root/engine" "$root/game" "$root/host" "$root/main" >"$tree/subset-text.txt"
 /usr/bin/python3 -m fontTools.subset "$font" --text-file="$tree/subset-text.txt" \
   --output-file="$files.new/fonts/subset/$(basename "$font")" 2>"$tree/subset.log" ||
@@ -92,24 +96,44 @@ else
 fi
 
 say "the program (emscripten)"
+# Release, for size (-Os rather than -O3; wasm-opt runs at the link as
+# well): the program is most of a first visit's bytes on a phone.
 emcmake cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_WEB_DEPS="$deps" \
+  -DCMAKE_C_FLAGS_RELEASE="-Os -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG" \
   -DQUILLMERE_WERROR=ON ${WEB_CMAKE_FLAGS:-} >/dev/null
 cmake --build "$tree" -j "$jobs"
+
+# The bundled stage document, where the program reads it, for its own pack.
+document="$(sed -n 's/^QUILLMERE_BUNDLED_DOCUMENT:[A-Z]*=//p' "$tree/CMakeCache.txt")"
+case "$document" in
+/*) inside="${document#/}" && from="$document" ;;
+*) inside="resources/$document" && from="$root/resources/$document" ;;
+esac
+mkdir -p "$(dirname "$files/$inside")"
+cp "$from" "$files/$inside"
 
 say "the page"
 rm -rf "$out.new"
 mkdir -p "$out.new/licences"
 cp "$root/host/web/style.css" "$root/host/web/page.js" "$root/host/web/host.js" "$root/host/web/mirror.js" \
   "$root/host/web/loading.js" "$out.new/"
-cp "$tree/quillmere.js" "$tree/quillmere.wasm" "$tree/quillmere.data" "$out.new/"
+# The program's two files named by their contents, together (one hash of
+# the two): a server and the browser keep them for good, and a .js is
+# never played with another build's .wasm.
+program="quillmere.$(cat "$tree/quillmere.js" "$tree/quillmere.wasm" | sha256sum | cut -c1-12)"
+for ext in js wasm; do cp "$tree/quillmere.$ext" "$out.new/$program.$ext"; done
 say "the packs"
-packs="$(python3 "$root/scripts/web/pack.py" "$files" "$out.new")"
+packs="$(python3 "$root/scripts/web/pack.py" "$files" "$out.new" "$inside")"
 # The loading screen's whole from the start: the sizes of what it loads and
-# the packs' names, on its script tag.
-sed -e "s/data-wasm-bytes=\"0\"/data-wasm-bytes=\"$(stat -c %s "$out.new/quillmere.wasm")\"/" \
-  -e "s/data-files-bytes=\"0\"/data-files-bytes=\"$(stat -c %s "$out.new/quillmere.data")\"/" \
+# the packs' names, on its script tag; the program's names (its .wasm
+# preloaded: loading.js asks for it and the first pack at once, and the
+# first pack comes from IndexedDB on later visits).
+sed -e "s/data-wasm-bytes=\"0\"/data-wasm-bytes=\"$(stat -c %s "$out.new/$program.wasm")\"/" \
   -e "s/data-packs=\"\"/data-packs=\"$packs\"/" \
+  -e "s/\"quillmere\.\(js\|wasm\)\"/\"$program.\1\"/g" \
   "$root/host/web/index.html" >"$out.new/index.html"
+grep -q "src=\"$program.js\"" "$out.new/index.html" && grep -q "href=\"$program.wasm\"" "$out.new/index.html" ||
+  { say "index.html has no program script or preload to name"; exit 1; }
 grep -q 'data-wasm-bytes="[1-9].*data-packs="first=' "$out.new/index.html" ||
   { say "index.html has no loading.js tag to write the sizes and packs on"; exit 1; }
 cp "$deps/licences/"* "$out.new/licences/"

@@ -2,15 +2,19 @@
 """Packs the page's files (a folder laid out as the program's file system) into
 the packs the page downloads: "first" (what a first visit needs before the top
 screen), "shared" (the characters, the backgrounds and the full font, which
-every volume's screens use) and one per volume (its resource folder and its
-layouts), for loading.js and ResourcePacksWeb.cpp.
+every volume's screens use), one per volume (its resource folder and its
+layouts), "music" (the background music, which the top screen asks for) and
+"document" (the bundled stage document, for a first visit whose download
+failed), for loading.js and ResourcePacksWeb.cpp.
 
 A pack is "QPK1", the length of its index (4 bytes, little endian), the index
 (JSON: [[path, size], ...]) and the files' bytes in the index's order. Its
 file name carries a hash of its content, so a kept copy is never stale.
 
-  pack.py FILES OUT   writes OUT/NAME.HASH.pack and prints the list the page
-                      reads: "NAME=FILE:BYTES ..." (first one first).
+  pack.py FILES OUT DOCUMENT
+                      writes OUT/NAME.HASH.pack and prints the list the page
+                      reads: "NAME=FILE:BYTES ..." (first one first); DOCUMENT
+                      is the bundled document's path below FILES.
 """
 import hashlib
 import json
@@ -20,9 +24,16 @@ import sys
 
 VOLUMES = ["Date1", "Date2", "Date3", "Friend1", "Friend2", "Friend3"]
 SHARED = ["resources/Common/images/chara/", "resources/Common/images/bg/"]
+# The background music, asked for by the top screen after its first frame
+# (SoundManager.cpp).
+MUSIC = "resources/sound/bgm.mp3"
 
 
-def pack_of(path):
+def pack_of(path, document):
+    if path == document:
+        return "document"
+    if path == MUSIC:
+        return "music"
     parts = path.split("/")
     if parts[0] == "resources" and len(parts) > 2 and parts[1] in VOLUMES:
         return parts[1]
@@ -37,7 +48,7 @@ def pack_of(path):
 
 
 def main():
-    files, out = sys.argv[1], sys.argv[2]
+    files, out, document = sys.argv[1], sys.argv[2], sys.argv[3]
     packs = {}
     for folder, dirs, names in os.walk(files):
         dirs.sort()
@@ -46,13 +57,13 @@ def main():
             path = os.path.relpath(full, files).replace(os.sep, "/")
             if path.startswith("."):
                 continue
-            packs.setdefault(pack_of(path), []).append(path)
-    missing = [name for name in ["first", "shared"] + VOLUMES if name not in packs]
+            packs.setdefault(pack_of(path, document), []).append(path)
+    missing = [name for name in ["first", "shared"] + VOLUMES + ["music", "document"] if name not in packs]
     if missing:
         sys.exit("pack.py: no files for the packs " + ", ".join(missing))
     os.makedirs(out, exist_ok=True)
     listed = []
-    for name in ["first", "shared"] + VOLUMES:
+    for name in ["first", "shared"] + VOLUMES + ["music", "document"]:
         index, blobs = [], []
         for path in packs[name]:
             with open(os.path.join(files, path), "rb") as handle:

@@ -39,8 +39,9 @@ sed -e "s/@ICON_192@/$icon192/" -e "s/@ICON_512@/$icon512/" -e "s/@ICON_MASKABLE
   "$root/host/web/manifest.webmanifest" >"$out/manifest.webmanifest"
 
 # The files of the page's top folder (the page itself, the program, the
-# manifest and icons) at install; the rest (licences/, server/) as fetched.
-files="$(cd "$out" && find . -maxdepth 1 -type f ! -name sw.js ! -name index.html -printf '%P\n' | sort)"
+# manifest and icons) and the first pack at install; the other packs (7 MB,
+# on a phone's data) and the rest (licences/, server/) as they are fetched.
+files="$(cd "$out" && find . -maxdepth 1 -type f ! -name sw.js ! -name index.html \( ! -name '*.pack' -o -name 'first.*.pack' \) -printf '%P\n' | sort)"
 list="\"./\""
 for f in $files; do list="$list, \"$f\""; done
 version="$(cd "$out" && find . -type f ! -name sw.js -print0 | sort -z | xargs -0 sha256sum | sha256sum | cut -c1-16)"

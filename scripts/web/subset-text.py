@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Prints the characters the first pack's font subset keeps: every character
-in the given files and folders (the page's layouts, text resources and the
-bundled document, and the program's sources, whose interface lines are in
-them), with printable ASCII, the kana, CJK punctuation and the full-width
+in the given files and folders (the page's layouts and text resources, and
+the program's sources, whose interface lines are in them), with printable ASCII, the kana, CJK punctuation and the full-width
 forms whole.
 
   subset-text.py PATH...

@@ -1,7 +1,8 @@
 // The browser tests' configuration server: the project's local HTTPS server
-// answering every file below a folder at its path, with the header that lets
-// a page of another origin read it. Prints "port N" when it listens and runs
-// until its standard input closes, so it ends with the test runner.
+// answering every file below a folder at its path, gzipped when the browser
+// accepts it, with the header that lets a page of another origin read it.
+// Prints "port N" when it listens and runs until its standard input closes,
+// so it ends with the test runner.
 //
 //   web_config_server DIR
 #include "support/LocalHttpsServer.h"
@@ -12,6 +13,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 int main(int argc, char** argv) {
     if (argc != 2 || !std::filesystem::is_directory(argv[1])) {
@@ -27,7 +29,14 @@ int main(int argc, char** argv) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::ostringstream body;
         body << in.rdbuf();
-        server.route("/" + std::filesystem::relative(entry.path(), root).generic_string(), 200, body.str());
+        // Gzipped for a browser that accepts it, as a web server sends JSON;
+        // no validators (a page of another origin could read no ETag, and
+        // If-None-Match would need a preflight this server does not answer).
+        LocalHttpsServer::Document document;
+        document.body = body.str();
+        document.honourValidators = false;
+        server.document("/" + std::filesystem::relative(entry.path(), root).generic_string(),
+                        std::move(document));
         ++files;
     }
     std::printf("port %u files %d\n", static_cast<unsigned>(server.port()), files);

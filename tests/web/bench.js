@@ -31,11 +31,10 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const zlib = require("node:zlib");
-const http = require("node:http");
-const crypto = require("node:crypto");
 const { spawn } = require("node:child_process");
 
 const s = require("./lib/support.js");
+const { runLighthouse } = require("./lib/lighthouse.js");
 
 const runs = Number(process.env.BENCH_RUNS || 5);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -50,9 +49,7 @@ function transfer() {
     "mirror.js",
     "page.js",
     "loading.js",
-    "quillmere.js",
-    "quillmere.wasm",
-    "quillmere.data",
+    ...fs.readdirSync(s.webDir).filter((name) => /^quillmere\.[0-9a-f]+\.(js|wasm|data)$/.test(name)),
     ...fs.readdirSync(s.webDir).filter((name) => name.endsWith(".pack")),
   ].filter((name) => fs.existsSync(path.join(s.webDir, name)));
   let raw = 0,
@@ -176,77 +173,12 @@ const networks = {
   "slow 4G": { latency: 150, bitsPerSecond: 1.6e6 },
 };
 
-// A static server as a site's would be: gzip for what it shrinks, an ETag
-// and Last-Modified to revalidate with (no-cache), the hashed packs immutable.
-function startMobileServer(dir = s.webDir) {
-  const base = fs.realpathSync(dir);
-  const kept = new Map();
-  const types = {
-    ".html": "text/html; charset=utf-8",
-    ".js": "text/javascript; charset=utf-8",
-    ".css": "text/css; charset=utf-8",
-    ".wasm": "application/wasm",
-    ".json": "application/json",
-  };
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    // The anchor: a blank page on the same network.
-    if (name === "/blank.html") {
-      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8", "Cache-Control": "no-store" });
-      response.end("<!doctype html><title>blank</title>");
-      return;
-    }
-    const file = path.resolve(base, "." + (name.endsWith("/") ? name + "index.html" : name));
-    if (!file.startsWith(base + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404, { "Content-Type": "text/plain" });
-      response.end("not found");
-      return;
-    }
-    if (!kept.has(file)) {
-      const content = fs.readFileSync(file);
-      const packed = zlib.gzipSync(content, { level: 6 });
-      kept.set(file, {
-        content,
-        packed: packed.length < content.length * 0.95 ? packed : null,
-        etag: `"${crypto.createHash("sha256").update(content).digest("hex").slice(0, 16)}"`,
-        modified: fs.statSync(file).mtime.toUTCString(),
-      });
-    }
-    const entry = kept.get(file);
-    const headers = {
-      "Content-Type": types[path.extname(file)] || "application/octet-stream",
-      ETag: entry.etag,
-      "Last-Modified": entry.modified,
-      "Cache-Control": /\.[0-9a-f]{12}\.pack$/.test(file)
-        ? "public, max-age=31536000, immutable"
-        : "no-cache",
-      Vary: "Accept-Encoding",
-    };
-    if (request.headers["if-none-match"] === entry.etag) {
-      response.writeHead(304, headers);
-      response.end();
-      return;
-    }
-    const gzip = entry.packed && /\bgzip\b/.test(request.headers["accept-encoding"] || "");
-    if (gzip) headers["Content-Encoding"] = "gzip";
-    const body = gzip ? entry.packed : entry.content;
-    headers["Content-Length"] = body.length;
-    response.writeHead(200, headers);
-    response.end(body);
-  });
-  return new Promise((resolve) => {
-    server.listen(0, "127.0.0.1", () => {
-      const url = `http://127.0.0.1:${server.address().port}/`;
-      resolve({
-        url,
-        close: () =>
-          new Promise((done) => {
-            server.closeAllConnections();
-            server.close(done);
-          }),
-      });
-    });
-  });
+// The anchor: a blank page on the same network, from nginx with the same
+// configuration as the page's.
+function startBlankServer() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quillmere-blank-"));
+  fs.writeFileSync(path.join(dir, "blank.html"), "<!doctype html><title>blank</title>");
+  return s.startStaticServer(dir);
 }
 
 // A page on the given network, counting the bytes that come over it.
@@ -268,7 +200,10 @@ async function throttledPage(context, network, { cache = false } = {}) {
   cdp.on("Network.loadingFinished", (event) => {
     counted.bytes += event.encodedDataLength;
     const known = counted.requests.get(event.requestId);
-    if (known) known.done = performance.now();
+    if (known) {
+      known.done = performance.now();
+      known.bytes = event.encodedDataLength;
+    }
   });
   await page.addInitScript(() => {
     const log = console.log;
@@ -282,11 +217,11 @@ async function throttledPage(context, network, { cache = false } = {}) {
   return { page, cdp, counted };
 }
 
-async function blankLoad(web, network) {
+async function blankLoad(blankServer, network) {
   const { context } = await s.launchPhone();
   try {
     const { page } = await throttledPage(context, network);
-    await page.goto(`${web.url}blank.html`);
+    await page.goto(`${blankServer.url}blank.html`);
     return await page.evaluate(() => performance.getEntriesByType("navigation")[0].loadEventEnd);
   } finally {
     await context.close();
@@ -303,6 +238,18 @@ async function visits(web, config, network, { second = false } = {}) {
     await page.waitForFunction(() => window.topShownAt, null, { timeout: 180000, polling: 20 });
     result.first = await page.evaluate(() => window.topShownAt);
     result.bytes = counted.bytes;
+    // Of them, the configuration server's (the stage document, as the test's server sends it).
+    result.configBytes = [...counted.requests.values()]
+      .filter((each) => each.url.startsWith(config.base))
+      .reduce((sum, each) => sum + (each.bytes || 0), 0);
+    // Where the bytes and the time went: each request by its start and end.
+    const started = Math.min(...[...counted.requests.values()].map((each) => each.at));
+    result.requests = [...counted.requests.values()].map((each) => ({
+      name: new URL(each.url).pathname.replace(/^\//, "") || "index.html",
+      bytes: each.bytes || 0,
+      from: each.at - started,
+      to: each.done ? each.done - started : null,
+    }));
     // The background load of the volumes' shared files, for the second visit.
     if (second) {
       const shared = [...counted.requests.values()].find((each) =>
@@ -368,17 +315,27 @@ async function openVolume(web, config, network, wait) {
 
 const verdict = (met) => (met ? "met" : "NOT met");
 
-async function mobile(web, config) {
+async function mobile(web, config, blankServer) {
   const mobileRuns = Number(process.env.BENCH_MOBILE_RUNS || 3);
   for (const [name, network] of Object.entries(networks)) {
     const blank = [],
       first = [],
-      bytes = [];
+      bytes = [],
+      configBytes = [];
     for (let i = 0; i < mobileRuns; ++i) {
-      blank.push(await blankLoad(web, network));
+      blank.push(await blankLoad(blankServer, network));
       const visit = await visits(web, config, network);
       first.push(visit.first);
       bytes.push(visit.bytes);
+      configBytes.push(visit.configBytes);
+      if (i === 0) {
+        console.log(`  the requests of the first visit on ${name} (the first run):`);
+        for (const each of visit.requests)
+          console.log(
+            `    ${each.name.slice(0, 40).padEnd(40)} ${(each.bytes / 1e3).toFixed(0).padStart(6)} kB  ` +
+              `${ms(each.from).padStart(8)} to ${each.to === null ? "(open)" : ms(each.to)}`,
+          );
+      }
     }
     const floor = ((median(bytes) * 8) / network.bitsPerSecond) * 1000;
     const goal = name === "fast 4G" ? 3000 : 10000;
@@ -387,14 +344,15 @@ async function mobile(web, config) {
         `goal: at most ${goal} ms, ${verdict(median(first) <= goal)}); a blank page ${ms(median(blank))}; the bytes' floor ${ms(floor)}`,
     );
     console.log(
-      `  transfer to the top screen on ${name}: ${(median(bytes) / 1e6).toFixed(2)} MB (goal: at most 3 MB, ${verdict(median(bytes) <= 3e6)})`,
+      `  transfer to the top screen on ${name}: ${(median(bytes) / 1e6).toFixed(2)} MB (goal: at most 3 MB, ${verdict(median(bytes) <= 3e6)}); ` +
+        `of it the configuration server's ${(median(configBytes) / 1e6).toFixed(2)} MB`,
     );
   }
   const fast = networks["fast 4G"];
   const seconds = [];
   const blank = [];
   for (let i = 0; i < mobileRuns; ++i) {
-    blank.push(await blankLoad(web, fast));
+    blank.push(await blankLoad(blankServer, fast));
     seconds.push((await visits(web, config, fast, { second: true })).second);
   }
   console.log(
@@ -423,59 +381,68 @@ async function mobile(web, config) {
   }
 }
 
-(async () => {
-  if (process.argv.includes("--mobile-only")) {
-    const web = await startMobileServer();
-    const config = await s.startConfigServer();
-    try {
-      await mobile(web, config);
-    } finally {
-      await config.stop();
-      await web.close();
-    }
-    return;
+async function lighthouseScores(web, config) {
+  const scores = await runLighthouse(`${web.url}?config-base=${encodeURIComponent(config.base)}`);
+  for (const each of scores) {
+    console.log(
+      `lighthouse ${each.id}: ${each.score} (goal: at least ${each.goal}, ${verdict(each.met)})` +
+        (each.metrics ? `; ${each.metrics}` : "") +
+        (each.failed.length ? `; short of 100 by: ${each.failed.join(", ")}` : ""),
+    );
   }
+}
+
+(async () => {
+  // Every figure of the page from nginx with the docs' configuration
+  // (docs/web/nginx.conf), as a player gets it.
   const web = await s.startStaticServer();
+  const blankServer = await startBlankServer();
   const config = await s.startConfigServer();
+  const only = (part) =>
+    !process.argv.some((arg) => arg.startsWith("--only=")) || process.argv.includes(`--only=${part}`);
   try {
-    const size = transfer();
-    console.log(
-      `transfer: ${(size.gzipped / 1e6).toFixed(2)} MB gzipped (goal: at most 15 MB); the files themselves ${(size.raw / 1e6).toFixed(2)} MB`,
-    );
-    for (const row of size.rows) console.log(row);
-
-    const desktop = [],
-      page = [];
-    for (let i = 0; i < runs; ++i) {
-      desktop.push(await desktopStart());
-      page.push(await pageStart(web, config));
-    }
-    console.log(
-      `start: the page ${ms(median(page))} from navigation to the top screen's first frame (median of ${runs}; ` +
-        `${page.map(ms).join(", ")}; goal: at most 2000 ms); the desktop build ${ms(median(desktop))} from its start (${desktop.map(ms).join(", ")})`,
-    );
-
-    const mobileWeb = await startMobileServer();
-    try {
-      await mobile(mobileWeb, config);
-    } finally {
-      await mobileWeb.close();
+    if (only("transfer")) {
+      const size = transfer();
+      console.log(
+        `transfer: ${(size.gzipped / 1e6).toFixed(2)} MB gzipped (goal: at most 15 MB); the files themselves ${(size.raw / 1e6).toFixed(2)} MB`,
+      );
+      for (const row of size.rows) console.log(row);
     }
 
-    const measured = await frames(web, config);
-    console.log(
-      `frames while playing: ${describeFrames(measured.played, measured.seconds)} (goal: 60 frames/s, none over 33 ms)`,
-    );
-    console.log(
-      `frames of an empty page in the same browser: ${describeFrames(measured.empty, measured.seconds)}`,
-    );
-    const work = measured.work;
-    console.log(
-      `the game's own work per frame: median ${median(work).toFixed(1)} ms, longest ${Math.max(...work).toFixed(1)} ms, ` +
-        `${work.filter((each) => each > 16.7).length} of ${work.length} over 16.7 ms`,
-    );
+    if (only("start")) {
+      const desktop = [],
+        page = [];
+      for (let i = 0; i < runs; ++i) {
+        desktop.push(await desktopStart());
+        page.push(await pageStart(web, config));
+      }
+      console.log(
+        `start: the page ${ms(median(page))} from navigation to the top screen's first frame (median of ${runs}; ` +
+          `${page.map(ms).join(", ")}; goal: at most 2000 ms); the desktop build ${ms(median(desktop))} from its start (${desktop.map(ms).join(", ")})`,
+      );
+    }
+
+    if (only("mobile")) await mobile(web, config, blankServer);
+
+    if (only("lighthouse")) await lighthouseScores(web, config);
+
+    if (only("frames")) {
+      const measured = await frames(web, config);
+      console.log(
+        `frames while playing: ${describeFrames(measured.played, measured.seconds)} (goal: 60 frames/s, none over 33 ms)`,
+      );
+      console.log(
+        `frames of an empty page in the same browser: ${describeFrames(measured.empty, measured.seconds)}`,
+      );
+      const work = measured.work;
+      console.log(
+        `the game's own work per frame: median ${median(work).toFixed(1)} ms, longest ${Math.max(...work).toFixed(1)} ms, ` +
+          `${work.filter((each) => each > 16.7).length} of ${work.length} over 16.7 ms`,
+      );
+    }
   } finally {
     await config.stop();
+    await blankServer.close();
     await web.close();
   }
 })().catch((error) => {

@@ -106,6 +106,19 @@ TEST_F(TopSceneWithoutUnclaimedCount, HostThatCannotCountHidesTheBadge) {
     EXPECT_TRUE(game_.findNode("btn_rakuten")->isVisible());
 }
 
+// A host without a portal (a page without advertising): the button the
+// configuration switches on would open nothing, so it is not shown.
+class TopSceneWithoutPortal : public TopSceneTest {
+protected:
+    TopSceneWithoutPortal() : TopSceneTest("off=openRakutenPortal") {}
+};
+
+TEST_F(TopSceneWithoutPortal, PortalSwitchedOnIsHiddenWhenTheHostHasNone) {
+    AppInfo::getInstance().useRakuten = true;
+    showTop();
+    EXPECT_FALSE(game_.findNode("btn_rakuten")->isVisible());
+}
+
 TEST_F(TopSceneTest, VolumeButtonStartsThatVolumeOnceThroughAFade) {
     showTop();
     ASSERT_TRUE(game_.tapNode("list/btn_5"));

@@ -49,12 +49,17 @@ describe("the page as a phone's game", { concurrency: true }, () => {
       assert.match(html, /viewport-fit=cover/);
 
       assert.equal((await get("sw.js")).headers.get("cache-control"), "no-cache");
-      const program = await get("quillmere.wasm", { "Accept-Encoding": "br, gzip" });
+      // The program named by its contents, kept for good; the page names it.
+      const wasm = fs.readdirSync(s.webDir).find((name) => /^quillmere\.[0-9a-f]{12}\.wasm$/.test(name));
+      assert.ok(wasm, "no content-named program");
+      assert.ok(html.includes(`"${wasm}"`), `index.html does not name ${wasm}`);
+      const program = await get(wasm, { "Accept-Encoding": "br, gzip" });
       assert.equal(program.headers.get("content-type"), "application/wasm");
       assert.equal(program.headers.get("content-encoding"), "br");
+      assert.equal(program.headers.get("cache-control"), "public, max-age=31536000, immutable");
       // The compressed copy is the file's own.
-      const plain = fs.readFileSync(path.join(s.webDir, "quillmere.wasm"));
-      assert.ok(zlib.gunzipSync(fs.readFileSync(path.join(s.webDir, "quillmere.wasm.gz"))).equals(plain));
+      const plain = fs.readFileSync(path.join(s.webDir, wasm));
+      assert.ok(zlib.gunzipSync(fs.readFileSync(path.join(s.webDir, `${wasm}.gz`))).equals(plain));
 
       const manifest = await (await get("manifest.webmanifest")).json();
       const icon = manifest.icons.find((each) => each.sizes === "512x512" && each.purpose === "any");

@@ -124,6 +124,9 @@ describe("the loading screen", () => {
   };
 
   test("moves its bar with the bytes, forward only, before the game's first screen, and then hides", async () => {
+    // With the configuration server: a download that fails brings the
+    // bundled document's pack, with a short bar of its own after this one.
+    const config = await s.startConfigServer();
     const { context } = await s.launchPhone();
     try {
       const page = context.pages()[0] || (await context.newPage());
@@ -138,7 +141,7 @@ describe("the loading screen", () => {
         uploadThroughput: 10e6 / 8,
       });
       const lines = s.recordConsole(page);
-      await page.goto(`${web.url}?autoplay=0`);
+      await page.goto(`${web.url}?autoplay=0&config-base=${encodeURIComponent(config.base)}`);
       await s.waitForLine(lines, /^screen top /);
       const seen = await page.evaluate(() => ({ values: window.barValues, first: window.firstScreenAt }));
       const before = seen.values.slice(0, seen.first);
@@ -154,32 +157,46 @@ describe("the loading screen", () => {
       assert.ok(await page.locator("#loading").isHidden(), "the loading screen still shows over the game");
     } finally {
       await context.close();
+      await config.stop();
     }
   });
 
-  test("says so when the program cannot be had, with a log line and a way to try again", async () => {
-    const { context } = await s.launchPhone();
-    try {
-      const page = context.pages()[0] || (await context.newPage());
-      let refused = true;
-      await page.route(/quillmere\.wasm$/, (route) =>
-        refused ? route.abort("connectionreset") : route.continue(),
-      );
-      const lines = s.recordConsole(page);
-      await page.goto(`${web.url}?autoplay=0`);
-      await s.waitForLine(lines, /^quillmere: the program could not be loaded: /);
-      assert.equal(await page.locator("#loading-text").textContent(), "読み込めませんでした");
-      const retry = page.locator("#loading-retry");
-      assert.ok(await retry.isVisible());
-      // Trying again once the network is back starts the game.
-      refused = false;
-      const again = s.recordConsole(page);
-      await retry.click();
-      await s.waitForLine(again, /^screen top /);
-    } finally {
-      await context.close();
-    }
-  });
+  // The program's two files (named by their contents); each that cannot be
+  // had stops the loading screen with its own log line.
+  for (const { file, pattern, line } of [
+    {
+      file: "its .wasm",
+      pattern: /\/quillmere\.[0-9a-f]{12}\.wasm$/,
+      line: /^quillmere: the program could not be loaded: /,
+    },
+    {
+      file: "its script",
+      pattern: /\/quillmere\.[0-9a-f]{12}\.js$/,
+      line: /^quillmere: the program's script .* could not be loaded/,
+    },
+  ]) {
+    test(`says so when the program (${file}) cannot be had, with a log line and a way to try again`, async () => {
+      const { context } = await s.launchPhone();
+      try {
+        const page = context.pages()[0] || (await context.newPage());
+        let refused = true;
+        await page.route(pattern, (route) => (refused ? route.abort("connectionreset") : route.continue()));
+        const lines = s.recordConsole(page);
+        await page.goto(`${web.url}?autoplay=0`);
+        await s.waitForLine(lines, line);
+        assert.equal(await page.locator("#loading-text").textContent(), "読み込めませんでした");
+        const retry = page.locator("#loading-retry");
+        assert.ok(await retry.isVisible());
+        // Trying again once the network is back starts the game.
+        refused = false;
+        const again = s.recordConsole(page);
+        await retry.click();
+        await s.waitForLine(again, /^screen top /);
+      } finally {
+        await context.close();
+      }
+    });
+  }
 });
 
 describe("the packs of files", () => {
@@ -192,23 +209,43 @@ describe("the packs of files", () => {
     try {
       const page = context.pages()[0] || (await context.newPage());
       const fetched = [];
+      const stageDocuments = [];
       page.on("request", (request) => {
         if (packName(request.url())) fetched.push({ name: packName(request.url()), at: Date.now() });
+        if (/\.data$|\.json$/.test(new URL(request.url()).pathname)) stageDocuments.push(request.url());
       });
       const lines = s.recordConsole(page);
       await page.goto(`${web.url}?autoplay=1&config-base=${encodeURIComponent(config.base)}`);
       await s.waitForLine(lines, /^screen top /);
       const atTop = Date.now();
+      // The stage document once, from the configuration server: the bundled
+      // one (its own pack) is for a download that failed.
+      assert.deepEqual(
+        stageDocuments.filter((url) => !url.startsWith(config.base)),
+        [],
+        "the page fetched a stage document of its own beside the download",
+      );
+      assert.equal(stageDocuments.filter((url) => url.startsWith(config.base)).length, 1);
       assert.deepEqual(
         fetched
           .filter((each) => each.at <= atTop)
           .map((each) => each.name)
-          .filter((name) => name !== "shared"),
+          .filter((name) => name !== "shared" && name !== "music"),
         ["first"],
         "the top screen waited for more than the first pack",
       );
       const selected = await s.waitForLine(lines, /^screen stage_select volume /);
       await s.waitForLine(lines, /^autoplay: .*, ok$/, 120000);
+      assert.ok(!fetched.some((each) => each.name === "document"), "the bundled document came too");
+      // The music, asked for by the top screen, played only once its pack came.
+      assert.ok(
+        fetched.some((each) => each.name === "music"),
+        "no music pack",
+      );
+      assert.deepEqual(
+        lines.filter((line) => /sound file .* not found/.test(line.text)).map((line) => line.text),
+        [],
+      );
       const volumes = fetched.map((each) => each.name).filter((name) => /^(Date|Friend)\d$/.test(name));
       assert.equal(volumes.length, 1, `volume packs fetched: ${volumes.join(", ")} (${selected})`);
       assert.ok(fetched.some((each) => each.name === "shared"));
