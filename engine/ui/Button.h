@@ -3,6 +3,7 @@
 #include "engine/base/Color3B.h"
 #include "engine/ui/Widget.h"
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -42,6 +43,11 @@ public:
     // Null until a title is set.
     Label* getTitleLabel() const { return title_; }
 
+    // A switch (the music's) is on or off, as its picture shows and as a
+    // screen reader says it; a plain button is neither.
+    void setSwitchedOn(std::optional<bool> on) { switchedOn_ = on; }
+    std::optional<bool> isSwitchedOn() const { return switchedOn_; }
+
     void setContentSize(const Size& size) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
@@ -55,6 +61,7 @@ private:
     Label* ensureTitle();
     void centreTitle();
 
+    std::optional<bool> switchedOn_;
     RefPtr<Texture> normal_;
     RefPtr<Texture> pressed_;
     RefPtr<Texture> disabled_;

@@ -166,7 +166,8 @@ std::string MirrorNames::button(const Button& button) const {
 }
 
 bool MirrorItem::operator==(const MirrorItem& other) const {
-    return name == other.name && box == other.box && focused == other.focused && action == other.action;
+    return name == other.name && box == other.box && focused == other.focused && action == other.action &&
+           switchedOn == other.switchedOn;
 }
 
 bool MirrorState::operator==(const MirrorState& other) const {
@@ -222,6 +223,7 @@ MirrorState Mirror::look() {
             const Rect box = worldBox(button);
             item.box = onScreen(box, visible);
             item.focused = ringOn == button;
+            item.switchedOn = button->isSwitchedOn();
             placed.emplace_back(found.size(), box);
             found.push_back(std::move(item));
             pressable.insert(button);
@@ -372,6 +374,10 @@ std::string Mirror::toJson(const MirrorState& state, bool withAnnouncement) cons
         writer.Bool(item.focused);
         writer.Key("action");
         writer.Bool(item.action);
+        if (item.switchedOn) {
+            writer.Key("pressed");
+            writer.Bool(*item.switchedOn);
+        }
         writer.EndObject();
     }
     writer.EndArray();

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,7 +86,8 @@ struct MirrorItem {
     std::string name;
     Rect box;
     bool focused = false;
-    bool action = false; // a MirrorAction, not a button
+    bool action = false;            // a MirrorAction, not a button
+    std::optional<bool> switchedOn; // a switch's state (Button::isSwitchedOn)
 
     bool operator==(const MirrorItem& other) const;
 };
@@ -131,7 +133,8 @@ public:
     bool focus(int generation, int index);
 
     // {"generation", "screen", "title", "texts", "dialog", "dialogTitle", "dialogTexts",
-    //  "items": [{"name", "x", "y", "width", "height", "focused", "action"}],
+    //  "items": [{"name", "x", "y", "width", "height", "focused", "action",
+    //             "pressed" (a switch only: whether it is on)}],
     //  "announce" (only when new), "announceSerial"}.
     std::string toJson(const MirrorState& state, bool withAnnouncement) const;
 

@@ -13,5 +13,6 @@ void showMusicState(engine::Node* screen, bool soundOn, const std::string& onIma
     const std::string& image = soundOn ? onImage : offImage;
     if (auto* button = dynamic_cast<engine::ui::Button*>(screen->getChildByName("btn_music"))) {
         button->loadTextures(image, image, "");
+        button->setSwitchedOn(soundOn);
     }
 }

@@ -132,6 +132,9 @@
       if (button.textContent !== item.name) button.textContent = item.name;
       button.dataset.index = String(index);
       button.dataset.action = item.action ? "1" : "0";
+      // A switch (the music) says whether it is on.
+      if (typeof item.pressed === "boolean") button.setAttribute("aria-pressed", String(item.pressed));
+      else button.removeAttribute("aria-pressed");
       put(button, item);
     });
     buttons.splice(state.items.length).forEach(function (gone) {

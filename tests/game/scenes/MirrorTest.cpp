@@ -12,6 +12,7 @@
 #include <rapidjson/document.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,40 @@ TEST_F(MirrorTest, TheFocusedItemIsTheRingsAndFocusingMovesTheRing) {
     game_.pressKey(KeyCode::Enter);
     game_.advance(0.3);
     EXPECT_TRUE(mirror_.look().dialog) << "Enter pressed the ring's button, リタイア";
+}
+
+// The music switch says whether the music is on, and says it again once
+// pressed; no other button is a switch.
+TEST_F(MirrorTest, TheMusicSwitchSaysWhetherItIsOn) {
+    showQuestion();
+    const auto musicOn = [&]() -> std::optional<bool> {
+        const MirrorState state = mirror_.look();
+        const int index = indexOf(state, "音楽");
+        if (index < 0) return std::nullopt;
+        for (const auto& item : state.items) {
+            if (item.name != "音楽") {
+                EXPECT_FALSE(item.switchedOn) << item.name << " is no switch";
+            }
+        }
+        return state.items[static_cast<size_t>(index)].switchedOn;
+    };
+    const bool before = GameManager::getInstance().isSoundEnable();
+    EXPECT_EQ(musicOn(), std::optional<bool>(before));
+    ASSERT_TRUE(press("音楽"));
+    game_.advance(0.1);
+    EXPECT_EQ(GameManager::getInstance().isSoundEnable(), !before);
+    EXPECT_EQ(musicOn(), std::optional<bool>(!before));
+
+    rapidjson::Document reported;
+    reported.Parse(mirror_.toJson(mirror_.look(), false).c_str());
+    ASSERT_TRUE(reported.IsObject());
+    for (const auto& item : reported["items"].GetArray()) {
+        const std::string name = item["name"].GetString();
+        EXPECT_EQ(item.HasMember("pressed"), name == "音楽") << name;
+        if (name == "音楽") {
+            EXPECT_EQ(item["pressed"].GetBool(), !before);
+        }
+    }
 }
 
 // The retire question is a dialog with its message; its buttons go by kind.

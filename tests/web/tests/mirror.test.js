@@ -307,6 +307,13 @@ describe("the accessible mirror", { concurrency: false }, () => {
         async () => (await focused()) === "音楽",
         "the focus did not come to the ring's first button",
       );
+      // The music switch says whether it is on, and M turns it off and on.
+      const music = (pressed) => page.getByRole("button", { name: "音楽", exact: true, pressed });
+      assert.equal(await music(true).count(), 1, "the music switch is not said to be on");
+      await page.keyboard.press("m");
+      await until(async () => (await music(false).count()) === 1, "M did not turn the music off");
+      await page.keyboard.press("m");
+      await until(async () => (await music(true).count()) === 1, "M did not turn the music on again");
       await page.keyboard.press("Tab");
       await until(async () => (await focused()) === "ヒント", "the focus did not follow the ring");
       // The page's focus moved by a screen reader: the ring follows, and
