@@ -6,6 +6,14 @@
 // the same font, as the checker measures them. Keep the sizes equal to the
 // bubble pictures of the play screen's layout and to the card's labels, and
 // the font and size equal to the play screen's bubble label.
+// A text in a label of its own width (a panel's line, an answer review's
+// card): the lines it may take before it runs into what lies below.
+struct TextSlot {
+    const char* name;
+    float width;
+    int maxLines;
+};
+
 struct BubbleLayout {
     static constexpr const char* kFont = "Common/fonts/rounded-mplus-1m-medium.ttf";
     static constexpr int kFontSize = 22;
@@ -28,18 +36,11 @@ struct BubbleLayout {
     static constexpr float kResultIconRoom = 88;
     static inline const Bubble kReaction{"result screen's balloon", engine::Size(300, 280 - kResultIconRoom)};
 
-    // A line of text in a panel: as wide as the panel's label, and lines
-    // that may follow one another before it runs into what lies below.
-    struct TextLine {
-        const char* name;
-        float width;
-        int lines;
-    };
     // The character card's personality, on its own line under the name and
     // job ("label_personality" of the card's layout), set in the bubbles'
     // font and size.
-    static inline const TextLine kCardPersonality{"character card's personality line", 540, 2};
+    static inline const TextSlot kCardPersonality{"character card's personality line", 540, 2};
     // The character's closing line across the finish screen's balloon
     // (440 wide), between the caption and the score.
-    static inline const TextLine kFinishClosing{"finish screen's balloon", 400, 2};
+    static inline const TextSlot kFinishClosing{"finish screen's balloon", 400, 2};
 };

@@ -153,10 +153,8 @@ private:
     // Each true when the text reads well where it is measured.
     bool fits(const std::string& place, const char* what, const std::string& text,
               const BubbleLayout::Bubble& bubble);
-    bool fits(const std::string& place, const char* what, const std::string& text,
-              const BubbleLayout::TextLine& line);
-    void fitsReview(const std::string& place, const char* what, const std::string& text,
-                    const ReviewLayout::Slot& slot, bool warnOfWidow);
+    bool fits(const std::string& place, const char* what, const std::string& text, const TextSlot& slot,
+              bool warnOfWidow = true);
     bool judgeFit(const std::string& place, const char* what, const char* where,
                   const BubbleTextFit::Result& fitted, bool warnOfWidow = true);
     void stageIds(const std::string& volume, const std::vector<StageInfo>& stages);
@@ -358,21 +356,15 @@ bool Run::fits(const std::string& place, const char* what, const std::string& va
     return judgeFit(place, what, bubble.name, BubbleTextFit::fit(*measure_, value, bubble.size));
 }
 
-// The answer review sets the texts again, in labels of their own width. A
-// stray last character there is not told twice: once its bubble has one,
-// the author rewords the text anyway.
-void Run::fitsReview(const std::string& place, const char* what, const std::string& value,
-                     const ReviewLayout::Slot& slot, bool warnOfWidow) {
-    if (!measure_) return;
-    judgeFit(place, what, slot.name, BubbleTextFit::fitLines(*measure_, value, slot.width, slot.maxLines),
-             warnOfWidow);
-}
-
-bool Run::fits(const std::string& place, const char* what, const std::string& value,
-               const BubbleLayout::TextLine& line) {
+// A text in a label of its own width: a panel's line, or the answer
+// review's card, which sets the texts again. A stray last character there
+// is not told twice: once its bubble has one, the author rewords the text
+// anyway (warnOfWidow false).
+bool Run::fits(const std::string& place, const char* what, const std::string& value, const TextSlot& slot,
+               bool warnOfWidow) {
     if (!measure_) return true;
-    return judgeFit(place, what, line.name,
-                    BubbleTextFit::fitLines(*measure_, value, line.width, line.lines));
+    return judgeFit(place, what, slot.name,
+                    BubbleTextFit::fitLines(*measure_, value, slot.width, slot.maxLines), warnOfWidow);
 }
 
 bool Run::judgeFit(const std::string& place, const char* what, const char* where,
@@ -434,7 +426,7 @@ void Run::section(const std::string& stagePlace, int position, const Value& sect
     }
     if (const Value* question = text(place, section, "text_question")) {
         const bool readsWell = fits(place, "\"text_question\"", whole(*question), *questionBubble);
-        fitsReview(place, "\"text_question\"", whole(*question), ReviewLayout::kQuestion, readsWell);
+        fits(place, "\"text_question\"", whole(*question), ReviewLayout::kQuestion, readsWell);
     }
     std::set<std::string> answers;
     int good = 0;
@@ -447,14 +439,13 @@ void Run::section(const std::string& stagePlace, int position, const Value& sect
                 report(place, quoted(answerKey) + " repeats an earlier answer");
             const bool readsWell =
                 fits(place, quoted(answerKey).c_str(), whole(*answer), BubbleLayout::kAnswer);
-            fitsReview(place, quoted(answerKey).c_str(), whole(*answer), ReviewLayout::kAnswer, readsWell);
+            fits(place, quoted(answerKey).c_str(), whole(*answer), ReviewLayout::kAnswer, readsWell);
         }
         const std::string reactionKey = "text_reaction_" + std::to_string(n);
         if (const Value* reaction = optionalText(place, section, reactionKey.c_str())) {
             const bool readsWell =
                 fits(place, quoted(reactionKey).c_str(), whole(*reaction), BubbleLayout::kReaction);
-            fitsReview(place, quoted(reactionKey).c_str(), whole(*reaction), ReviewLayout::kReaction,
-                       readsWell);
+            fits(place, quoted(reactionKey).c_str(), whole(*reaction), ReviewLayout::kReaction, readsWell);
         }
         const Value* score = integer(place, section, scoreKey.c_str());
         if (!score) {

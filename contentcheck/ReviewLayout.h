@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contentcheck/BubbleLayout.h"
+
 // The cards of the answer review (ふりかえり) as the checker measures them:
 // the question and every answer are set there again, in labels of their own
 // width at the bubbles' font and size (BubbleLayout::kFont, kFontSize). Keep
@@ -7,11 +9,7 @@
 // "label_choice", "label_good", "label_reaction"); the line counts are what a card gives a
 // text before it stops reading at a glance beside its stamp.
 struct ReviewLayout {
-    struct Slot {
-        const char* name;
-        float width;
-        int maxLines;
-    };
+    using Slot = TextSlot;
 
     static inline const Slot kQuestion{"answer review's question", 544, 5};
     // The answer chosen, and each good answer.
